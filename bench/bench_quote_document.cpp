@@ -8,7 +8,7 @@
 
 #include "platform/uXmlFile.h"
 #include "quotes/uQuoteDocument.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 namespace {
 

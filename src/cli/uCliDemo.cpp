@@ -4,7 +4,7 @@
 #include "cli/uCli.h"
 #include "platform/uNumberFormat.h"
 #include "reference/uConverters.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 int CliDemo(const std::vector<std::string>&, xCliContext& context) {
   xDBConnection db(ReferenceDatabasePath());

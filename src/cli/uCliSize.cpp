@@ -17,8 +17,8 @@
 #include "reference/uConverters.h"
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCatalogueQuery.h"
-#include "wizard/uItemDocument.h"
-#include "wizard/uPageManagement.h"
+#include "item/uItemDocument.h"
+#include "item/uPageManagement.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <optional>
 
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/uErrors.h"
 #include "platform/uXmlFile.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 void xQuoteDocument::Load(const std::filesystem::path& file) {
   Close();

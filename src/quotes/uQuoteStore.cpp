@@ -11,7 +11,7 @@
 #include "platform/uXmlFile.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uQuoteFiles.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 namespace {
 

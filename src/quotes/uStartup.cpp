@@ -7,7 +7,7 @@
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uXmlFile.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 void PrepareDataFolder(const std::filesystem::path& folder) {
   std::error_code error;

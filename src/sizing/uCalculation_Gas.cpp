@@ -4,7 +4,7 @@
 
 #include "models/IEC60534_Gas.h"
 #include "reference/uConverters.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 using namespace PhaseItem;
 using namespace IEC60534_Gas;

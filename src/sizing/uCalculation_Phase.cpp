@@ -8,7 +8,7 @@
 #include "sizing/uCalculation_Gas.h"
 #include "sizing/uCalculation_Liquid.h"
 #include "sizing/uCalculation_TwoPhase.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 namespace PhaseItem {
 

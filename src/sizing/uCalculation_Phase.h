@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "reference/uDatabase.h"
-#include "wizard/uItemDocument.h"
-#include "wizard/uPageArgs.h"
+#include "item/uItemDocument.h"
+#include "item/uPageArgs.h"
 
 class xCalculation_Phase {
  public:

@@ -3,7 +3,7 @@
 #include "models/Varnhold_TwoPhase.h"
 #include "platform/uErrors.h"
 #include "reference/uConverters.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 using namespace PhaseItem;
 using namespace Varnhold_TwoPhase;

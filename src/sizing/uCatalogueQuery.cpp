@@ -3,7 +3,7 @@
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "reference/uDatabase.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 namespace {
 

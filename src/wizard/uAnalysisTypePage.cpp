@@ -5,9 +5,9 @@
 #include "platform/uNumberFormat.h"
 #include "platform/uUserDialogs.h"
 #include "reference/uConverters.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 #include "wizard/uPage.h"
-#include "wizard/uPageManagement.h"
+#include "item/uPageManagement.h"
 
 namespace {
 

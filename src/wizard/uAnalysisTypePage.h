@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "wizard/uPageArgs.h"
+#include "item/uPageArgs.h"
 
 inline constexpr const char* kChangeAnalysisQuestion =
     "Are you sure you want to change the analysis type?  Previously entered data will be lost.";

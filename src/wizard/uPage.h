@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "wizard/uPageArgs.h"
+#include "item/uPageArgs.h"
 
 /// Class names of the wizard pages: navigation buttons and neighbouring pages
 /// refer to pages by these names.

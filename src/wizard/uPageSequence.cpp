@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 #include "wizard/uPage.h"
 
 namespace {

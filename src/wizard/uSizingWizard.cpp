@@ -6,7 +6,7 @@
 #include "platform/uProgramFolders.h"
 #include "platform/uXmlFile.h"
 #include "reference/uDatabase.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 #include "wizard/uPageSequence.h"
 
 // ---------------------------------------------------------------- navigation

@@ -13,7 +13,7 @@
 
 #include "platform/uUserDialogs.h"
 #include "wizard/uPage.h"
-#include "wizard/uPageManagement.h"
+#include "item/uPageManagement.h"
 
 inline constexpr const char* kSaveQuoteQuestion = "Do you want to save the changes to the quote?";
 inline constexpr const char* kErrorLoadingPage = "Error loading page: %s";

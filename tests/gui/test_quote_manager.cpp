@@ -22,7 +22,7 @@
 #include "quotes/fQuoteManager.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uStartup.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 namespace {
 constexpr const char* kExample = "orbit-chemicals-Q-2024-017.dqf";

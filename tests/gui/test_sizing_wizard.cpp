@@ -24,7 +24,7 @@
 #include "wizard/fAnalysisTypePage.h"
 #include "wizard/fFramePage.h"
 #include "wizard/fSizingWizard.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 #include "wizard/uPageSequence.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "quotes/uQuoteFiles.h"
 #include "quotes/uQuoteStore.h"
 #include "quotes/uStartup.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

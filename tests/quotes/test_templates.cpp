@@ -3,7 +3,7 @@
 
 #include "platform/uXmlFile.h"
 #include "reference/uConverters.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 #include "wizard/uPageSequence.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "reference/uConverters.h"
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCatalogueQuery.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 class SizingTest : public testing::Test {
  public:

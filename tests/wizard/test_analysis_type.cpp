@@ -8,7 +8,7 @@
 #include "platform/uXmlFile.h"
 #include "reference/uConverters.h"
 #include "wizard/uAnalysisTypePage.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 #include "wizard/uPage.h"
 #include "wizard/uSizingWizard.h"
 

@@ -12,7 +12,7 @@
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
 #include "platform/uXmlFile.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 #include "wizard/uPageSequence.h"
 #include "wizard/uSizingWizard.h"
 

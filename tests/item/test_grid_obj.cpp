@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/uNumberFormat.h"
-#include "wizard/uGridObj.h"
+#include "item/uGridObj.h"
 
 namespace {
 

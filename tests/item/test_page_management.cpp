@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "wizard/uItemDocument.h"
-#include "wizard/uPageManagement.h"
+#include "item/uItemDocument.h"
+#include "item/uPageManagement.h"
 
 namespace {
 

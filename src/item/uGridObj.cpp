@@ -1,7 +1,7 @@
-#include "wizard/uGridObj.h"
+#include "item/uGridObj.h"
 
 #include "platform/uNumberFormat.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 xGridObj::xGridObj(bool _editable, bool _showchanged)
     : editable(_editable), showchanged(_showchanged) {}

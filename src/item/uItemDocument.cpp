@@ -1,4 +1,4 @@
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 #include <strings.h>
 

@@ -1,8 +1,8 @@
-#include "wizard/uPageManagement.h"
+#include "item/uPageManagement.h"
 
 #include <string>
 
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 namespace {
 // Positions in the wizard's page sequence.

@@ -4,7 +4,7 @@
 
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
-#include "wizard/uItemDocument.h"
+#include "item/uItemDocument.h"
 
 namespace {
 
