@@ -7,7 +7,8 @@ packages=(
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils
-  qt6-base-dev fonts-dejavu-core
+  qt6-base-dev libqt6opengl6-dev libgl-dev libvulkan-dev libxkbcommon-dev
+  qt6-charts-dev qt6-svg-dev libssl-dev fonts-dejavu-core
 )
 
 missing=()
