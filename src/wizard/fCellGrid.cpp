@@ -181,7 +181,8 @@ void TCellGrid::StoreTyped(int row, int col, const QString& typed) {
   if (xGridObj* cell = Cell(row, col)) {
     cell->SetActual(typed.toStdString());
     RefreshCells();
-  } else if (QTableWidgetItem* text = item(row, col); text && (text->flags() & Qt::ItemIsEditable)) {
+  } else if (QTableWidgetItem* text = item(row, col);
+             text && (text->flags() & Qt::ItemIsEditable)) {
     text->setText(typed);
   } else {
     return;
@@ -277,8 +278,8 @@ void TCellGrid::StepSigFigs(int step) {
   const int row = currentRow(), col = currentColumn();
   xGridObj* cell = Cell(row, col);
   if (!cell) return;
-  const int figures = step > 0 ? std::min(kMaxSigFigs, cell->sigfig + 1)
-                               : std::max(kMinSigFigs, cell->sigfig - 1);
+  const int figures =
+      step > 0 ? std::min(kMaxSigFigs, cell->sigfig + 1) : std::max(kMinSigFigs, cell->sigfig - 1);
   cell->SetSigFigs(figures);
   RefreshCells();
   emit SigFigsChanged(row, col);

@@ -361,9 +361,9 @@ void TestCellGrid::rightPressSelectsTheCellAndTheMenuEndsEditing() {
                           grid->viewport()->mapToGlobal(target.center()));
   QApplication::sendEvent(grid->viewport(), &event);
 
-  QCOMPARE(shown, (QStringList{"Add Condition", "Remove Condition", "-", "Copy Right",
-                               "Copy All Right", "-", "Increase Significant Figures",
-                               "Decrease Significant Figures"}));
+  QCOMPARE(shown,
+           (QStringList{"Add Condition", "Remove Condition", "-", "Copy Right", "Copy All Right",
+                        "-", "Increase Significant Figures", "Decrease Significant Figures"}));
   QCOMPARE(At(kTemperatureRow, 1)->val, 8.0);  // opening the menu stored the typing
   QVERIFY(!grid->Editing());
 }
@@ -402,11 +402,14 @@ void TestCellGrid::screenshot() {
   // Process conditions as a user sees them: typed, changed, computed, a real
   // 0, an error and a price.
   TCellGrid shown;
-  const char* captions[] = {"", "Inlet Pressure", "Outlet Pressure", "Temperature",
-                            "Density",  "Noise",          "Price"};
+  const char* captions[] = {"",      "Inlet Pressure", "Outlet Pressure", "Temperature", "Density",
+                            "Noise", "Price"};
   for (int row = 0; row < 7; ++row) shown.SetHeading(row, 0, QString::fromUtf8(captions[row]));
-  const double values[][3] = {{10.2535, 10.2535, 12}, {0, 2, 2.5}, {293.15, 293.15, 350.4},
-                              {998.2073, 998.2073, 973.7}, {78.4, 81.2, 86.93}};
+  const double values[][3] = {{10.2535, 10.2535, 12},
+                              {0, 2, 2.5},
+                              {293.15, 293.15, 350.4},
+                              {998.2073, 998.2073, 973.7},
+                              {78.4, 81.2, 86.93}};
   for (int col = 1; col <= 3; ++col) {
     shown.SetHeading(0, col, QStringLiteral("Condition %1").arg(col));
     for (int row = 1; row <= 5; ++row) {
