@@ -87,7 +87,9 @@ TEST_P(RecordInFile, IsReadOnlyWhenWellFormed) {
   WriteFileText(folder / "program", ElfFile(shape));
   const auto version = ReadFileVersion(folder / "program");
   ASSERT_EQ(version.has_value(), GetParam().readable);
-  if (version) EXPECT_EQ(VersionText(*version), "3.6.1.12");
+  if (version) {
+    EXPECT_EQ(VersionText(*version), "3.6.1.12");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
