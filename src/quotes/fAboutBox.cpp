@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/uProgramFolders.h"
+#include "quotes/uAboutBox.h"
 #include "quotes/uFeedback.h"
 
 namespace {
@@ -109,9 +110,8 @@ TAboutBox::TAboutBox(const xInstallationSettings& settings, QWidget* parent) : Q
   bold.setBold(true);
   bold.setPointSizeF(bold.pointSizeF() * 1.4);
   ProductName->setFont(bold);
-  Version = new QLabel(Q(AboutVersionText(ReadFileVersion(
-                           QApplication::applicationFilePath().toStdString()))),
-                       this);
+  // The version comes from the record in the running program's own file.
+  Version = new QLabel(Q(AboutVersionText(ProgramFile())), this);
   Version->setObjectName(QStringLiteral("Version"));
   Comments = new QLabel(Q("Developed by : " + settings.Developer), this);
   Website = LinkLabel(settings.Website, settings.Website, this);

@@ -47,8 +47,3 @@ bool IsOpenableLink(const std::string& link) {
   return StartsWith(link, "https://") || StartsWith(link, "mailto:");
 }
 
-std::string AboutVersionText(const std::optional<rFileVersion>& version) {
-  if (!version) return "Version 3.x";
-  return "Version " + std::to_string(version->Major) + "." + std::to_string(version->Minor) + "." +
-         std::to_string(version->Release) + "." + std::to_string(version->Build);
-}

@@ -17,10 +17,3 @@ std::string ContactMailAddress(const std::string& supportAddress);
 /// True for the links the Help menu may hand to the desktop: https and mailto.
 bool IsOpenableLink(const std::string& link);
 
-#include <optional>
-
-#include "platform/uVersionRecord.h"
-
-/// "Version %d.%d.%d.%d" of the program's version record, or "Version 3.x"
-/// when the program file carries none.
-std::string AboutVersionText(const std::optional<rFileVersion>& version);
