@@ -15,6 +15,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "platform/uProgramFolders.h"
 #include "quotes/fAboutBox.h"
 #include "UpdateKeys.h"
 #include "update/fUpdateForm.h"
@@ -116,10 +117,11 @@ void TestHelpMenu::feedbackKeepsTheTextWhenNoMailProgramOpens() {
 }
 
 void TestHelpMenu::aboutBoxShowsVersionAndLinks() {
+  SetProgramFolder(DORVIK_BIN_DIR);  // the logo
   TAboutBox box(Settings());
   box.show();
   QCOMPARE(box.ProductName->text(), QStringLiteral("Pelmar - Dorvik"));
-  QVERIFY(box.Version->text().startsWith(QStringLiteral("Version 3.")));
+  QCOMPARE(box.Version->text(), QStringLiteral("Version 3.5.0.5"));
   QVERIFY(box.Website->text().contains(QStringLiteral("href=\"https://www.example.com/dorvik\"")));
   QVERIFY(box.Contact->text().contains(QStringLiteral("href=\"mailto:support@example.com\"")));
   Screenshot(box, "about.png");
