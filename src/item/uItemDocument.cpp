@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <stack>
+#include <string_view>
 
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
@@ -28,7 +29,20 @@ pugi::xml_node OnlyTextChild(pugi::xml_node node) {
                                                                                  : pugi::xml_node();
 }
 
+/// Identity and free-text fields: what the user typed there is a name, never
+/// a number, even when it looks like one ("101,102" is a tag).
+bool IsFreeText(pugi::xml_node node) {
+  static constexpr std::string_view kNames[] = {
+      "tag",     "description", "title",   "number", "enquiry", "project", "customer",
+      "contact", "tel",         "fax",     "name",   "quotedby"};
+  const std::string_view name = node.name();
+  for (const std::string_view freeText : kNames)
+    if (name == freeText) return true;
+  return false;
+}
+
 void LocaliseOne(pugi::xml_node node, char separator) {
+  if (IsFreeText(node)) return;
   pugi::xml_node text = OnlyTextChild(node);
   if (!text) return;
   std::string value = text.value();

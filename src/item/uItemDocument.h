@@ -43,5 +43,7 @@ std::string SigFigText(int sigfigs, double value);
 /// True when every character is a digit, ",", "-", "." or "E"; true for "".
 bool IsNumberText(const std::string& text);
 /// Makes every number-like text at and after `node` use the user's decimal
-/// separator. Attribute values are left alone.
+/// separator. Attribute values, and identity and free-text fields (tag,
+/// description, title, number, enquiry, project, customer, contact, tel, fax,
+/// name, quotedby), are left alone.
 void LocaliseNumbers(pugi::xml_node node);

@@ -7,8 +7,10 @@
 void xQuoteDocument::Load(const std::filesystem::path& file) {
   Close();
   pugi::xml_document loaded;
-  if (!LoadXmlFile(file, loaded) || !loaded.document_element().child("quote"))
-    throw xError(kErrorLoadingQuote);
+  xXmlFileResult read = ReadXmlFile(file, loaded);
+  if (read && !loaded.document_element().child("quote"))
+    read = {xXmlFileProblem::Malformed, "there is no quote element."};
+  if (!read) throw xError(std::string(kErrorLoadingQuote) + "\n" + file.string() + ": " + read.Reason);
   // A file written under another decimal separator reads correctly only once
   // its numbers use the user's separator.
   const std::string before = XmlText(loaded);

@@ -1,6 +1,7 @@
 #include "wizard/uAnalysisTypePage.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/uNumberFormat.h"
 #include "platform/uUserDialogs.h"
@@ -139,6 +140,19 @@ bool ChangeConditionCount(const xPageArgs& args, int count, int loadedConditions
     args.Management->SetValveRecalc(true);
     args.Management->SetActuatorRecalc(true);
   }
+  return true;
+}
+
+bool ConfirmConditionCount(const xPageArgs& args, xAnalysisTypeInput& input) {
+  const pugi::xml_node conditions = args.Item.child("process").child("conditions");
+  const auto held = std::distance(conditions.children("condition").begin(),
+                                  conditions.children("condition").end());
+  if (input.RemovalAgreed || held <= input.Conditions) return true;
+  if (args.Dialogs &&
+      args.Dialogs->MessageBox(xMessageKind::Warning, kRemoveConditionsQuestion,
+                               {xDialogButton::Yes, xDialogButton::No}) != xDialogButton::Yes)
+    return false;
+  input.RemovalAgreed = true;
   return true;
 }
 
