@@ -41,6 +41,15 @@ bool IsFreeText(pugi::xml_node node) {
   return false;
 }
 
+bool IsNumber(const std::string& text, char separator) {
+  try {
+    TextToFloat(text, separator);
+    return true;
+  } catch (const xError&) {
+    return false;
+  }
+}
+
 void LocaliseOne(pugi::xml_node node, char separator) {
   if (IsFreeText(node)) return;
   pugi::xml_node text = OnlyTextChild(node);
@@ -50,7 +59,10 @@ void LocaliseOne(pugi::xml_node node, char separator) {
   const std::string original = value;
   for (char& c : value)
     if (c == ',' || c == '.') c = separator;
-  if (value != original) text.set_value(value.c_str());
+  // A text that would still not read as a number ('1,234.5') keeps its
+  // form, so that the message about it quotes what the file holds.
+  if (value == original || !IsNumber(value, separator)) return;
+  text.set_value(value.c_str());
 }
 
 }  // namespace

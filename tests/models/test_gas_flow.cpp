@@ -511,13 +511,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error: the outlet pressure must be positive."},
         ErrorCase{
             "RatioOfSpecificHeatsOne", [](AirDuty& d) { d.process.gamma = 1; },
-            "Error: the gas calculation gives no finite eta; check the valve and process data."},
+            "Error: the ratio of specific heats of the gas must be above 1."},
         ErrorCase{
             "NoAllowedPower", [](AirDuty& d) { d.valve.kW = 0; },
-            "Error: the gas calculation gives no finite pf; check the valve and process data."},
+            "Error: the valve's allowed power must be positive."},
         ErrorCase{
             "NoWallThickness", [](AirDuty& d) { d.process.tp2 = 0; },
-            "Error: the gas calculation gives no finite TL; check the valve and process data."},
+            "Error: the outlet pipe wall thickness must be positive."},
         ErrorCase{"MalformedCurve", [](AirDuty& d) { d.valve.xtTable = "0\\0.7\\1\\"; },
                   "Malformed curve."}),
     RowName());

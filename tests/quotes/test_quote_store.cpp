@@ -839,7 +839,8 @@ TEST_F(QuoteStoreTest, AnIndexThatCannotBeReadIsLeftAloneAndNeverOverwritten) {
                                             "name | New Customer",
                                             "Error: " + message));
     EXPECT_FALSE(std::filesystem::exists(folders.Data / "projman.xml.damaged"));
-    EXPECT_FALSE(std::filesystem::is_regular_file(folders.Data / "projman.xml"));
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::is_regular_file(folders.Data / "projman.xml", error));
   }
 }
 
