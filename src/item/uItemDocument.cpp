@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stack>
 #include <string_view>
@@ -111,8 +112,10 @@ std::string ReadChildDisplay(pugi::xml_node parent, const std::string& name) {
   const pugi::xml_node child = parent.child(name.c_str());
   if (const pugi::xml_attribute shown = child.attribute("text")) return shown.value();
   int sigfigs = 4;
+  // A double carries 17 significant figures; more would only make
+  // SigFigText's scaling loops run for ever.
   if (const pugi::xml_attribute figures = child.attribute("sigfigs"))
-    sigfigs = static_cast<int>(TextToInteger(figures.value()));
+    sigfigs = static_cast<int>(std::clamp(TextToInteger(figures.value()), 1LL, 17LL));
   return SigFigText(sigfigs, TextToFloat(text));
 }
 

@@ -115,6 +115,13 @@ TEST(ItemReads, DisplayShowsTheTextOrTheRoundedNumber) {
   EXPECT_EQ(ReadChildDisplay(c, "v"), "0.012");
 }
 
+TEST(ItemReads, AbsurdSignificantFiguresAreHeldToWhatADoubleCarries) {
+  SeparatorScope dot('.');
+  auto doc = Parse("<c><a sigfigs=\"2000000000\">1.5</a><b sigfigs=\"-7\">1234</b></c>");
+  EXPECT_EQ(ReadChildDisplay(doc.child("c"), "a"), "1.5");
+  EXPECT_EQ(ReadChildDisplay(doc.child("c"), "b"), "1000");
+}
+
 TEST(ItemWrites, FindOrAddChildInsertsWhereAsked) {
   auto doc = Parse("<process><conditions/><units/></process>");
   auto process = doc.child("process");

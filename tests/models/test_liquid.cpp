@@ -494,4 +494,12 @@ TEST(LiquidDiffuser, NoPressureInTheBracketPassesTheLiquid) {
   EXPECT_EQ(MessageOf([&] { none.Calculate(); }), "Error: the outlet pressure must be positive.");
 }
 
+TEST(LiquidDiffuser, AnAbsurdOutletPressureIsRefusedNotSearchedForever) {
+  auto process = IecExampleWater(150);
+  process.p2 = 4.5e14;
+  IECLiquid_Diffuser plate(ExampleValve(150, 0.9, 0.46, 150), process);
+  EXPECT_EQ(MessageOf([&] { plate.Calculate(); }),
+            "Error: the outlet pressure is above 1000 MPa; no restriction is sized there.");
+}
+
 }  // namespace

@@ -895,3 +895,17 @@ TEST_F(QuoteStoreTest, ADayNumberBeyondTheCalendarIsADateFormatError) {
   EXPECT_EQ(store->HeaderDate(), DayNumberToday());
 }
 
+
+TEST_F(QuoteStoreTest, TheShippedExamplesOpenWithoutErrors) {
+  for (const char* name : {"sample_quote.dqf", "orbit-chemicals-Q-2024-017.dqf"}) {
+    SCOPED_TRACE(name);
+    const auto file = folders.Data / "quotes" / name;
+    std::filesystem::copy_file(std::filesystem::path(DORVIK_SOURCE_DIR) / "examples" / name, file);
+    Start();
+    dialogs.Choose(file.string());
+    store->ImportQuotes();
+    ASSERT_TRUE(store->Quote().Loaded());
+    EXPECT_THAT(dialogs.Take(), ElementsAre("Open: Import Quotes | Dorvik Quote File|*.dqf"));
+    EXPECT_FALSE(store->ItemsEmpty());
+  }
+}
