@@ -32,6 +32,7 @@ struct SizeRequest {
   std::string file;
   /// As given; checked against the file's items once they are known.
   std::optional<double> item;
+  std::string itemText;
   std::optional<std::string> size;
   std::optional<double> cv;
   bool write = false;
@@ -47,7 +48,8 @@ SizeRequest ParseSize(const std::vector<std::string>& args) {
       return args[++i];
     };
     if (arg == "--item") {
-      r.item = CliArgumentNumber(value(), "--item");
+      r.itemText = value();
+      r.item = CliArgumentNumber(r.itemText, "--item");
     } else if (arg == "--size") {
       r.size = value();
     } else if (arg == "--cv") {
@@ -297,7 +299,7 @@ int CliSize(const std::vector<std::string>& args, xCliContext& context) {
   if (request.item && (*request.item < 1 || *request.item != std::floor(*request.item)))
     throw xError("--item takes an item number from 1 to " + count + ".");
   if (request.item && *request.item > static_cast<double>(items.size()))
-    throw xError("Item " + CliNumber(*request.item) + " does not exist: " + request.file +
+    throw xError("Item " + request.itemText + " does not exist: " + request.file +
                  " has " + count + " items.");
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (request.item && *request.item != static_cast<double>(i + 1)) continue;

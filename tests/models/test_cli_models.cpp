@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "CliRunner.h"
 #include "LiquidExamples.h"
 #include "ModelTestSupport.h"
 #include "cli/uCli.h"
+#include "cli/uCliJson.h"
 #include "models/IEC60534_8_4.h"
 #include "models/IEC60534_Liquid.h"
 #include "platform/uProgramFolders.h"
@@ -200,8 +203,24 @@ TEST(CliModelLiquidNoise, PrintsTheStandAloneNoise) {
   const CliRun none = Dorvik({"model", "liquid-noise"}, silent.dump());
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err,
-            "The model gives no finite noise level; check the valve and process data.\n");
+  EXPECT_THAT(none.err, testing::StartsWith("Error calculating noise:"));
+}
+
+TEST(CliModelOutput, AResultThatIsNoNumberIsNamedInEngineeringWords) {
+  // JSON has no such numbers: printed, they would read as null.
+  nlohmann::ordered_json out;
+  out["Cv"] = 12.5;
+  out["Noise"] = std::numeric_limits<double>::infinity();
+  out["Warnings"] = json::array();
+  EXPECT_EQ(MessageOf([&] { CheckFiniteOutput(out); }),
+            "The model gives no finite noise level; check the valve and process data.");
+  out["Noise"] = 80.0;
+  out["xfz"] = std::nan("");
+  EXPECT_EQ(MessageOf([&] { CheckFiniteOutput(out); }),
+            "The model gives no finite incipient cavitation factor (xFz); check the valve and "
+            "process data.");
+  out["xfz"] = 0.3;
+  EXPECT_NO_THROW(CheckFiniteOutput(out));
 }
 
 TEST(CliFluid, LiquidAndGasPropertiesAtAState) {

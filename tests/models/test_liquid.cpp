@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <string>
 
 #include "LiquidExamples.h"
 #include "ModelTestSupport.h"
@@ -463,7 +465,10 @@ TEST(LiquidDiffuser, BisectionFindsTheUpstreamPressure) {
   EXPECT_DOUBLE_EQ(plate.Process.p1, plate.p1);
   EXPECT_EQ(plate.PercentOpen, 10000);  // a plate has no travel: opening constant 100
   EXPECT_DOUBLE_EQ(plate.Fl, 0.9);
-  EXPECT_GT(plate.Warnings.size(), 5u);  // every probe adds its own warnings
+  // The warnings are those of the pressure found, each once, not every probe's.
+  EXPECT_EQ(std::set<std::string>(plate.Warnings.begin(), plate.Warnings.end()).size(),
+            plate.Warnings.size());
+  EXPECT_LE(plate.Warnings.size(), 3u);
   EXPECT_NE(plate.Noise, 0);
 }
 

@@ -55,6 +55,16 @@ TEST(XmlFile, ASaveKeepsCommentsAndTheDocumentType) {
   EXPECT_EQ(saved.find("<?xml", 1), std::string::npos) << "one declaration only";
 }
 
+TEST(XmlFile, LoadingRemovesWhatAKilledSaveLeftBeside) {
+  xTempFolder temp;
+  WriteFileText(temp / "Q1.dqf", "<xml><quote/></xml>");
+  WriteFileText(temp / ".Q1.dqf.Zq81Lm", "<xml><quo");
+  pugi::xml_document document;
+  ASSERT_TRUE(LoadXmlFile(temp / "Q1.dqf", document));
+  EXPECT_FALSE(fs::exists(temp / ".Q1.dqf.Zq81Lm"));
+  EXPECT_TRUE(fs::exists(temp / "Q1.dqf"));
+}
+
 TEST(XmlFile, DocumentsNestedBeyondTheLimitAreRefused) {
   xTempFolder temp;
   const struct {

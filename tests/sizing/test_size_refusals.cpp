@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     Items, SizeRefusals,
     testing::Values(
         Refusal{"ItemNumberBeyondAnyInt", Liquid(), {"--item", "1e10"},
-                "Item 10000000000 does not exist: FILE has 1 items."},
+                "Item 1e10 does not exist: FILE has 1 items."},
         Refusal{"ItemNumberNotWhole", Liquid(), {"--item", "0.5"},
                 "--item takes an item number from 1 to 1."},
         Refusal{"NoConditions", Conditions(0), {},
@@ -172,6 +172,19 @@ TEST(SizeCommandSizes, ASaveKeepsCommentsAndIdentifiers) {
   EXPECT_NE(saved.find("<!-- checked by site -->"), std::string::npos);
   EXPECT_NE(saved.find("<tag>101,102</tag>"), std::string::npos);
   EXPECT_NE(saved.find("<valvereset>false</valvereset>"), std::string::npos) << "sized and saved";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SizeCommandText, AResultWithoutAValueHasNoUnit) {
+  SetProgramFolder(DORVIK_BIN_DIR);
+  const CliRun run = RunCli(
+      {"size", std::string(DORVIK_SOURCE_DIR) + "/examples/sample_quote.dqf", "--item", "3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("    Noise: N/A\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("N/A dBA"), std::string::npos) << run.out;
 }
 
 }  // namespace
