@@ -190,6 +190,7 @@ void ChooseValve(const xPageArgs& args, pugi::xml_node process, xQuery& valves,
 
 /// An item holds 1 to 9 operating conditions, whatever the file says.
 void CheckConditionCount(pugi::xml_node item, int number) {
+  if (!item.child("process")) return;  // said when the item is sized
   const auto conditions = item.child("process").child("conditions").children("condition");
   const auto held = std::distance(conditions.begin(), conditions.end());
   if (held < 1 || held > kMaxItemConditions)
