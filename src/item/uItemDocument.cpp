@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stack>
 #include <string_view>
 
 #include "platform/uErrors.h"
@@ -51,19 +50,33 @@ bool IsNumber(const std::string& text, char separator) {
   }
 }
 
-void LocaliseOne(pugi::xml_node node, char separator) {
-  if (IsFreeText(node)) return;
+bool IsNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.' || c == 'E';
+}
+
+/// Gives a number-like text the separator `separator`; true when it changed.
+/// Reads the text in place and copies it only when it must change, as a
+/// quote holds thousands of numbers that are nearly all right already.
+bool LocaliseOne(pugi::xml_node node, char separator) {
+  if (IsFreeText(node)) return false;
   pugi::xml_node text = OnlyTextChild(node);
-  if (!text) return;
-  std::string value = text.value();
-  if (value.empty() || !IsNumberText(value)) return;
-  const std::string original = value;
-  for (char& c : value)
+  if (!text) return false;
+  const char* value = text.value();
+  if (!*value) return false;
+  bool wrongSeparator = false;
+  for (const char* c = value; *c; ++c) {
+    if (!IsNumberCharacter(*c)) return false;
+    if ((*c == ',' || *c == '.') && *c != separator) wrongSeparator = true;
+  }
+  if (!wrongSeparator) return false;
+  std::string localised = value;
+  for (char& c : localised)
     if (c == ',' || c == '.') c = separator;
   // A text that would still not read as a number ('1,234.5') keeps its
   // form, so that the message about it quotes what the file holds.
-  if (value == original || !IsNumber(value, separator)) return;
-  text.set_value(value.c_str());
+  if (!IsNumber(localised, separator)) return false;
+  text.set_value(localised.c_str());
+  return true;
 }
 
 }  // namespace
@@ -165,21 +178,29 @@ std::string SigFigText(int sigfigs, double value) {
 
 bool IsNumberText(const std::string& text) {
   for (const char c : text)
-    if (!((c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.' || c == 'E')) return false;
+    if (!IsNumberCharacter(c)) return false;
   return true;
 }
 
-void LocaliseNumbers(pugi::xml_node node) {
+bool LocaliseNumbers(pugi::xml_node node) {
   // The node, then everything below it and everything after it, in document
-  // order; kept iterative so that long sibling lists cannot exhaust the stack.
+  // order: a walk along the tree's own links, so that neither deep nor long
+  // documents cost more than one visit per node.
   const char separator = FormatSettings().DecimalSeparator;
-  std::stack<pugi::xml_node> pending;
-  if (node) pending.push(node);
-  while (!pending.empty()) {
-    const pugi::xml_node current = pending.top();
-    pending.pop();
-    LocaliseOne(current, separator);
-    if (const pugi::xml_node next = current.next_sibling()) pending.push(next);
-    if (const pugi::xml_node child = current.first_child()) pending.push(child);
+  const pugi::xml_node top = node.parent();
+  bool changed = false;
+  pugi::xml_node current = node;
+  while (current) {
+    changed |= LocaliseOne(current, separator);
+    if (const pugi::xml_node child = current.first_child()) {
+      current = child;
+      continue;
+    }
+    while (current && !current.next_sibling()) {
+      current = current.parent();
+      if (current == top) current = {};
+    }
+    if (current) current = current.next_sibling();
   }
+  return changed;
 }
