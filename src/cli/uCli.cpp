@@ -1,6 +1,8 @@
 #include "cli/uCli.h"
 
 #include <charconv>
+#include <cmath>
+#include <string_view>
 #include <exception>
 #include <ostream>
 
@@ -44,10 +46,19 @@ std::string CliNumber(double value) {
 }
 
 double CliArgumentNumber(const std::string& text, const std::string& what) {
+  // As numbers in item documents are read (the user's separator, a leading
+  // "+"), and with "." whatever the separator, as scripts write them.
   double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
-    throw xError("Not a number for " + what + ": " + text);
+  bool read = TryTextToFloat(text, value);
+  if (!read) {
+    const std::string_view digits =
+        !text.empty() && text.front() == '+' ? std::string_view(text).substr(1) : text;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    read = !digits.empty() && result.ec == std::errc() &&
+           result.ptr == digits.data() + digits.size() &&
+           !(text.front() == '+' && digits.front() == '-');
+  }
+  if (!read || !std::isfinite(value)) throw xError("Not a number for " + what + ": " + text);
   return value;
 }
 
