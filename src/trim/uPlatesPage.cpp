@@ -189,7 +189,7 @@ std::vector<std::vector<std::string>> xPlatesPage::PressureRows() const {
   for (pugi::xml_node condition : PhaseItem::Conditions(process_)) {
     std::vector<std::string> row = {ReadChildText(condition, "title"),
                                     ReadChildDisplay(condition, "p1")};
-    for (int k = 1; k <= plates_ + 1; ++k)
+    for (int k = 1; k <= plates_; ++k)
       row.push_back(ReadChildDisplay(condition, PhaseItem::PlatePressureName(k)));
     row.push_back(ReadChildDisplay(condition, "pout"));
     rows.push_back(std::move(row));
@@ -220,4 +220,8 @@ bool xPlatesPage::CheckPressures() const {
   for (pugi::xml_node condition : PhaseItem::Conditions(process_))
     if (!(ReadChildFloat(condition, "p1") > ReadChildFloat(condition, "p2"))) return false;
   return true;
+}
+
+void xPlatesPage::CheckBeforeLeaving() const {
+  if (!CheckPressures()) throw xError(kP1GreaterThanP2);
 }

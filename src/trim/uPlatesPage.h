@@ -72,6 +72,9 @@ class xPlatesPage {
   void SaveData();
   /// Every condition still has a drop across the valve.
   bool CheckPressures() const;
+  /// Before the page is left either way: throws "P1 must be greater than
+  /// P2." when a plate takes the valve's whole drop or more.
+  void CheckBeforeLeaving() const;
 
   xPageArgs Args;
 
