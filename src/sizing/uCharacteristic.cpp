@@ -162,3 +162,56 @@ std::string xCharacteristic::makePDFGraph() const {
   return text;
 }
 
+std::unique_ptr<xVectorPicture> xCharacteristic::makeEMFGraph() const {
+  const pugi::xml_node process = PhaseItem::Process(Args);
+  const xBezierCurve curve(CurveText(), cCurveFunction_x);
+  const double vc = ReadChildFloat(process.child("valve"), "vc");
+  const std::string unit = PhaseItem::Unit(process, "vc");
+  auto picture = std::make_unique<xVectorPicture>(kPicW, kPicH);
+  xVectorPicture& pic = *picture;
+  const double axisY = kTop + kQ;
+
+  pic.Pen = {xColor{192, 192, 192}, 1, xPenStyle::Solid};
+  pic.Brush.Style = xBrushStyle::Clear;
+  for (int i = 0; i <= 9; ++i) {
+    const double y = kTop + kQ * i / 10, x = kLeft + kP * (10 - i) / 10;
+    pic.Line(kLeft, y, kLeft + kP, y);
+    pic.Line(x, kTop, x, axisY);
+  }
+  pic.Pen = {clBlack, 1, xPenStyle::Solid};
+  pic.Polyline({{kLeft, kTop}, {kLeft, axisY}, {kLeft + kP, axisY}});
+  for (int i = 0; i <= 50; ++i) {
+    const double length = i % 5 == 0 ? 250 : 125;
+    const double y = kTop + kQ * i / 50, x = kLeft + kP * i / 50;
+    pic.Line(kLeft, y, kLeft - length, y);
+    pic.Line(x, axisY, x, axisY + length);
+  }
+  pic.Pen = {clRed, 1, xPenStyle::Solid};
+  curve.Draw(pic, static_cast<int>(kLeft), static_cast<int>(kTop), static_cast<int>(kLeft + kP),
+             static_cast<int>(axisY));
+
+  pic.Font.Size = kFont;
+  pic.Font.Color = clBlack;
+  pic.TextAlign = xTextAlign::Right;
+  for (int i = 1; i <= 10; ++i)
+    pic.TextOut(1700, kTop + kQ * (10 - i) / 10 - kFont / 2, SigFigText(3, vc * i / 10));
+  // The unit name reads upwards, centred along the axis, left of the labels
+  // (which are right-aligned at 1700 and at most about 900 wide).
+  pic.TextAlign = xTextAlign::Center;
+  pic.Font.Angle = 90;
+  pic.TextOut(kUnitTitleX, kTop + kQ / 2, unit);
+  pic.Font.Angle = 0;
+  for (int i = 0; i <= 10; ++i)
+    pic.TextOut(kLeft + kP * i / 10, axisY + 300, std::to_string(10 * i));
+  pic.TextOut(kLeft + kP / 2, axisY + 800, "Percent Open");
+
+  pic.Pen = {clBlack, 1, xPenStyle::Solid};
+  pic.Brush = {clBlack, xBrushStyle::Solid};
+  int n = 0;
+  for (const rOperatingPoint& point : OperatingPoints()) {
+    const double x = kLeft + kP * point.V, y = kTop + (1 - point.W) * kQ;
+    pic.Ellipse(x - kPointRadius, y - kPointRadius, x + kPointRadius, y + kPointRadius);
+    pic.TextOut(x, y - kPointRadius - kFont, std::to_string(++n));
+  }
+  return picture;
+}

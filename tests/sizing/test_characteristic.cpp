@@ -9,6 +9,7 @@
 
 #include "item/uItemDocument.h"
 #include "platform/uNumberFormat.h"
+#include "platform/uVectorPicture.h"
 #include "sizing/uCharacteristic.h"
 
 namespace {
@@ -111,6 +112,28 @@ TEST_F(CharacteristicGraph, OperandsUseAPointUnderACommaLocale) {
   EXPECT_EQ(operands.find(','), std::string::npos) << operands;
   // The labels are texts shown to the user, in the user's format.
   EXPECT_NE(text.find("(1,25) Tj"), std::string::npos);
+}
+
+// The viewer's picture: plot 25000 wide from x = 2000 and 15000 high from
+// y = 1000 (17500 less the top and bottom margins), y growing downwards.
+TEST_F(CharacteristicGraph, PictureMarksEveryConditionOnTheCurveInsideThePlot) {
+  const auto picture = xCharacteristic(Item(kLinear, 100, {"0", "50", "100"})).makeEMFGraph();
+  EXPECT_EQ(picture->Width(), 27500);
+  EXPECT_EQ(picture->Height(), 17500);
+  const std::string svg = picture->SVG();
+  const std::regex circle(R"re(<ellipse cx="([-0-9.e]+)" cy="([-0-9.e]+)" rx="100")re");
+  std::vector<std::pair<double, double>> centres;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), circle); it != std::sregex_iterator();
+       ++it)
+    centres.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+  ASSERT_EQ(centres.size(), 3u);
+  const std::pair<double, double> expected[] = {{2000, 16000}, {14500, 8500}, {27000, 1000}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(centres[i].first, expected[i].first, 0.5) << i;
+    EXPECT_NEAR(centres[i].second, expected[i].second, 0.5) << i;
+  }
+  // The red curve ends at the plot's top right corner, where the 100 % point sits.
+  EXPECT_NE(svg.find("27000,1000\" fill=\"none\" stroke=\"#ff0000\""), std::string::npos);
 }
 
 }  // namespace
