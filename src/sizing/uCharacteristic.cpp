@@ -48,6 +48,8 @@ constexpr double kQ = kPicH - kTop - kBottom;  // 15000
 constexpr double kFont = 400;
 constexpr double kPointRadius = 100;
 constexpr double kUnitTitleX = 300;
+// Line widths in picture units: about one and two pixels on the viewer.
+constexpr double kThinLine = 40, kCurveLine = 90;
 
 }  // namespace
 
@@ -171,14 +173,14 @@ std::unique_ptr<xVectorPicture> xCharacteristic::makeEMFGraph() const {
   xVectorPicture& pic = *picture;
   const double axisY = kTop + kQ;
 
-  pic.Pen = {xColor{192, 192, 192}, 1, xPenStyle::Solid};
+  pic.Pen = {xColor{192, 192, 192}, kThinLine, xPenStyle::Solid};
   pic.Brush.Style = xBrushStyle::Clear;
   for (int i = 0; i <= 9; ++i) {
     const double y = kTop + kQ * i / 10, x = kLeft + kP * (10 - i) / 10;
     pic.Line(kLeft, y, kLeft + kP, y);
     pic.Line(x, kTop, x, axisY);
   }
-  pic.Pen = {clBlack, 1, xPenStyle::Solid};
+  pic.Pen = {clBlack, kThinLine, xPenStyle::Solid};
   pic.Polyline({{kLeft, kTop}, {kLeft, axisY}, {kLeft + kP, axisY}});
   for (int i = 0; i <= 50; ++i) {
     const double length = i % 5 == 0 ? 250 : 125;
@@ -186,7 +188,7 @@ std::unique_ptr<xVectorPicture> xCharacteristic::makeEMFGraph() const {
     pic.Line(kLeft, y, kLeft - length, y);
     pic.Line(x, axisY, x, axisY + length);
   }
-  pic.Pen = {clRed, 1, xPenStyle::Solid};
+  pic.Pen = {clRed, kCurveLine, xPenStyle::Solid};
   curve.Draw(pic, static_cast<int>(kLeft), static_cast<int>(kTop), static_cast<int>(kLeft + kP),
              static_cast<int>(axisY));
 
