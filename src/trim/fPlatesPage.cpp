@@ -165,25 +165,20 @@ void TPlatesPage::ShowPlateData() {
 
 void TPlatesPage::SaveData() { Plates->SaveData(); }
 
-void TPlatesPage::OnNext(int& Action) {
-  Action = 0;
-  SaveData();
+bool TPlatesPage::PressuresHold() {
   try {
     Plates->CheckBeforeLeaving();
+    return true;
   } catch (const xError& warning) {
     if (Args.Dialogs)
       Args.Dialogs->MessageBox(xMessageKind::Warning, warning.what(), {xDialogButton::Ok});
-    Action = 1;
+    return false;
   }
 }
 
-void TPlatesPage::OnPrev(int& Action) {
-  Action = 0;
-  try {
-    Plates->CheckBeforeLeaving();
-  } catch (const xError& warning) {
-    if (Args.Dialogs)
-      Args.Dialogs->MessageBox(xMessageKind::Warning, warning.what(), {xDialogButton::Ok});
-    Action = 1;
-  }
+void TPlatesPage::OnNext(int& Action) {
+  SaveData();
+  Action = PressuresHold() ? 0 : 1;
 }
+
+void TPlatesPage::OnPrev(int& Action) { Action = PressuresHold() ? 0 : 1; }

@@ -35,6 +35,8 @@ class TPlatesPage : public TFramePage {
   template <class Change>
   void Run(Change change);
   void ShowError(const std::string& text);
+  /// False, after the warning, when a plate takes the valve's whole drop.
+  bool PressuresHold();
 
   std::unique_ptr<xPlatesPage> Plates;
   bool Loading = false;
