@@ -591,7 +591,8 @@ rForceShown xActuatorPage::ShownForce(int row, int col) const {
     shown.up = std::string(node.attribute("dirn").value()) == "up";
     const std::string colour = node.attribute("colour").value();
     shown.colour = colour == "solution" ? 1 : colour == "error" ? 2 : 0;
-    shown.hint = SigFigText(3, ReadChildFloat(node.parent(), node.name())) + " " +
+    shown.value = ReadChildFloat(node.parent(), node.name());
+    shown.hint = SigFigText(3, shown.value) + " " +
                  (col == ForceCol::Seat ? RateUnit : ForceUnit);
   }
   return shown;

@@ -62,6 +62,7 @@ struct rForceShown {
   bool visible = false;
   bool up = false;
   int colour = 0;  ///< 0 black (no problem), 1 blue (suggested solution), 2 red (possible problem)
+  double value = 0;  ///< magnitude in the user's force (seat: force per distance) unit
   std::string hint;
 };
 

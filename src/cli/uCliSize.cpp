@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/uCli.h"
+#include "cli/uCliItems.h"
 #include "platform/uAtomicFile.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
@@ -43,9 +44,7 @@ SizeRequest ParseSize(const std::vector<std::string>& args) {
       return args[++i];
     };
     if (arg == "--item") {
-      const double n = CliArgumentNumber(value(), "--item");
-      if (n < 1 || n != std::floor(n)) throw xError("--item takes an item number from 1");
-      r.item = static_cast<int>(n);
+      r.item = CliItemNumber(value());
     } else if (arg == "--size") {
       r.size = value();
     } else if (arg == "--cv") {
@@ -63,18 +62,6 @@ SizeRequest ParseSize(const std::vector<std::string>& args) {
   if (r.file.empty()) throw xError(kUsage);
   if (r.cv && !r.size) throw xError("--cv needs --size");
   return r;
-}
-
-/// The items of a quote file (quote/items/item), of an item list (items/item)
-/// or of an item document (item under the document element).
-std::vector<pugi::xml_node> ItemsOf(const pugi::xml_document& doc) {
-  const pugi::xml_node root = doc.document_element();
-  pugi::xml_node parent = root.child("quote").child("items");
-  if (!parent) parent = root.child("items");
-  if (!parent) parent = root;
-  std::vector<pugi::xml_node> items;
-  for (pugi::xml_node item : parent.children("item")) items.push_back(item);
-  return items;
 }
 
 /// One result row: element under `condition`, caption, and how its unit is named.
@@ -248,45 +235,19 @@ void PrintItem(std::ostream& out, const nlohmann::json& item) {
 
 int CliSize(const std::vector<std::string>& args, xCliContext& context) {
   const SizeRequest request = ParseSize(args);
-  if (!std::filesystem::is_regular_file(request.file))
-    throw xError("File not found: " + request.file);
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_file(request.file.c_str());
-  if (!parsed) throw xError("Malformed XML in " + request.file + ": " + parsed.description());
-  LocaliseNumbers(doc.document_element());
+  LoadItemFile(request.file, doc);
 
-  const std::vector<pugi::xml_node> items = ItemsOf(doc);
-  if (items.empty()) throw xError("No items in " + request.file);
-  if (request.item && *request.item > static_cast<int>(items.size()))
-    throw xError("Item " + std::to_string(*request.item) + " does not exist: " + request.file +
-                 " has " + std::to_string(items.size()) + " items.");
-
-  xDBConnection db(ReferenceDatabasePath());
-  xPageArgs pageArgs;
-  pageArgs.DBConnection = &db;
-  pageArgs.Units = CreateUnits(db);
-
-  nlohmann::json sized = nlohmann::json::array();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    if (request.item && *request.item != number) continue;
-    pageArgs.Item = items[i];
-    try {
-      sized.push_back(SizeItem(pageArgs, number, request));
-    } catch (const xError& error) {
-      throw xError("Item " + std::to_string(number) + ": " + error.what());
-    }
-  }
+  const nlohmann::json sized =
+      RunOnItems(doc, request.file, request.item, [&](const xPageArgs& itemArgs, int number) {
+        return SizeItem(itemArgs, number, request);
+      });
 
   if (request.json)
     context.out << nlohmann::json{{"file", request.file}, {"items", sized}}.dump(2) << "\n";
   else
     for (const auto& item : sized) PrintItem(context.out, item);
 
-  if (request.write) {
-    std::ostringstream text;
-    doc.save(text, "  ");
-    WriteFileAtomic(request.file, text.str());
-  }
+  if (request.write) SaveItemFile(request.file, doc);
   return 0;
 }
