@@ -313,10 +313,11 @@ def drawing(action, fail, closed):
     # Valve body (a bow tie) with the seat line, and the plug.
     shapes.append((make_logo.polygon([(40, 20), (100, 50), (40, 80)]), INK))
     shapes.append((make_logo.polygon([(160, 20), (160, 80), (100, 50)]), INK))
-    shapes.append((box(84, 88 + lift, 116, 100 + lift), STEEL))
+    # The plug sits in the seat at the body's waist when closed.
+    shapes.append((box(86, 46 + lift, 114, 58 + lift), STEEL))
     # Stem through the yoke to the piston.
     piston_y = 200 + lift
-    shapes.append((box(97, 100 + lift, 103, piston_y), STEEL))
+    shapes.append((box(97, 58 + lift, 103, piston_y), STEEL))
     shapes += [(s, INK) for s in [box(70, 110, 76, 150), box(124, 110, 130, 150), box(60, 150, 140, 156)]]
     # Cylinder.
     shapes += [(s, INK) for s in outline(45, 160, 155, 300)]
