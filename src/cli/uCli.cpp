@@ -28,6 +28,7 @@ const Command kCommands[] = {
     {"fluid", "fluid liquid NAME T | fluid gas NAME T P", CliFluid},
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
     {"characteristic", "characteristic FILE [--item N] --svg OUT.svg [--json]", CliCharacteristic},
+    {"actuator", "actuator FILE [--item N] [--write] [--json]", CliActuator},
 };
 
 void PrintHelp(std::ostream& out) {

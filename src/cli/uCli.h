@@ -37,6 +37,7 @@ int CliSize(const std::vector<std::string>& args, xCliContext& context);
 int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context);
 int CliModel(const std::vector<std::string>& args, xCliContext& context);
 int CliFluid(const std::vector<std::string>& args, xCliContext& context);
+int CliActuator(const std::vector<std::string>& args, xCliContext& context);
 
 // Subcommands of `model`, reading their JSON input from `context.in`.
 int CliModelGas(xCliContext& context);

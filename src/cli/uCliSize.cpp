@@ -14,6 +14,7 @@
 
 #include "cli/uCli.h"
 #include "platform/uXmlFile.h"
+#include "cli/uCliItems.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "reference/uConverters.h"
@@ -67,18 +68,6 @@ SizeRequest ParseSize(const std::vector<std::string>& args) {
   if (r.file.empty()) throw xError(kUsage);
   if (r.cv && !r.size) throw xError("--cv needs --size");
   return r;
-}
-
-/// The items of a quote file (quote/items/item), of an item list (items/item)
-/// or of an item document (item under the document element).
-std::vector<pugi::xml_node> ItemsOf(const pugi::xml_document& doc) {
-  const pugi::xml_node root = doc.document_element();
-  pugi::xml_node parent = root.child("quote").child("items");
-  if (!parent) parent = root.child("items");
-  if (!parent) parent = root;
-  std::vector<pugi::xml_node> items;
-  for (pugi::xml_node item : parent.children("item")) items.push_back(item);
-  return items;
 }
 
 /// One result row: element under `condition`, caption, and how its unit is named.
