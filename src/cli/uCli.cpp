@@ -24,6 +24,7 @@ const Command kCommands[] = {
     {"model", "model liquid|liquid-noise|gas|twophase < INPUT.json", CliModel},
     {"fluid", "fluid liquid NAME T | fluid gas NAME T P", CliFluid},
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
+    {"trim", "trim FILE [--item N] [--write] [--json] [--svg DIR]", CliTrim},
 };
 
 void PrintHelp(std::ostream& out) {
