@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -114,13 +115,14 @@ void PrintSections(std::ostream& out, int number, const nlohmann::json& sections
     out << "  Section " << s["number"].get<int>() << " (" << s["kind"].get<std::string>()
         << ")\n";
     if (s["stages"].empty()) continue;
-    out << "    Stage  Ratio  P1 kPa(a)  P2 kPa(a)  DP kPa  Cv  Power kW\n";
+    out << "    Stage      Ratio  P1 kPa(a)  P2 kPa(a)     DP kPa         Cv   Power kW\n";
     int k = 1;
-    for (const auto& st : s["stages"])
-      out << "    " << k++ << "  " << SigFigText(4, st["Ratio"]) << "  "
-          << SigFigText(4, st["P1"]) << "  " << SigFigText(4, st["P2"]) << "  "
-          << SigFigText(4, st["DP"]) << "  " << SigFigText(4, st["Cv"]) << "  "
-          << SigFigText(4, st["Power"]) << "\n";
+    for (const auto& st : s["stages"]) {
+      out << "    " << std::setw(5) << k++;
+      for (const char* name : {"Ratio", "P1", "P2", "DP", "Cv", "Power"})
+        out << std::setw(11) << SigFigText(4, st[name]);
+      out << "\n";
+    }
   }
 }
 

@@ -37,8 +37,8 @@ void WriteRatio(pugi::xml_node section, const char* name, double value, bool def
 }  // namespace
 
 std::vector<rStageData> xCalculation_ED::CalculateDiskStack(const xPageArgs& Args, int _section) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
-  const pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), _section);
+  pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), _section);
   if (!s) throw xError("Error loading section data.");
   auto model = TrimItem::CreateStageModel(Args, process, TrimItem::SectionCondition(process, s),
                                           true);
@@ -74,8 +74,8 @@ std::vector<rStageData> xCalculation_ED::CalculateDiskStack(const xPageArgs& Arg
 }
 
 void xCalculation_ED::CalculateDiskRatios(const xPageArgs& Args, int _section) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
-  const pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), _section);
+  pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), _section);
   TrimItem::WriteHeights(s);
   double A1 = 0, A2 = 0, wl = 0;
   std::vector<double> widths;

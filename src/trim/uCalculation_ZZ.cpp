@@ -11,8 +11,8 @@
 #include "trim/uTrimSection.h"
 
 std::vector<rStageData> xCalculation_ZZ::CalculateDiskStack(const xPageArgs& Args, int _section) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
-  const pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), _section);
+  pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), _section);
   if (!s) throw xError("Error loading section data.");
   auto model = TrimItem::CreateStageModel(Args, process, TrimItem::SectionCondition(process, s),
                                           false);
@@ -38,6 +38,6 @@ std::vector<rStageData> xCalculation_ZZ::CalculateDiskStack(const xPageArgs& Arg
 }
 
 void xCalculation_ZZ::CalculateDiskRatios(const xPageArgs& Args, int _section) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node process = PhaseItem::Process(Args);
   TrimItem::WriteHeights(TrimItem::FindSection(TrimItem::TrimDesign(process), _section));
 }

@@ -47,7 +47,7 @@ std::string PDFEscaped(const std::string& text) {
 }
 
 // PDF form [points].
-constexpr double L = 42, W = 340, H = 135, G = 5, y0 = 10;
+constexpr double L = 42, W = 340, H = 135, G = 5, Y0 = 10;
 
 }  // namespace
 
@@ -83,7 +83,7 @@ std::string xDiskGraph::makePDFGraph() const {
   std::vector<std::string> lines;
   lines.push_back("0.75 w");
   for (int i = 1; i <= 10; ++i) {
-    const double y = y0 + i * H / 10;
+    const double y = Y0 + i * H / 10;
     lines.push_back(Num(L - 3) + " " + Num(y) + " m " + Num(L) + " " + Num(y) + " l S");
   }
   lines.push_back("[] 0 d 0.9 g");
@@ -91,9 +91,9 @@ std::string xDiskGraph::makePDFGraph() const {
   const double bw = (W - G) / p.N - G;
   for (std::size_t k = 0; k < p.bars.size(); ++k) {
     const double x = (bw + G) * k + L + G;
-    const double y = y0 + p.bars[k] / p.F * H;
-    lines.push_back(Num(x) + " " + Num(y0) + " m " + Num(x) + " " + Num(y) + " l " + Num(x + bw) +
-                    " " + Num(y) + " l " + Num(x + bw) + " " + Num(y0) + " l");
+    const double y = Y0 + p.bars[k] / p.F * H;
+    lines.push_back(Num(x) + " " + Num(Y0) + " m " + Num(x) + " " + Num(y) + " l " + Num(x + bw) +
+                    " " + Num(y) + " l " + Num(x + bw) + " " + Num(Y0) + " l");
     lines.push_back("B");
   }
   lines.insert(lines.end(), {"S", "0 g", "BT /F2 8.25 Tf", "12 21 TD"});

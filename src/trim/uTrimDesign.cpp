@@ -27,8 +27,8 @@ constexpr int kMaxDisks = 100;               // the ED page's disk range
 constexpr double kSixMmHoleArea = 28.27433388;  // mm²
 
 pugi::xml_node SectionNode(const xPageArgs& Args, int n) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
-  const pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), n);
+  pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), n);
   if (!s) throw xError("Error loading section data.");
   return s;
 }
@@ -100,22 +100,22 @@ int SectionCount(pugi::xml_node process) {
 }
 
 bool NeedsBuild(const xPageArgs& Args) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node process = PhaseItem::Process(Args);
   if (xPageManagement(Args.Item, nullptr).TrimReset()) return true;
   const auto sections = process.child("trimdesign").child("sections").children("section");
   return std::distance(sections.begin(), sections.end()) != SectionCount(process);
 }
 
 void BuildSections(const xPageArgs& Args) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node process = PhaseItem::Process(Args);
   const std::vector<std::string> types = SectionTypes(
       ReadChildBoolean(process, "cctrim"), ReadChildBoolean(process, "edtrim"),
       ReadChildBoolean(process, "zztrim"),
       ReadChildText(process, "combotrim").empty() ? 0 : ReadChildInteger(process, "combotrim"),
       SectionCount(process));
-  const pugi::xml_node trimdesign = TrimItem::TrimDesign(process);
+  pugi::xml_node trimdesign = TrimItem::TrimDesign(process);
   RemoveChildren(trimdesign);
-  const pugi::xml_node sections = FindOrAddChild(trimdesign, "sections");
+  pugi::xml_node sections = FindOrAddChild(trimdesign, "sections");
   for (const std::string& type : types)
     sections.append_child("section").append_attribute("type").set_value(type.c_str());
   xPageManagement management(Args.Item, nullptr);
@@ -124,8 +124,8 @@ void BuildSections(const xPageArgs& Args) {
 }
 
 std::string SectionType(const xPageArgs& Args, int n) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
-  const pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), n);
+  pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), n);
   return s ? s.attribute("type").value() : "";
 }
 
@@ -139,8 +139,8 @@ double TrimCoefficient(double C, double seatMm) {
 }
 
 std::vector<rStageData> ResetDiskSection(const xPageArgs& Args, int n, bool ed) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
-  const pugi::xml_node s = SectionNode(Args, n);
+  pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node s = SectionNode(Args, n);
   const std::string size = ReadChildText(process.child("valve"), "size");
   xQuery disk(*Args.DBConnection,
               "select * from Trim_EDDisk, VlvSize where Trim_EDDisk.VlvSize_Id=VlvSize.Id and "
@@ -157,7 +157,7 @@ std::vector<rStageData> ResetDiskSection(const xPageArgs& Args, int n, bool ed) 
   RemoveChildren(s);
   WriteText(s.append_child("number"), std::to_string(n));
   const int k = GoverningCondition(process);
-  const pugi::xml_node c = PhaseItem::Conditions(process).at(static_cast<std::size_t>(k - 1));
+  pugi::xml_node c = PhaseItem::Conditions(process).at(static_cast<std::size_t>(k - 1));
   WriteText(s.append_child("condition"), std::to_string(k));
   WriteText(s.append_child("p1"), ReadChildText(c, "p1"));
   WriteText(s.append_child("p2"), ReadChildText(c, "p2"));
@@ -201,8 +201,8 @@ double CCHoleDiameter(double area, long long holes) {
 }
 
 void ResetCCSection(const xPageArgs& Args, int n) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
-  const pugi::xml_node s = SectionNode(Args, n);
+  pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node s = SectionNode(Args, n);
   const double V =
       TrimItem::FlowCoefficientCv(Args, process, ReadChildFloat(process.child("valve"), "vc"));
   const double S = ReadChildFloat(process.child("actuator"), "stroke");
@@ -219,8 +219,8 @@ void ResetCCSection(const xPageArgs& Args, int n) {
 }
 
 void SetCCHoles(const xPageArgs& Args, int n, long long holes) {
-  const pugi::xml_node process = PhaseItem::Process(Args);
-  const pugi::xml_node s = SectionNode(Args, n);
+  pugi::xml_node process = PhaseItem::Process(Args);
+  pugi::xml_node s = SectionNode(Args, n);
   holes = std::max(1LL, holes);
   const double area = CCHoleArea(TrimItem::FlowCoefficientCv(Args, process, ReadChildFloat(s, "vc")));
   WriteText(FindOrAddChild(s, "holes"), std::to_string(holes));
@@ -228,7 +228,7 @@ void SetCCHoles(const xPageArgs& Args, int n, long long holes) {
 }
 
 void SaveSectionInputs(const xPageArgs& Args, int n, const rSectionInputs& inputs) {
-  const pugi::xml_node s = SectionNode(Args, n);
+  pugi::xml_node s = SectionNode(Args, n);
   pugi::xml_node stages = FindOrAddChild(s, "stages");
   WriteText(stages, std::to_string(inputs.stages));
   WriteText(FindOrAddChild(s, "condition"), std::to_string(inputs.condition));
@@ -254,7 +254,7 @@ void SaveSectionInputs(const xPageArgs& Args, int n, const rSectionInputs& input
 }
 
 rSectionInputs ReadSectionInputs(const xPageArgs& Args, int n) {
-  const pugi::xml_node s = SectionNode(Args, n);
+  pugi::xml_node s = SectionNode(Args, n);
   rSectionInputs in;
   in.stages = ReadChildText(s, "stages").empty() ? 0 : ReadChildInteger(s, "stages");
   in.condition = ReadChildInteger(s, "condition");

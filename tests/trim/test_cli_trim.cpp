@@ -53,7 +53,7 @@ TEST_F(TrimCommand, WriteSavesTheSectionsAndSvgWritesTheGraphs) {
   EXPECT_FALSE(std::filesystem::exists(svg / "item1_section2.svg"));
   pugi::xml_document saved;
   ASSERT_TRUE(saved.load_file(file.c_str()));
-  const pugi::xml_node sections =
+  pugi::xml_node sections =
       saved.first_element_by_path("items/item/process/trimdesign/sections");
   EXPECT_STREQ(sections.first_child().attribute("type").value(), "zz");
   EXPECT_EQ(std::string(sections.last_child().child("holes").text().get()), "22");

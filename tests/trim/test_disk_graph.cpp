@@ -65,8 +65,8 @@ TEST_F(DiskGraph, ThreeStageSectionGivesTheOperatorLinesByHand) {
 }
 
 TEST_F(DiskGraph, NumbersUseAPointWhateverTheUsersSeparator) {
-  const xPageArgs args = ThreeStages("kPa(a)", {"650", "300", "150", "100"});
   SetFormatSettings({',', "%d/%m/%Y"});
+  const xPageArgs args = ThreeStages("kPa(a)", {"650", "300", "150", "100"});
   const std::string text = xDiskGraph(args, 1).makePDFGraph();
   EXPECT_NE(text.find("(67.5) Tj"), std::string::npos);
   EXPECT_NE(text.find("125.75 140 l"), std::string::npos);

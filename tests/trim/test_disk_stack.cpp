@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/uErrors.h"
@@ -43,7 +45,7 @@ TEST(StageModel, LiquidStageMatchesHandCalculation) {
   stage.SetP2(900);
   stage.Calculate();
   EXPECT_NEAR(stage.Cv, 1.15607, 1e-5);
-  EXPECT_NEAR(stage.kWPower, 0.02779, 1e-5);
+  EXPECT_NEAR(stage.kWPower, 0.027753, 1e-6);  // 55.215 × 1.15607 ÷ 2300
   EXPECT_EQ(stage.Noise, 0);
   EXPECT_EQ(stage.Q2_mult, 1);
 }
@@ -81,6 +83,7 @@ TEST(StageModel, GasOutletVolumeGrowsAsThePressureFalls) {
 }
 
 struct StageCountCase {
+  friend std::ostream& operator<<(std::ostream& out, const StageCountCase& c) { return out << c.name; }
   const char* name;
   bool ed;
   double P1, P2, increment;

@@ -2,6 +2,7 @@
 // their defaults, the ZZ and ED calculations, the cavitation-control holes and
 // the refusals that keep stale stages out of the documents.
 #include <cmath>
+#include <ostream>
 
 #include "TrimTestSupport.h"
 #include "item/uPageManagement.h"
@@ -12,6 +13,7 @@
 namespace {
 
 struct TypesCase {
+  friend std::ostream& operator<<(std::ostream& out, const TypesCase& c) { return out << c.name; }
   const char* name;
   bool cc, ed, zz;
   long long combo;
@@ -58,7 +60,7 @@ TEST_F(TrimSections, ZZResetTakesTheGoverningConditionAndTheDiskDefaults) {
   const xPageArgs args = Load();
   TrimDesign::BuildSections(args);
   TrimDesign::ResetDiskSection(args, 1, false);
-  const pugi::xml_node s = Section(args, 1);
+  pugi::xml_node s = Section(args, 1);
   EXPECT_EQ(ReadChildInteger(s, "number"), 1);
   EXPECT_EQ(ReadChildInteger(s, "condition"), 1);  // 9500 kPa beats 7600 kPa
   EXPECT_EQ(ReadChildFloat(s, "p1"), 10000);
@@ -86,7 +88,7 @@ TEST_F(TrimSections, ZZDisksStayAsTheResetSetThemWhenThePageSaves) {
   const xPageArgs args = Load();
   TrimDesign::BuildSections(args);
   TrimDesign::ResetDiskSection(args, 1, false);
-  const pugi::xml_node s = Section(args, 1);
+  pugi::xml_node s = Section(args, 1);
   const std::string power = ReadChildText(s, "totalpower");
   TrimDesign::SaveSectionInputs(args, 1, TrimDesign::ReadSectionInputs(args, 1));
   TrimDesign::CalculateSection(args, 1);
@@ -127,7 +129,7 @@ TEST_F(TrimSections, CavitationControlResetWithTheSeatInSeriesByHand) {
   const xPageArgs args = Load();
   TrimDesign::BuildSections(args);
   TrimDesign::ResetCCSection(args, 2);
-  const pugi::xml_node s = Section(args, 2);
+  pugi::xml_node s = Section(args, 2);
   EXPECT_NEAR(ReadChildFloat(s, "vc"), 28.794, 0.001);
   EXPECT_DOUBLE_EQ(ReadChildFloat(s, "stroke"), 25.5);
   EXPECT_EQ(ReadChildInteger(s, "holes"), 22);
@@ -139,7 +141,7 @@ TEST_F(TrimSections, CavitationControlResetWithTheSeatInSeriesByHand) {
 
 TEST_F(TrimSections, EDResetConvertsAFlowCoefficientInKv) {
   const xPageArgs args = Load();
-  const pugi::xml_node process = Process(args);
+  pugi::xml_node process = Process(args);
   Set(process, "zztrim", "false");
   Set(process, "edtrim", "true");
   Set(process, "combotrim", "0");
@@ -159,7 +161,7 @@ TEST_F(TrimSections, EDWidthsFromTheDiskThickness) {
   Set(Process(args), "edtrim", "true");
   TrimDesign::BuildSections(args);
   TrimDesign::ResetDiskSection(args, 1, true);
-  const pugi::xml_node s = Section(args, 1);
+  pugi::xml_node s = Section(args, 1);
   const double thickness = ReadChildFloat(s, "thickness");
   EXPECT_DOUBLE_EQ(thickness, 1.5);
   // The default ED count from a first ratio of 1.5 is 6 stages, by hand.
@@ -185,11 +187,11 @@ TEST_F(TrimSections, EDRatiosOnTheSeatForFlowOverAndOnTheDiskForFlowUnder) {
   for (const Case c : {Case{"Over", 12.732}, Case{"Under", 10.186}}) {
     SCOPED_TRACE(c.flow);
     const xPageArgs args = Load();
-    const pugi::xml_node process = Process(args);
+    pugi::xml_node process = Process(args);
     Set(process, "flowdirn", c.flow);
     Set(process, "actuator/seatdia", "80");
     TrimDesign::BuildSections(args);
-    const pugi::xml_node s = Section(args, 1);
+    pugi::xml_node s = Section(args, 1);
     Set(s, "od", "100");
     Set(s, "passages", "4");
     pugi::xml_node stagedata = s.append_child("stagedata");
@@ -209,7 +211,7 @@ TEST_F(TrimSections, EDRatioWithoutAnnulusIsShownAsAnError) {
   const xPageArgs args = Load();
   Set(Process(args), "actuator/seatdia", "80");
   TrimDesign::BuildSections(args);
-  const pugi::xml_node s = Section(args, 1);
+  pugi::xml_node s = Section(args, 1);
   Set(s, "od", "80");
   Set(s, "passages", "4");
   Set(s, "stagedata/stage/width", "8");
@@ -233,7 +235,7 @@ TEST_F(TrimSections, RefusedSectionsKeepNoStagesOfOldPressures) {
     const xPageArgs args = Load();
     TrimDesign::BuildSections(args);
     TrimDesign::ResetDiskSection(args, 1, false);
-    const pugi::xml_node s = Section(args, 1);
+    pugi::xml_node s = Section(args, 1);
     Set(s, c.element, c.value);
     EXPECT_EQ(Message([&] { TrimDesign::CalculateSection(args, 1); }), c.message);
     EXPECT_FALSE(s.child("stagedata").first_child());
@@ -246,7 +248,7 @@ TEST_F(TrimSections, FactorZeroIsThePureRatioLaw) {
   const xPageArgs args = Load();
   TrimDesign::BuildSections(args);
   TrimDesign::ResetDiskSection(args, 1, false);
-  const pugi::xml_node s = Section(args, 1);
+  pugi::xml_node s = Section(args, 1);
   Set(s, "factor", "0");
   Set(s, "stages", "4");
   const auto stages = TrimDesign::CalculateSection(args, 1);
@@ -281,7 +283,7 @@ TEST_F(TrimSections, ManyDisksAreCountedWithoutWrapping) {
   const xPageArgs args = Load();
   TrimDesign::BuildSections(args);
   TrimDesign::ResetDiskSection(args, 1, false);
-  const pugi::xml_node s = Section(args, 1);
+  pugi::xml_node s = Section(args, 1);
   Set(s, "disks", "300");
   TrimDesign::CalculateSection(args, 1);
   EXPECT_DOUBLE_EQ(ReadChildFloat(s, "thickness"), 25.5 / 300);
@@ -300,7 +302,7 @@ TEST_F(TrimSections, GasFlowRateInStandardVolumeIsTheMassOverTheStandardDensity)
   // times the standard density of nitrogen (1.1848 kg/m³) is the flow in kg/hr.
   auto flowIn = [this](const char* unit) {
     const xPageArgs args = Load();
-    const pugi::xml_node process = Process(args);
+    pugi::xml_node process = Process(args);
     Set(process, "phase", "Gas");
     Set(process, "zztrim", "false");
     Set(process, "edtrim", "true");
