@@ -101,7 +101,9 @@ int SectionCount(pugi::xml_node process) {
 
 bool NeedsBuild(const xPageArgs& Args) {
   pugi::xml_node process = PhaseItem::Process(Args);
-  if (xPageManagement(Args.Item, nullptr).TrimReset()) return true;
+  const bool reset = Args.Management ? Args.Management->TrimReset()
+                                     : xPageManagement(Args.Item, nullptr).TrimReset();
+  if (reset) return true;
   const auto sections = process.child("trimdesign").child("sections").children("section");
   return std::distance(sections.begin(), sections.end()) != SectionCount(process);
 }
@@ -118,9 +120,20 @@ void BuildSections(const xPageArgs& Args) {
   pugi::xml_node sections = FindOrAddChild(trimdesign, "sections");
   for (const std::string& type : types)
     sections.append_child("section").append_attribute("type").set_value(type.c_str());
-  xPageManagement management(Args.Item, nullptr);
-  management.SetTrimReset(false);
-  management.SetTrimRecalc(false);
+  ClearTrimFlags(Args);
+}
+
+void ClearTrimFlags(const xPageArgs& Args) {
+  auto clear = [](xPageManagement& management) {
+    management.SetTrimReset(false);
+    management.SetTrimRecalc(false);
+  };
+  if (Args.Management) {
+    clear(*Args.Management);
+  } else {
+    xPageManagement management(Args.Item, nullptr);
+    clear(management);
+  }
 }
 
 std::string SectionType(const xPageArgs& Args, int n) {

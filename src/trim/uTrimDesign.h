@@ -30,6 +30,9 @@ bool NeedsBuild(const xPageArgs& Args);
 /// Replaces `trimdesign` by one empty `section` per segment with its type,
 /// and clears the trim reset and recalculation flags.
 void BuildSections(const xPageArgs& Args);
+/// Clears the trim reset and recalculation flags (through the wizard's
+/// management object when there is one).
+void ClearTrimFlags(const xPageArgs& Args);
 /// The `type` of section n (from 1); "" when there is none.
 std::string SectionType(const xPageArgs& Args, int n);
 
