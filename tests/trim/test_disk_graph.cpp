@@ -96,7 +96,12 @@ TEST_F(DiskGraph, PictureHasOneBarPerPressureOnTheAxis) {
   EXPECT_EQ(picture->Width(), 4240);
   EXPECT_EQ(picture->Height(), 1750);
   const std::string svg = picture->SVG();
-  // The inlet bar: 1350 ÷ 1350·1300 = 1300 units high from the axis at 1450.
+  // Bars 3350 ÷ 4 − 50 = 787.5 → 788 wide; the inlet bar 1300 of the 1350
+  // units of the axis at 1450, the last (100 kPa(a)) 100 ÷ 675 × 1350 = 200.
+  EXPECT_NE(svg.find("<rect x=\"570\" y=\"150\" width=\"788\" height=\"1300\""),
+            std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"3084\" y=\"1250\" width=\"788\" height=\"200\""),
+            std::string::npos);
   EXPECT_NE(svg.find("Pressure [kPa(a)]"), std::string::npos);
   EXPECT_NE(svg.find(">675<"), std::string::npos);
 }
