@@ -131,11 +131,16 @@ std::unique_ptr<xVectorPicture> xDiskGraph::makePictureGraph() const {
   }
   c.Brush = xBrush{};
   c.Font.Size = 78;
-  const double h = c.Font.Size;
+  const double h = c.Font.Size;  // the height of "123"
+  c.TextAlign = xTextAlign::Right;
   for (int i = 1; i <= 10; ++i)
     c.TextOut(470, 1315 - h / 2 - (i - 1) * 135, LocalLabel(p.labels[i - 1]));
-  c.TextOut(10, 775, "Pressure [" + p.unit + "]");
-  c.TextOut(1700 + 520, h + 1450, "Stage");
+  c.TextAlign = xTextAlign::Left;
+  const std::string title = "Pressure [" + p.unit + "]";
+  c.Font.Angle = 90;
+  c.TextOut(10, (c.TextWidth(title) + 1350) / 2 + 100, title);
+  c.Font.Angle = 0;
+  c.TextOut((3400 - c.TextWidth("Stage")) / 2 + 520, h + 1450, "Stage");
   for (int k = 1; k <= p.N - 1; ++k)
     c.TextOut((k - 1) * (bw + 50) + bw + 570, 1450 + 0.1 * h, std::to_string(k));
   return picture;

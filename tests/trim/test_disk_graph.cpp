@@ -103,5 +103,8 @@ TEST_F(DiskGraph, PictureHasOneBarPerPressureOnTheAxis) {
   EXPECT_NE(svg.find("<rect x=\"3084\" y=\"1250\" width=\"788\" height=\"200\""),
             std::string::npos);
   EXPECT_NE(svg.find("Pressure [kPa(a)]"), std::string::npos);
+  // The axis title reads upwards; the labels end at the axis.
+  EXPECT_NE(svg.find("rotate(-90 10 "), std::string::npos);
+  EXPECT_NE(svg.find("text-anchor=\"end\""), std::string::npos);
   EXPECT_NE(svg.find(">675<"), std::string::npos);
 }
