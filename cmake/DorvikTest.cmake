@@ -20,6 +20,7 @@ function(dorvik_add_test name)
     DORVIK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     DORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_dependencies(${name} dorvik_reference_db)
+  set_property(GLOBAL APPEND PROPERTY DORVIK_GTEST_PROGRAMS ${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 

@@ -6,6 +6,7 @@
 
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
+#include "platform/uVersionRecord.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const Command kCommands[] = {
 };
 
 void PrintHelp(std::ostream& out) {
-  out << "dorvik " << DORVIK_VERSION << ": control valve sizing from the command line\n\nUsage:\n";
+  out << "dorvik " << VersionText(BuiltVersion()) << ": control valve sizing from the command line\n\nUsage:\n";
   for (const auto& command : kCommands) out << "  dorvik " << command.usage << "\n";
   out << "  dorvik --help | --version\n\n"
          "Quantities: temperature, pressure, pressure-difference, flow, density, viscosity,\n"
@@ -57,7 +58,7 @@ int RunDorvik(const std::vector<std::string>& args, xCliContext& context) {
     return args.empty() ? 2 : 0;
   }
   if (args[0] == "--version") {
-    context.out << "dorvik " << DORVIK_VERSION << "\n";
+    context.out << "dorvik " << VersionText(BuiltVersion()) << "\n";
     return 0;
   }
   for (const auto& command : kCommands) {

@@ -17,8 +17,8 @@
 #include "reference/uConverters.h"
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCatalogueQuery.h"
+#include "sizing/uValveChoice.h"
 #include "item/uItemDocument.h"
-#include "item/uPageManagement.h"
 
 namespace {
 
@@ -133,29 +133,22 @@ std::string UnitText(const xPageArgs& args, pugi::xml_node process, const Result
   return PhaseItem::Unit(process, row.unit);
 }
 
-/// Chooses the first row of `size` whose Cv (in the item's unit) is `cv`, or its largest.
-void ChooseValve(const xPageArgs& args, pugi::xml_node process, xQuery& valves,
-                 const std::string& size, std::optional<double> cv) {
-  valves.SetFilter(
-      [size](const xQuery& q) { return q.FieldByName("VlvSizeDisplay").AsString() == size; });
-  if (valves.RecordCount() == 0) throw xError("No valves found.");
-  if (!cv) {
-    // The size's last flow coefficient, taken by the first valve that has it:
-    // a combination trim can limit several valves to the same coefficient.
-    valves.MoveTo(valves.RecordCount() - 1);
-    const std::string largest = valves.FieldByName("MaxCv").AsString();
-    valves.First();
-    while (valves.FieldByName("MaxCv").AsString() != largest) valves.Next();
-    return;
-  }
-  const std::string unit = PhaseItem::Unit(process, "vc");
-  for (valves.First(); !valves.Eof(); valves.Next()) {
-    const double offered = args.Units.FlowCapacity->convert(CalcUnit::FlowCapacity, unit,
-                                                            valves.FieldByName("MaxCv").AsFloat());
-    // The results page lists the flow coefficients to 4 significant figures.
-    if (SigFigText(4, offered) == SigFigText(4, *cv)) return;
-  }
-  throw xError("No " + size + " valve has a flow coefficient of " + CliNumber(*cv) + " " + unit +
+/// The results page's choice for the command's --size and --cv: the entry of
+/// the size's flow-coefficient list that reads as `cv` (4 significant
+/// figures in the item's unit, as the list shows them).
+rValveChoice ChoiceOf(const xPageArgs& args, xQuery& valves, const SizeRequest& request) {
+  if (!request.size) return {};
+  rValveChoice choice{*request.size, ""};
+  if (!request.cv) return choice;
+  const std::vector<std::string> offered = OfferedCvs(valves, choice.Size);
+  if (offered.empty()) return choice;  // the size is not offered: "No valves found."
+  for (const std::string& maxCv : offered)
+    if (CvDisplay(args, maxCv) == SigFigText(4, *request.cv)) {
+      choice.MaxCv = maxCv;
+      return choice;
+    }
+  throw xError("No " + choice.Size + " valve has a flow coefficient of " +
+               CliNumber(*request.cv) + " " + PhaseItem::Unit(PhaseItem::Process(args), "vc") +
                ".");
 }
 
@@ -170,23 +163,7 @@ nlohmann::json SizeItem(const xPageArgs& args, int number, const SizeRequest& re
   xQuery valves(*args.DBConnection);
   OpenValveCatalogue(valves, phase, ReadValveSpecification(process));
   if (valves.RecordCount() == 0) throw xError("No valves found.");
-  // The management flags change as the results page changes them.
-  xPageManagement management(args.Item, nullptr);
-  const bool twoPhase = phase != "Liquid" && phase != "Gas";
-  if (request.size) {
-    ChooseValve(args, process, valves, *request.size, request.cv);
-    calculation->SelectValve(args, valves);
-    if (!twoPhase) management.SetActuatorReset(true);
-  } else {
-    calculation->SizeValve(args, valves);
-    if (valves.Eof())
-      throw xError("No valve could be sized: the catalogue offers no preferred valve.");
-  }
-  if (!twoPhase || !request.size) {
-    management.SetValveReset(false);
-    management.SetValveRecalc(false);
-  }
-  if (!twoPhase) management.SetTrimReset(true);
+  ChooseValve(args, valves, ChoiceOf(args, valves, request));
 
   const pugi::xml_node valve = process.child("valve");
   nlohmann::json out = {{"item", number},

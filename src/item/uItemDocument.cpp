@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <cmath>
-#include <stack>
 
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
@@ -28,15 +27,29 @@ pugi::xml_node OnlyTextChild(pugi::xml_node node) {
                                                                                  : pugi::xml_node();
 }
 
-void LocaliseOne(pugi::xml_node node, char separator) {
+bool IsNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.' || c == 'E';
+}
+
+/// Gives a number-like text the separator `separator`; true when it changed.
+/// Reads the text in place and copies it only when it must change, as a
+/// quote holds thousands of numbers that are nearly all right already.
+bool LocaliseOne(pugi::xml_node node, char separator) {
   pugi::xml_node text = OnlyTextChild(node);
-  if (!text) return;
-  std::string value = text.value();
-  if (value.empty() || !IsNumberText(value)) return;
-  const std::string original = value;
-  for (char& c : value)
+  if (!text) return false;
+  const char* value = text.value();
+  if (!*value) return false;
+  bool wrongSeparator = false;
+  for (const char* c = value; *c; ++c) {
+    if (!IsNumberCharacter(*c)) return false;
+    if ((*c == ',' || *c == '.') && *c != separator) wrongSeparator = true;
+  }
+  if (!wrongSeparator) return false;
+  std::string localised = value;
+  for (char& c : localised)
     if (c == ',' || c == '.') c = separator;
-  if (value != original) text.set_value(value.c_str());
+  text.set_value(localised.c_str());
+  return true;
 }
 
 }  // namespace
@@ -136,21 +149,29 @@ std::string SigFigText(int sigfigs, double value) {
 
 bool IsNumberText(const std::string& text) {
   for (const char c : text)
-    if (!((c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.' || c == 'E')) return false;
+    if (!IsNumberCharacter(c)) return false;
   return true;
 }
 
-void LocaliseNumbers(pugi::xml_node node) {
+bool LocaliseNumbers(pugi::xml_node node) {
   // The node, then everything below it and everything after it, in document
-  // order; kept iterative so that long sibling lists cannot exhaust the stack.
+  // order: a walk along the tree's own links, so that neither deep nor long
+  // documents cost more than one visit per node.
   const char separator = FormatSettings().DecimalSeparator;
-  std::stack<pugi::xml_node> pending;
-  if (node) pending.push(node);
-  while (!pending.empty()) {
-    const pugi::xml_node current = pending.top();
-    pending.pop();
-    LocaliseOne(current, separator);
-    if (const pugi::xml_node next = current.next_sibling()) pending.push(next);
-    if (const pugi::xml_node child = current.first_child()) pending.push(child);
+  const pugi::xml_node top = node.parent();
+  bool changed = false;
+  pugi::xml_node current = node;
+  while (current) {
+    changed |= LocaliseOne(current, separator);
+    if (const pugi::xml_node child = current.first_child()) {
+      current = child;
+      continue;
+    }
+    while (current && !current.next_sibling()) {
+      current = current.parent();
+      if (current == top) current = {};
+    }
+    if (current) current = current.next_sibling();
   }
+  return changed;
 }

@@ -216,7 +216,10 @@ void IEC_IncompressibleFlow::NoiseStep() {
 }
 
 void IEC_IncompressibleFlow::PowerStep() {
-  kWPower = std::pow(0.145 * dp, 1.5) / (Process.rho / rho0) * Cv / 2300;
+  // Hydraulic power Q·Δp with Q = N1·Cv·√(Δp ÷ (ρ/ρ0)): the relative density
+  // enters under the root, as in the two-phase liquid term. Δp in psi
+  // (0.145 psi/kPa) and 2300 give kW for Cv in US units.
+  kWPower = std::pow(0.145 * dp, 1.5) / std::sqrt(Process.rho / rho0) * Cv / 2300;
   pf = kWPower / Valve.kW;
 }
 

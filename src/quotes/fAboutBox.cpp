@@ -1,7 +1,12 @@
 #include "quotes/fAboutBox.h"
 
+#include "platform/uProgramFolders.h"
+#include "quotes/uAboutBox.h"
+
 void ShowAboutBox(xUserDialogs& dialogs) {
-  dialogs.MessageBox(xMessageKind::Information, "Pelmar - Dorvik v3.5\nVersion " DORVIK_VERSION,
+  // The version comes from the record in the running program's own file.
+  dialogs.MessageBox(xMessageKind::Information,
+                     "Pelmar - Dorvik v3.5\n" + AboutVersionText(ProgramFile()),
                      {xDialogButton::Ok});
 }
 

@@ -6,15 +6,13 @@
 
 void xQuoteDocument::Load(const std::filesystem::path& file) {
   Close();
-  pugi::xml_document loaded;
-  if (!LoadXmlFile(file, loaded) || !loaded.document_element().child("quote"))
+  if (!LoadXmlFile(file, document_) || !document_.document_element().child("quote")) {
+    document_.reset();
     throw xError(kErrorLoadingQuote);
+  }
   // A file written under another decimal separator reads correctly only once
   // its numbers use the user's separator.
-  const std::string before = XmlText(loaded);
-  LocaliseNumbers(loaded.document_element());
-  modified_ = XmlText(loaded) != before;
-  document_.reset(loaded);
+  modified_ = LocaliseNumbers(document_.document_element());
   file_ = file;
   loaded_ = true;
 }

@@ -137,7 +137,7 @@ TEST(HelpAndVersion, AnswerWithoutTheDatabase) {
   std::ostringstream out, err;
   xCliContext context{in, out, err};
   EXPECT_EQ(RunDorvik({"--version"}, context), 0);
-  EXPECT_EQ(out.str(), std::string("dorvik ") + DORVIK_VERSION + "\n");
+  EXPECT_EQ(out.str(), "dorvik 3.5.0.5\n");
   out.str("");
   EXPECT_EQ(RunDorvik({"--help"}, context), 0);
   EXPECT_NE(out.str().find("dorvik convert QUANTITY FROM TO VALUE"), std::string::npos);

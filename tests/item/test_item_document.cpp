@@ -202,6 +202,30 @@ TEST_F(Localise, RoundTripBetweenCommaAndDotLocales) {
   EXPECT_DOUBLE_EQ(ReadChildFloat(first, "p1"), 25.5);
 }
 
+TEST_F(Localise, ReportsWhetherAnyTextChanged) {
+  SeparatorScope dot('.');
+  auto doc = LoadFixture();
+  EXPECT_TRUE(LocaliseNumbers(doc.document_element()));
+  EXPECT_FALSE(LocaliseNumbers(doc.document_element())) << "already localised";
+  SeparatorScope comma(',');
+  EXPECT_TRUE(LocaliseNumbers(doc.document_element()));
+}
+
+TEST_F(Localise, CoversTheNodeItsFollowingSiblingsAndTheirSubtreesOnly) {
+  SeparatorScope dot('.');
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string("<top><r><before>1,5</before><a><x>2,5</x></a><b><y><z>3,5</z></y>"
+                              "</b></r><after>4,5</after></top>"));
+  const pugi::xml_node r = doc.child("top").child("r");
+  EXPECT_TRUE(LocaliseNumbers(r.child("a")));
+  EXPECT_EQ(ReadChildText(r, "before"), "1,5");
+  EXPECT_EQ(ReadChildText(doc.child("top"), "after"), "4,5");
+  EXPECT_EQ(ReadChildText(r.child("a"), "x"), "2.5");
+  EXPECT_EQ(ReadChildText(r.child("b").child("y"), "z"), "3.5");
+  EXPECT_FALSE(LocaliseNumbers(r.child("b").child("y").child("z")));
+  EXPECT_FALSE(LocaliseNumbers(pugi::xml_node()));
+}
+
 TEST_F(Localise, WalksLongSiblingListsWithoutRecursing) {
   SeparatorScope dot('.');
   pugi::xml_document doc;

@@ -433,10 +433,15 @@ TEST(NoiseCorrection, DrilledSingleStageNarrowsTheJets) {
 
 // The velocity term Lg = 16 lg(1 ÷ (1 − Mo)) of the outlet pipe Mach number
 // drops out above Mach 1.
-class PipeMachTerm : public ::testing::TestWithParam<double> {};
+struct PipeMachCase {
+  const char* name;
+  double Mo;  // outlet pipe Mach number
+};
+
+class PipeMachTerm : public ::testing::TestWithParam<PipeMachCase> {};
 
 TEST_P(PipeMachTerm, DropsAboveMachOne) {
-  const double Mo = GetParam();
+  const double Mo = GetParam().Mo;
   AirDuty duty;
   const double m = duty.process.Q * kStandardDensityAir / 3600;
   const double rho2 = duty.process.p2 * 28.97 / (8.314 * 300);
@@ -450,7 +455,12 @@ TEST_P(PipeMachTerm, DropsAboveMachOne) {
   EXPECT_NEAR(Lg, Mo <= 1 ? 16 * std::log10(1 / (1 - Mo)) : 0.0, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(PipeMach, PipeMachTerm, ::testing::Values(0.2, 0.95, 1.05, 2.0));
+INSTANTIATE_TEST_SUITE_P(PipeMach, PipeMachTerm,
+                         ::testing::Values(PipeMachCase{"WellBelowSonic", 0.2},
+                                           PipeMachCase{"JustBelowSonic", 0.95},
+                                           PipeMachCase{"JustAboveSonic", 1.05},
+                                           PipeMachCase{"TwiceSonic", 2.0}),
+                         RowName());
 
 // ---------------------------------------------------------------------------
 TEST(OutletFlow, VelocityIsTheMassFlowThroughThePort) {

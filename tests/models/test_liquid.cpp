@@ -200,9 +200,41 @@ TEST(LiquidModel, PowerVelocityAndCavitationFigures) {
   EXPECT_NEAR(model.Velocity, 0.1 / (std::numbers::pi / 4 * 0.15 * 0.15), 1e-12);
   EXPECT_DOUBLE_EQ(model.Sigma, (680 - 70.1) / 460);
   EXPECT_DOUBLE_EQ(model.dpcavitation, (680 - 70.1) * 0.405);
-  EXPECT_NEAR(model.kWPower, std::pow(0.145 * 460, 1.5) / (965.4 / 999) * model.Cv / 2300, 1e-12);
   EXPECT_DOUBLE_EQ(model.pf, model.kWPower / 100);
 }
+
+// Hydraulic power by hand: a turbulent, non-choked liquid in a line-sized
+// valve (FP = 1) passes Q = N1·Cv·√(Δp ÷ SG), so its power is
+// Q [m³/h] ÷ 3600 × Δp [kPa] = kW, whatever the density. The model's constants
+// (0.145 psi/kPa, 2300) agree with N1 = 0.0865 to 0.09 %, hence 0.2 %.
+struct PowerCase {
+  const char* name;
+  double rho, p1, p2, Q;  // [kg/m³, kPa(a), kPa(a), m³/h]
+};
+
+class LiquidPowerByHand : public ::testing::TestWithParam<PowerCase> {};
+
+TEST_P(LiquidPowerByHand, NonChokedPowerIsFlowTimesPressureDrop) {
+  const PowerCase& c = GetParam();
+  auto process = IecExampleWater(150);
+  process.rho = c.rho;
+  process.p1 = c.p1;
+  process.p2 = c.p2;
+  process.Q = c.Q;
+  IEC_IncompressibleFlow model(ExampleValve(150, 0.9, 0.46, 400), process);
+  model.Calculate();
+  ASSERT_LT(model.dp, model.dpchoked);
+  ASSERT_EQ(model.PipingFactor(model.Cv), 1);
+  const double handPower = c.Q / 3600 * (c.p1 - c.p2);
+  EXPECT_NEAR(model.kWPower, handPower, 0.002 * handPower);
+  EXPECT_DOUBLE_EQ(model.pf, model.kWPower / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Power, LiquidPowerByHand,
+    ::testing::Values(PowerCase{"LightLiquidSg0_7", 0.7 * 999, 500, 300, 100},
+                      PowerCase{"IecExample1Water", 965.4, 680, 220, 360}),
+    RowName());
 
 TEST(LiquidModel, IncipientCavitationBelowChoking) {
   auto process = IecExampleWater(150);
