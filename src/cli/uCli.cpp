@@ -29,6 +29,7 @@ const Command kCommands[] = {
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
     {"characteristic", "characteristic FILE [--item N] --svg OUT.svg [--json]", CliCharacteristic},
     {"actuator", "actuator FILE [--item N] [--write] [--json]", CliActuator},
+    {"trim", "trim FILE [--item N] [--write] [--json] [--svg DIR]", CliTrim},
 };
 
 void PrintHelp(std::ostream& out) {
