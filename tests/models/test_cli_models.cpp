@@ -242,6 +242,66 @@ TEST(CliFluid, LiquidAndGasPropertiesAtAState) {
   EXPECT_NEAR(s["SaturatedTemp"].get<double>(), 453.036, 0.15);
 }
 
+/// One reference liquid at a grid point of the facts: saturated-liquid
+/// density, viscosity and vapour pressure from liquids_properties.csv, the
+/// speed of sound from liquids_sound_speed.csv (reference equations of state).
+struct LiquidFact {
+  const char* name;
+  double T, rho, mu, psat, w;
+};
+
+class CliLiquidFromFacts : public ::testing::TestWithParam<LiquidFact> {};
+
+TEST_P(CliLiquidFromFacts, PropertiesAt300KEqualTheFactTables) {
+  const LiquidFact& f = GetParam();
+  const CliRun run = Dorvik({"fluid", "liquid", f.name, "300"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json out = json::parse(run.out);
+  EXPECT_EQ(out["Name"], f.name);
+  EXPECT_DOUBLE_EQ(out["Density"].get<double>(), f.rho);
+  EXPECT_DOUBLE_EQ(out["DynamicViscosity"].get<double>(), f.mu);
+  EXPECT_DOUBLE_EQ(out["VapourPressure"].get<double>(), f.psat);
+  EXPECT_DOUBLE_EQ(out["SoundSpeed"].get<double>(), f.w);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SevenReferenceLiquids, CliLiquidFromFacts,
+    ::testing::Values(LiquidFact{"Methanol", 300, 787.83, 5.2513e-4, 18.5257, 1093.5},
+                      LiquidFact{"Ethanol", 300, 784.24, 1.0404e-3, 8.81298, 1134.8},
+                      LiquidFact{"Benzene", 300, 871.16, 5.8588e-4, 13.7594, 1292.1},
+                      LiquidFact{"Toluene", 300, 862.24, 5.4277e-4, 4.18076, 1294.5},
+                      LiquidFact{"Ammonia", 300, 599.13, 1.2875e-4, 1057.83, 1323.2},
+                      LiquidFact{"Propane", 300, 488.07, 9.4688e-5, 998.922, 706.8},
+                      LiquidFact{"n-Butane", 300, 571.04, 1.5535e-4, 258.004, 890.9}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::erase(name, '-');
+      return name;
+    });
+
+// Each table covers only the temperatures of its own data: methanol's
+// viscosity ends at 330 K (Perry), its speed of sound at 480 K (0.95 Tc of
+// the equation of state); beyond them the end values hold.
+TEST(CliFluid, MethanolTablesEndWhereTheirFactsEnd) {
+  const CliRun hot = Dorvik({"fluid", "liquid", "methanol", "500"});
+  ASSERT_EQ(hot.status, 0) << hot.err;
+  const json h = json::parse(hot.out);
+  EXPECT_DOUBLE_EQ(h["DynamicViscosity"].get<double>(), 3.7191e-4);  // 330 K row
+  EXPECT_DOUBLE_EQ(h["Density"].get<double>(), 464.07);              // 500 K row
+  EXPECT_DOUBLE_EQ(h["VapourPressure"].get<double>(), 6586.29);      // 500 K row
+  const CliRun last = Dorvik({"fluid", "liquid", "methanol", "480"});
+  EXPECT_DOUBLE_EQ(json::parse(last.out)["SoundSpeed"].get<double>(),
+                   json::parse(hot.out)["SoundSpeed"].get<double>());
+  // Halfway between the 300 K and 310 K points of the speed of sound.
+  const CliRun mid = Dorvik({"fluid", "liquid", "Methanol", "305"});
+  EXPECT_DOUBLE_EQ(json::parse(mid.out)["SoundSpeed"].get<double>(), (1093.5 + 1061.9) / 2);
+}
+
+TEST(CliFluid, EthyleneGlycolIsNotAReferenceLiquid) {
+  // One sound-speed point cannot make a table.
+  EXPECT_EQ(Dorvik({"fluid", "liquid", "Ethylene Glycol", "300"}).status, 2);
+}
+
 TEST(CliFluid, UnknownFluidsAndBadArguments) {
   const CliRun unknown = Dorvik({"fluid", "liquid", "Mercury", "300"});
   EXPECT_EQ(unknown.status, 2);
