@@ -24,6 +24,8 @@ const Command kCommands[] = {
     {"model", "model liquid|liquid-noise|gas|twophase < INPUT.json", CliModel},
     {"fluid", "fluid liquid NAME T | fluid gas NAME T P", CliFluid},
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
+    {"rating", "rating MATERIAL T P [--json]", CliRating},
+    {"recommend", "recommend FILE [--item N] [--json]", CliRecommend},
 };
 
 void PrintHelp(std::ostream& out) {

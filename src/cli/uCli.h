@@ -29,6 +29,8 @@ int CliPdfSample(const std::vector<std::string>& args, xCliContext& context);
 int CliSize(const std::vector<std::string>& args, xCliContext& context);
 int CliModel(const std::vector<std::string>& args, xCliContext& context);
 int CliFluid(const std::vector<std::string>& args, xCliContext& context);
+int CliRating(const std::vector<std::string>& args, xCliContext& context);
+int CliRecommend(const std::vector<std::string>& args, xCliContext& context);
 
 // Subcommands of `model`, reading their JSON input from `context.in`.
 int CliModelGas(xCliContext& context);

@@ -32,18 +32,6 @@ QFrame* Bevel(QWidget* parent) {
   return line;
 }
 
-/// RAII for the page's Loading flag.
-class LoadingScope {
- public:
-  explicit LoadingScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~LoadingScope() { flag_ = old_; }
-  LoadingScope(const LoadingScope&) = delete;
-  LoadingScope& operator=(const LoadingScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 }  // namespace
 
@@ -112,7 +100,7 @@ TAnalysisTypePage::TAnalysisTypePage(QWidget* owner, const xPageArgs& arguments)
   layout->addWidget(UnitListEditor, 2, 1, 7, 1, Qt::AlignTop);
 
   {
-    const LoadingScope loading(Loading);
+    const xLoadingScope loading(Loading);
     input_ = LoadAnalysisType(Args);
     for (const xUnitPreference& preference : input_.Units) {
       const int row = UnitListEditor->rowCount();
@@ -178,7 +166,7 @@ void TAnalysisTypePage::AnalysisTypeClicked(QRadioButton* button) {
     conditions = 0;
     return;
   }
-  const LoadingScope loading(Loading);
+  const xLoadingScope loading(Loading);
   if (QRadioButton* previous = RadioFor(shownPhase_)) {
     previous->setChecked(true);
   } else {
@@ -191,7 +179,7 @@ void TAnalysisTypePage::AnalysisTypeClicked(QRadioButton* button) {
 void TAnalysisTypePage::ConditionCountChanged(int count) {
   if (Loading) return;
   if (ChangeConditionCount(Args, count, conditions)) return;
-  const LoadingScope loading(Loading);
+  const xLoadingScope loading(Loading);
   edtConditions->setValue(conditions);
 }
 
