@@ -19,7 +19,11 @@ std::string xGridObj::Actual() const {
 
 void xGridObj::SetActual(const std::string& typed) {
   modified = true;
-  if (typed.empty() || typed == Actual()) return;
+  if (typed.empty()) return;
+  if (typed == Actual()) {
+    empty = false;
+    return;
+  }
   double number = 0;
   if (!TryTextToFloat(typed, number)) return;
   SetValue(number);
@@ -27,6 +31,7 @@ void xGridObj::SetActual(const std::string& typed) {
 }
 
 void xGridObj::SetValue(double value) {
+  empty = false;
   if (value == val) return;
   val = value;
   modified = true;

@@ -14,8 +14,10 @@ class xGridObj {
   /// The full value in the storage format.
   std::string Actual() const;
   /// The user's typing: a number different from the current value is stored
-  /// and marks the cell changed; other text is ignored.
+  /// and marks the cell changed; other text is ignored. Any number typed,
+  /// even the value already shown, gives the cell a value (clears `empty`).
   void SetActual(const std::string& typed);
+  /// Stores a value; an equal value changes nothing but still clears `empty`.
   void SetValue(double value);
   void SetSigFigs(int figures);
 
@@ -24,6 +26,9 @@ class xGridObj {
   bool changed = false;
   bool error = false;
   bool showchanged;
+  /// The cell holds no value yet: nothing was loaded or typed into it. A real
+  /// 0 (a gauge pressure of 0, say) is not empty.
+  bool empty = true;
   std::string text;
   double val = 0;
   int sigfig = 3;

@@ -17,11 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-/// The Windows-1252 bytes of a UTF-8 text: the code page that the standard
-/// Type1 fonts show through WinAnsiEncoding, so "°", "²", "³", "µ" and "±"
-/// print as themselves. A character the code page cannot hold, and every byte
-/// that is not part of valid UTF-8, becomes "?".
-std::string Utf8ToWindows1252(std::string_view text);
+#include "platform/uFontMetrics.h"
 
 /// A number as PDF text: "." as decimal separator whatever the user's format,
 /// never an exponent, whole numbers without a decimal point ("596"), others

@@ -6,6 +6,7 @@
 
 #include "platform/uAtomicFile.h"
 #include "platform/uErrors.h"
+#include "platform/uFontMetrics.h"
 
 namespace {
 
@@ -142,13 +143,21 @@ void xVectorPicture::Ellipse(double left, double top, double right, double botto
 void xVectorPicture::TextOut(double x, double y, const std::string& text) {
   // SVG places text on its baseline; the canvas places its top. The ascent of
   // the usual sans-serif faces is about 0.8 of the character height.
-  std::string element = "<text x=\"" + Num(x) + "\" y=\"" + Num(y + 0.8 * Font.Size) +
-                        "\" font-family=\"" + XmlEscape(Font.Name) + "\" font-size=\"" +
-                        Num(Font.Size) + "\"";
+  std::string element = "<text x=\"" + Num(x) + "\" y=\"" + Num(y + 0.8 * Font.Size) + "\"";
+  if (TextAlign == xTextAlign::Center) element += " text-anchor=\"middle\"";
+  if (TextAlign == xTextAlign::Right) element += " text-anchor=\"end\"";
+  // SVG turns clockwise with y downwards: an upward text turns by -90.
+  if (Font.Angle != 0)
+    element += " transform=\"rotate(" + Num(-Font.Angle) + ' ' + Num(x) + ' ' + Num(y) + ")\"";
+  element += " font-family=\"" + XmlEscape(Font.Name) + "\" font-size=\"" + Num(Font.Size) + "\"";
   if (Font.Bold) element += " font-weight=\"bold\"";
   if (Font.Italic) element += " font-style=\"italic\"";
   element += " fill=\"" + ColorText(Font.Color) + "\">" + XmlEscape(text) + "</text>";
   elements_.push_back(std::move(element));
+}
+
+double xVectorPicture::TextWidth(const std::string& text) const {
+  return HelveticaTextWidth(text, Font.Size, Font.Bold);
 }
 
 std::string xVectorPicture::SVG() const {

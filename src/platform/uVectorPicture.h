@@ -20,6 +20,8 @@ inline constexpr xColor clBlue{0, 0, 255};
 inline constexpr xColor clGray{128, 128, 128};
 
 enum class xPenStyle { Solid, Dash, Dot, DashDot, Clear };
+/// Which point of a text its x coordinate gives: its start, middle or end.
+enum class xTextAlign { Left, Center, Right };
 enum class xBrushStyle { Solid, Clear };
 
 struct xPen {
@@ -42,6 +44,8 @@ struct xFont {
   bool Bold = false;
   bool Italic = false;
   xColor Color = clBlack;
+  /// Direction of the text in degrees anticlockwise: 90 reads upwards.
+  double Angle = 0;
 };
 
 struct xPoint {
@@ -60,6 +64,7 @@ class xVectorPicture {
   xPen Pen;
   xBrush Brush;
   xFont Font;
+  xTextAlign TextAlign = xTextAlign::Left;
 
   /// Canvas-style pen position: LineTo draws from the pen position and moves it.
   void MoveTo(double x, double y);
@@ -73,8 +78,14 @@ class xVectorPicture {
   void Rectangle(double left, double top, double right, double bottom);
   /// The ellipse inscribed in the rectangle, outlined and filled.
   void Ellipse(double left, double top, double right, double bottom);
-  /// Text whose top-left corner is at (x, y), in the current font.
+  /// Text in the current font whose top is at (x, y), with its start,
+  /// middle or end there as TextAlign says. A turned font turns the text
+  /// about that point: at 90° it reads upwards and its top faces left.
   void TextOut(double x, double y, const std::string& text);
+  /// The width of `text` in the current font by the Helvetica metrics of the
+  /// PDF documents (Helvetica-Bold for a bold font); the faces shown for it
+  /// (Arial, Helvetica, Liberation Sans) have the same widths.
+  double TextWidth(const std::string& text) const;
 
   /// Number of shapes drawn so far.
   std::size_t ShapeCount() const { return elements_.size(); }

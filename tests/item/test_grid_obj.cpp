@@ -80,4 +80,31 @@ TEST_F(GridObj, PriceCellsShowWholeAmountsHalvesToEven) {
   EXPECT_EQ(price.Display(), "$0") << "a whole amount has no negative zero";
 }
 
+// A cell holds no value until one is loaded or typed; a real 0 counts as a
+// value, so that a grid can tell a new condition from a gauge pressure of 0.
+TEST_F(GridObj, EmptyUntilAValueIsLoadedOrTyped) {
+  struct Case {
+    const char* name;
+    void (*act)(xGridObj&);
+    bool empty;
+  };
+  const Case cases[] = {
+      {"new cell", [](xGridObj&) {}, true},
+      {"figures changed", [](xGridObj& c) { c.SetSigFigs(4); }, true},
+      {"nothing typed", [](xGridObj& c) { c.SetActual(""); }, true},
+      {"not a number typed", [](xGridObj& c) { c.SetActual("bar"); }, true},
+      {"0 loaded", [](xGridObj& c) { c.SetValue(0); }, false},
+      {"0 typed", [](xGridObj& c) { c.SetActual("0"); }, false},
+      {"number typed", [](xGridObj& c) { c.SetActual("2.5"); }, false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    xGridObj cell(true, false);
+    test.act(cell);
+    EXPECT_EQ(cell.empty, test.empty);
+  }
+  xGridPriceObj price(true, false);
+  EXPECT_TRUE(price.empty);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/uErrors.h"
+#include "platform/uFontMetrics.h"
 #include "platform/uVectorPicture.h"
 
 namespace {
@@ -85,6 +86,64 @@ TEST(VectorPicture, SavesTheDocument) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), picture.SVG());
   std::filesystem::remove(path);
+}
+
+// Where the text's reference point sits and which way it reads: the canvas
+// gives the top of the text, SVG its baseline (0.8 of the size lower).
+TEST(VectorPicture, TextAnchoredAndTurned) {
+  struct Case {
+    const char* name;
+    xTextAlign align;
+    double angle;
+    const char* element;
+  };
+  const Case cases[] = {
+      {"left", xTextAlign::Left, 0, "<text x=\"100\" y=\"58\" font-family"},
+      {"centre", xTextAlign::Center, 0, "<text x=\"100\" y=\"58\" text-anchor=\"middle\" font"},
+      {"right", xTextAlign::Right, 0, "<text x=\"100\" y=\"58\" text-anchor=\"end\" font"},
+      {"upwards", xTextAlign::Left, 90,
+       "<text x=\"100\" y=\"58\" transform=\"rotate(-90 100 50)\" font"},
+      {"upwards, centred", xTextAlign::Center, 90,
+       "<text x=\"100\" y=\"58\" text-anchor=\"middle\" transform=\"rotate(-90 100 50)\""},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    xVectorPicture picture(200, 100);
+    picture.Font.Size = 10;
+    picture.Font.Angle = test.angle;
+    picture.TextAlign = test.align;
+    picture.TextOut(100, 50, "Pressure [bar(g)]");
+    EXPECT_THAT(picture.SVG(), HasSubstr(test.element));
+  }
+}
+
+// Widths by hand from the Helvetica metrics (1/1000 of the size): C 722,
+// v 500, m 833, superscript three 333, space 278, P 667, e 556, r 333, c 500,
+// n 556, t 278, O 778, p 556; bold C 722, v 556.
+TEST(VectorPicture, TextWidthByHelveticaMetricsHandCalculated) {
+  struct Case {
+    const char* text;
+    double size;
+    bool bold;
+    double width;
+  };
+  const Case cases[] = {
+      {"Cv", 10, false, 12.22},
+      {"Cv", 10, true, 12.78},
+      {"m\u00b3", 1000, false, 1166},  // UTF-8 in, one Windows-1252 character
+      {"Percent Open", 3, false,
+       3 * (667 + 556 + 333 + 500 + 556 + 556 + 278 + 278 + 778 + 556 + 556 + 556) / 1000.0},
+      {"", 10, false, 0},
+      {"\u2192", 1000, false, 556},  // not in the code page: printed as "?"
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.text);
+    xVectorPicture picture(10, 10);
+    picture.Font.Size = test.size;
+    picture.Font.Bold = test.bold;
+    EXPECT_NEAR(picture.TextWidth(test.text), test.width, 1e-9);
+    EXPECT_NEAR(HelveticaTextWidth(test.text, test.size, test.bold), test.width, 1e-9);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// The grid of numeric cells that the process, plate, trim, actuator and price
+// pages edit. Each numeric cell owns an xGridObj: the cell shows its display
+// text (significant figures), the editor offers the full value, and typing is
+// stored through the object, so text that is not a number leaves the value as
+// it was. Cells without an object hold plain text.
+//
+// Drawing: white with black text; grey when the object is not editable; blue
+// text when the object shows changes and is changed; red text for an error.
+#include <QMenu>
+#include <QTableWidget>
+
+#include <memory>
+
+#include "item/uGridObj.h"
+
+class TCellGrid : public QTableWidget {
+  Q_OBJECT
+
+ public:
+  explicit TCellGrid(QWidget* parent = nullptr);
+
+  /// Puts a numeric cell at (row, col); the grid owns the object and frees it
+  /// with the cell. The grid grows to hold the position.
+  void SetCell(int row, int col, std::unique_ptr<xGridObj> cell);
+  /// The object of a numeric cell; nullptr for a text cell or no cell.
+  xGridObj* Cell(int row, int col) const;
+  /// Puts a plain text cell at (row, col) that the user cannot type into.
+  void SetHeading(int row, int col, const QString& text);
+  /// Puts a plain text cell that the user may type into (a fluid name).
+  void SetTextCell(int row, int col, const QString& text);
+  /// Redraws the cells whose objects were changed by the page (`modified`).
+  void RefreshCells();
+
+  /// Offers the context menu of copy and significant-figure actions.
+  void SetContextMenuEnabled(bool enabled);
+  /// A results grid: the editor still shows the full value of a numeric
+  /// cell, but nothing typed is stored.
+  void SetReadOnly(bool readOnly);
+  bool ReadOnly() const { return readOnly_; }
+  /// Entering a numeric cell that holds no value copies the value of the
+  /// same row in the column to its left, so a new condition starts as a copy
+  /// of the one before it. A cell holding a real 0 keeps it.
+  void SetCopyLeftOnEnter(bool copy);
+
+  /// Ends cell editing and stores what was typed.
+  void EndEdit();
+  /// A cell editor is open.
+  bool Editing() const { return state() == EditingState; }
+  /// The context menu, its entries enabled for the current cell. Entries by
+  /// object name: actAddCondition, actRemoveCondition, actCopyRight,
+  /// actCopyAllRight, actIncreaseSigFigs, actDecreaseSigFigs.
+  QMenu* PrepareContextMenu();
+
+  /// Stores text typed into (row, col): through the cell object for a
+  /// numeric cell, as the text of an editable text cell. Nothing in a
+  /// read-only grid. Emits CellEdited.
+  void StoreTyped(int row, int col, const QString& typed);
+
+  using QTableWidget::edit;
+
+ signals:
+  /// Typed text was stored into (row, col).
+  void CellEdited(int row, int col);
+  /// The cell at (row, col) became the current cell.
+  void CellEntered(int row, int col);
+  /// An entered cell without a value took the value of its left neighbour.
+  void CellFilledFromLeft(int row, int col);
+  /// "Copy Right" or "Copy All Right" copied column `col` to the columns right of it.
+  void CellsCopiedRight(int col);
+  /// The significant figures of (row, col) were changed from the context menu.
+  void SigFigsChanged(int row, int col);
+
+ protected:
+  /// Refuses the editor on a numeric cell whose object is not editable.
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void Entered(int row, int col);
+  void CopyRight();
+  void CopyAllRight();
+  void StepSigFigs(int step);
+  void CopyRowRight(int row, int col);
+  bool RowCopyable(int row, int col) const;
+  void Grow(int row, int col);
+  void Place(int row, int col, QTableWidgetItem* cell);
+
+  bool readOnly_ = false;
+  bool menuEnabled_ = false;
+  bool copyLeft_ = false;
+  QMenu* menu_;
+  QAction* addCondition_;
+  QAction* removeCondition_;
+  QAction* copyRight_;
+  QAction* copyAllRight_;
+  QAction* increaseSigFigs_;
+  QAction* decreaseSigFigs_;
+};
