@@ -28,7 +28,7 @@ void DrawFrame(xVectorPicture& picture) {
   picture.Rectangle(kLeft, kTop, kRight, kBottom);
   picture.Font.Size = 110;
   picture.TextOut(kLeft - 60, kBottom + 20, "0");
-  picture.TextOut(kRight - 200, kBottom + 20, "100 %");
+  picture.TextOut(kRight - 130, kBottom + 20, "100");
   picture.TextOut(kLeft - 230, kTop - 10, "Cv");
 }
 
@@ -38,7 +38,7 @@ xVectorPicture PictureOf(const std::string& curveText, const std::string& title)
   picture.Pen = {clRed, 24, xPenStyle::Solid};
   xBezierCurve(curveText, cCurveFunction_x).Draw(picture, kLeft, kTop, kRight, kBottom);
   picture.Font.Size = 130;
-  picture.TextOut(kLeft + 20, kBottom + 150, title + " (Cv over % open)");
+  picture.TextOut(kLeft + 20, kBottom + 150, title);
   return picture;
 }
 
