@@ -30,6 +30,8 @@ const Command kCommands[] = {
     {"characteristic", "characteristic FILE [--item N] --svg OUT.svg [--json]", CliCharacteristic},
     {"actuator", "actuator FILE [--item N] [--write] [--json]", CliActuator},
     {"trim", "trim FILE [--item N] [--write] [--json] [--svg DIR]", CliTrim},
+    {"rating", "rating MATERIAL T P [--json]", CliRating},
+    {"recommend", "recommend FILE [--item N] [--json]", CliRecommend},
 };
 
 void PrintHelp(std::ostream& out) {

@@ -39,6 +39,8 @@ int CliModel(const std::vector<std::string>& args, xCliContext& context);
 int CliFluid(const std::vector<std::string>& args, xCliContext& context);
 int CliActuator(const std::vector<std::string>& args, xCliContext& context);
 int CliTrim(const std::vector<std::string>& args, xCliContext& context);
+int CliRating(const std::vector<std::string>& args, xCliContext& context);
+int CliRecommend(const std::vector<std::string>& args, xCliContext& context);
 
 // Subcommands of `model`, reading their JSON input from `context.in`.
 int CliModelGas(xCliContext& context);

@@ -1,6 +1,7 @@
 #include "cli/uCliItems.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -68,4 +69,24 @@ std::vector<pugi::xml_node> CliLoadItems(const std::string& file, pugi::xml_docu
   std::vector<pugi::xml_node> items = ItemsOf(doc);
   if (items.empty()) throw xError("No items in " + file);
   return items;
+}
+
+std::vector<pugi::xml_node> LoadItems(pugi::xml_document& doc, const std::string& file,
+                                      std::optional<int> only) {
+  std::vector<pugi::xml_node> items = CliLoadItems(file, doc);
+  if (only && *only > static_cast<int>(items.size()))
+    throw xError("Item " + std::to_string(*only) + " does not exist: " + file + " has " +
+                 std::to_string(items.size()) + " items.");
+  return items;
+}
+
+int CliItemNumber(const std::vector<std::string>& args, std::size_t& i) {
+  if (i + 1 >= args.size()) throw xError("Missing value after --item");
+  return CliItemNumber(args[++i]);
+}
+
+std::string CliPercent(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", value);
+  return text;
 }

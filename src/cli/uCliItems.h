@@ -32,3 +32,15 @@ void SaveItemFile(const std::string& file, const pugi::xml_document& doc);
 nlohmann::json RunOnItems(const pugi::xml_document& doc, const std::string& file,
                           std::optional<int> only,
                           const std::function<nlohmann::json(const xPageArgs&, int)>& work);
+
+/// Loads `file` and returns its items (ItemsOf). Throws xError for a missing
+/// or malformed file, a file without items, or an item number `only` beyond
+/// the last item.
+std::vector<pugi::xml_node> LoadItems(pugi::xml_document& doc, const std::string& file,
+                                      std::optional<int> only);
+
+/// Reads "--item N" at args[i + 1]; throws xError unless N is a whole number from 1.
+int CliItemNumber(const std::vector<std::string>& args, std::size_t& i);
+
+/// A percentage for people to read: 3 significant figures, "." as separator.
+std::string CliPercent(double value);
