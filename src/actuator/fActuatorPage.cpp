@@ -298,12 +298,12 @@ void TActuatorPage::Run(Handler handler) {
   ShowState();
 }
 
-void TActuatorPage::ListActivated(QComboBox* box, xChoiceList& list, void (xActuatorPage::*handler)()) {
+void TActuatorPage::ListActivated(QComboBox* box, xActuatorChoiceList& list, void (xActuatorPage::*handler)()) {
   list.ItemIndex = box->currentIndex();
   Run([&] { (logic_.get()->*handler)(); });
 }
 
-void TActuatorPage::ShowList(QComboBox* box, const xChoiceList& list) {
+void TActuatorPage::ShowList(QComboBox* box, const xActuatorChoiceList& list) {
   const QSignalBlocker block(box);
   box->clear();
   for (const std::string& item : list.Items) box->addItem(Q(item));

@@ -62,9 +62,9 @@ class TActuatorPage : public TFramePage {
   /// Runs a handler of the page logic; a failure is shown in an error box.
   template <class Handler>
   void Run(Handler handler);
-  void ListActivated(QComboBox* box, xChoiceList& list, void (xActuatorPage::*handler)());
+  void ListActivated(QComboBox* box, xActuatorChoiceList& list, void (xActuatorPage::*handler)());
   void ShowState();
-  void ShowList(QComboBox* box, const xChoiceList& list);
+  void ShowList(QComboBox* box, const xActuatorChoiceList& list);
   void ShowForces();
   void LoadPictures();
   bool LoadPicture(QLabel* target, const std::string& location);

@@ -14,23 +14,23 @@
 // ---------------------------------------------------------------------------
 // Lists and rules
 
-std::string xChoiceList::Text() const {
+std::string xActuatorChoiceList::Text() const {
   return ItemIndex >= 0 && ItemIndex < static_cast<int>(Items.size())
              ? Items[static_cast<std::size_t>(ItemIndex)]
              : std::string();
 }
 
-int xChoiceList::IndexOf(const std::string& text) const {
+int xActuatorChoiceList::IndexOf(const std::string& text) const {
   const auto it = std::find(Items.begin(), Items.end(), text);
   return it == Items.end() ? -1 : static_cast<int>(it - Items.begin());
 }
 
-bool xChoiceList::Select(const std::string& text) {
+bool xActuatorChoiceList::Select(const std::string& text) {
   ItemIndex = IndexOf(text);
   return ItemIndex >= 0;
 }
 
-void xChoiceList::SelectFirst() { ItemIndex = Items.empty() ? -1 : 0; }
+void xActuatorChoiceList::SelectFirst() { ItemIndex = Items.empty() ? -1 : 0; }
 
 rServiceLimits ServiceLimits(double Pbar, double TdegC) {
   rServiceLimits limits;
@@ -118,7 +118,7 @@ xActuatorPage::~xActuatorPage() = default;
 void xActuatorPage::FillServiceLists() {
   struct {
     const char* table;
-    xChoiceList* list;
+    xActuatorChoiceList* list;
   } lists[] = {{"Act_FailAction", &listFailAction},
                {"Act_ShutOffClass", &listShutOffClass},
                {"Act_SeatMaterial", &listSeatMaterial},
@@ -211,7 +211,7 @@ void xActuatorPage::Notify(const std::string& text, bool error) {
 // ---------------------------------------------------------------------------
 // Loading from the item
 
-bool xActuatorPage::SelectFromChild(pugi::xml_node element, const char* name, xChoiceList& list,
+bool xActuatorPage::SelectFromChild(pugi::xml_node element, const char* name, xActuatorChoiceList& list,
                                     void (xActuatorPage::*changed)()) {
   const std::string stored = ReadChildText(element, name);
   const bool found = !stored.empty() && list.Select(stored);
@@ -239,7 +239,7 @@ void xActuatorPage::LoadInputs() {
   gridInput[0]->SetValue(actuator.child("pshutoff") ? ReadChildFloat(actuator, "pshutoff") : 0.0);
   gridInput[1]->SetValue(ReadChildFloat(actuator, "psupply"));
   // A stored choice that the list no longer offers was replaced.
-  const auto replaced = [&](const char* name, xChoiceList& list, void (xActuatorPage::*changed)()) {
+  const auto replaced = [&](const char* name, xActuatorChoiceList& list, void (xActuatorPage::*changed)()) {
     return !SelectFromChild(actuator, name, list, changed) && !ReadChildText(actuator, name).empty();
   };
   if (replaced("shutoff", listShutOffClass, &xActuatorPage::ShutOffClassChanged)) seatRequery_ = true;

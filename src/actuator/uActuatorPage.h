@@ -16,7 +16,7 @@
 class xPageManagement;
 
 /// A drop-down list of the page: its entries and the selected one.
-struct xChoiceList {
+struct xActuatorChoiceList {
   std::vector<std::string> Items;
   int ItemIndex = -1;  ///< -1: nothing selected
 
@@ -106,7 +106,7 @@ class xActuatorPage {
   std::unique_ptr<xGridObj> ReleaseCell(xGridObj* cell);
 
   xPageArgs Args;
-  xChoiceList LookupPressure, listFailAction, listShutOffClass, listSeatMaterial,
+  xActuatorChoiceList LookupPressure, listFailAction, listShutOffClass, listSeatMaterial,
       listPackingMaterial, listActType, listActSize, listActSpring;
   /// `gridInput`: shut-off pressure, supply pressure.
   xGridObj* gridInput[2] = {};
@@ -141,7 +141,7 @@ class xActuatorPage {
   void CreateCells();
   void LoadInputs();
   void LoadActuator();
-  bool SelectFromChild(pugi::xml_node element, const char* name, xChoiceList& list,
+  bool SelectFromChild(pugi::xml_node element, const char* name, xActuatorChoiceList& list,
                        void (xActuatorPage::*changed)());
   bool ReadGridValue(pugi::xml_node element, const char* name, xGridObj* cell);
   void OpenCatalogue();
