@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "CliRunner.h"
 #include "LiquidExamples.h"
 #include "ModelTestSupport.h"
 #include "cli/uCli.h"
+#include "cli/uCliJson.h"
 #include "models/IEC60534_8_4.h"
 #include "models/IEC60534_Liquid.h"
 #include "platform/uProgramFolders.h"
@@ -98,6 +101,7 @@ TEST(CliModelLiquid, DiffuserAddsUpstreamPressureAndRatio) {
   EXPECT_GT(out["p1"].get<double>(), 220);
   EXPECT_DOUBLE_EQ(out["pr"].get<double>(), out["p1"].get<double>() / 220);
   EXPECT_EQ(out["pf_flag"], false);
+  EXPECT_FALSE(out.contains("PercentOpen")) << "a plate has no travel";
 }
 
 TEST(CliModelLiquid, FieldsTheModelDoesNotReadMayBeOmitted) {
@@ -153,7 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
         CliError{"ModelException", [](json& j) { j["process"]["do2"] = 100; },
                  "Error with pipe thickness."},
         CliError{"MalformedCurve", [](json& j) { j["valve"]["FlTable"] = "0\\0.9\\"; },
-                 "Malformed curve."}),
+                 "Malformed curve."},
+        CliError{"NoRatedCv", [](json& j) { j["valve"]["Cv"] = 0; },
+                 "Field valve.Cv must be above 0"},
+        CliError{"NegativePortDiameter", [](json& j) { j["valve"]["D"] = -50; },
+                 "Field valve.D must be above 0"},
+        CliError{"NoPipeDiameter", [](json& j) { j["process"]["di1"] = 0; },
+                 "Field process.di1 must be above 0"}),
     RowName());
 
 TEST(CliModelLiquid, BadJsonFailsWithStatus2) {
@@ -186,6 +196,31 @@ TEST(CliModelLiquidNoise, PrintsTheStandAloneNoise) {
   json fractional = input;
   fractional["NoiseDistance"] = 2.5;  // a whole number of metres in this record
   EXPECT_EQ(Dorvik({"model", "liquid-noise"}, fractional.dump()).status, 2);
+
+  // No acoustical efficiency gives no noise at all: an error, never a null.
+  json silent = input;
+  silent["EtaF"] = 0;
+  const CliRun none = Dorvik({"model", "liquid-noise"}, silent.dump());
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.out, "");
+  EXPECT_THAT(none.err, testing::StartsWith("Error calculating noise:"));
+}
+
+TEST(CliModelOutput, AResultThatIsNoNumberIsNamedInEngineeringWords) {
+  // JSON has no such numbers: printed, they would read as null.
+  nlohmann::ordered_json out;
+  out["Cv"] = 12.5;
+  out["Noise"] = std::numeric_limits<double>::infinity();
+  out["Warnings"] = json::array();
+  EXPECT_EQ(MessageOf([&] { CheckFiniteOutput(out); }),
+            "The model gives no finite noise level; check the valve and process data.");
+  out["Noise"] = 80.0;
+  out["xfz"] = std::nan("");
+  EXPECT_EQ(MessageOf([&] { CheckFiniteOutput(out); }),
+            "The model gives no finite incipient cavitation factor (xFz); check the valve and "
+            "process data.");
+  out["xfz"] = 0.3;
+  EXPECT_NO_THROW(CheckFiniteOutput(out));
 }
 
 TEST(CliFluid, LiquidAndGasPropertiesAtAState) {
@@ -275,6 +310,36 @@ TEST(CliFluid, UnknownFluidsAndBadArguments) {
   EXPECT_EQ(Dorvik({"fluid", "gas", "Air", "300"}).status, 2);                // no pressure
   EXPECT_EQ(Dorvik({"fluid", "liquid", "Water", "hot"}).status, 2);           // not a number
   EXPECT_EQ(Dorvik({"fluid", "gas", "Air'; drop", "300", "100"}).status, 2);  // a name, never SQL
+}
+
+TEST(CliFluid, ImpossibleStatesAreRefused) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {{{"fluid", "liquid", "Water", "0"}, "T must be above 0 K (absolute zero).\n"},
+               {{"fluid", "liquid", "Water", "-20"}, "T must be above 0 K (absolute zero).\n"},
+               {{"fluid", "gas", "Steam", "500", "0"}, "P must be above 0 kPa(a).\n"},
+               {{"fluid", "gas", "Steam", "500", "-100"}, "P must be above 0 kPa(a).\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[2] + " " + c.args[3]);
+    const CliRun run = Dorvik(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+TEST(CliFluid, AStateOutsideTheTablesIsNamedNotSilentlyClamped) {
+  const json inside = json::parse(Dorvik({"fluid", "liquid", "Water", "300"}).out);
+  EXPECT_EQ(inside["Warnings"], json::array());
+  const CliRun hot = Dorvik({"fluid", "liquid", "Water", "2000"});
+  ASSERT_EQ(hot.status, 0) << hot.err;
+  const json out = json::parse(hot.out);
+  ASSERT_FALSE(out["Warnings"].empty());
+  EXPECT_THAT(out["Warnings"][0].get<std::string>(),
+              testing::StartsWith("T = 2000 K is outside the density table ("));
+  EXPECT_THAT(out["Warnings"][0].get<std::string>(),
+              testing::EndsWith("): the value at its end is given."));
 }
 
 }  // namespace
