@@ -32,6 +32,12 @@ namespace {
     PageClass::ProcessTwoPhase,
     [](QWidget* owner, const xPageArgs& args) { return new TProcessPage_TwoPhase(owner, args); });
 
+const char* const kAttenuationHint =
+    "The noise emitted from a valve is reduced by the presence of lagging. Most steam lines are "
+    "lagged with thermal insulation to reduce heat loss – this does absorb some noise and the "
+    "“noise attenuation” value is used to compensate for this factor. As a guide standard 50mm "
+    "lagging reduced the noise by about 4 dBA.";
+
 class LoadingScope {
  public:
   explicit LoadingScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
