@@ -8,42 +8,19 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include "item/uGridObj.h"
+#include "wizard/fCellGrid.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uUserDialogs.h"
 
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-constexpr int kActualRole = Qt::UserRole + 1;
-
-/// The editor of a numeric constant shows the full value.
-class TConstantDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && index.row() > 0)
-      line->setText(index.data(kActualRole).toString());
-    else
-      QStyledItemDelegate::setEditorData(editor, index);
-  }
-};
-
-/// Shows a constant to 3 significant figures, keeping the full value.
-void ShowConstant(QTableWidgetItem* item, double value) {
-  xGridObj shown(true, false);
-  shown.SetValue(value);
-  item->setText(Q(shown.Display()));
-  item->setData(kActualRole, Q(shown.Actual()));
-}
 
 }  // namespace
 
@@ -66,40 +43,26 @@ TFluidPropertiesDialog::TFluidPropertiesDialog(QWidget* owner, const xPageArgs& 
                         QStringLiteral("Molecular Mass")}
           : QStringList{QStringLiteral("Name"), QStringLiteral("Critical Temperature"),
                         QStringLiteral("Critical Pressure")};
-  gridGeneral = new QTableWidget(static_cast<int>(captions.size()), 3, general);
+  gridGeneral = new TCellGrid(general);
   gridGeneral->setObjectName(QStringLiteral("gridGeneral"));
-  gridGeneral->setItemDelegate(new TConstantDelegate(gridGeneral));
-  gridGeneral->horizontalHeader()->setVisible(false);
-  gridGeneral->verticalHeader()->setVisible(false);
+  gridGeneral->setRowCount(static_cast<int>(captions.size()));
+  gridGeneral->setColumnCount(3);
   gridGeneral->setColumnWidth(0, 170);
   gridGeneral->setColumnWidth(1, 170);
   gridGeneral->setColumnWidth(2, 90);
   const xFluidConstants constants = FluidConstants(fluid);
   const double values[] = {0, constants.critt, constants.critp, constants.gamma, constants.mw};
   for (int row = 0; row < captions.size(); ++row) {
-    auto* caption = new QTableWidgetItem(captions[row]);
-    caption->setFlags(Qt::ItemIsEnabled);
-    gridGeneral->setItem(row, 0, caption);
-    auto* value = new QTableWidgetItem;
-    if (row == 0)
-      value->setText(Q(constants.name));
-    else
-      ShowConstant(value, values[row]);
-    gridGeneral->setItem(row, 1, value);
-    auto* unit = new QTableWidgetItem(row == 1 ? Q(temp) : row == 2 ? Q(press) : QString());
-    unit->setFlags(Qt::ItemIsEnabled);
-    gridGeneral->setItem(row, 2, unit);
+    gridGeneral->SetHeading(row, 0, captions[row]);
+    if (row == 0) {
+      gridGeneral->SetTextCell(row, 1, Q(constants.name));
+    } else {
+      auto cell = std::make_unique<xGridObj>(true, false);
+      cell->SetValue(values[row]);
+      gridGeneral->SetCell(row, 1, std::move(cell));
+    }
+    gridGeneral->SetHeading(row, 2, row == 1 ? Q(temp) : row == 2 ? Q(press) : QString());
   }
-  // Typing that is not a number leaves a constant as it was.
-  connect(gridGeneral, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (item->column() != 1 || item->row() == 0) return;
-    const QSignalBlocker block(gridGeneral);
-    double typed;
-    if (TryTextToFloat(item->text().toStdString(), typed))
-      ShowConstant(item, typed);
-    else
-      ShowConstant(item, TextToFloat(item->data(kActualRole).toString().toStdString()));
-  });
   generalLayout->addWidget(gridGeneral);
   PageControl->addTab(general, QStringLiteral("General"));
 
@@ -144,9 +107,7 @@ void TFluidPropertiesDialog::AddChart(const xPropertyChart& chart) {
 xFluidConstants TFluidPropertiesDialog::Constants() const {
   xFluidConstants constants;
   constants.name = gridGeneral->item(0, 1)->text().toStdString();
-  const auto value = [this](int row) {
-    return TextToFloat(gridGeneral->item(row, 1)->data(kActualRole).toString().toStdString());
-  };
+  const auto value = [this](int row) { return gridGeneral->Cell(row, 1)->val; };
   constants.critt = value(1);
   constants.critp = value(2);
   if (gas_) {

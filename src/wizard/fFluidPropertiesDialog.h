@@ -7,7 +7,7 @@
 #include "wizard/uFluidProperties.h"
 
 class QTabWidget;
-class QTableWidget;
+class TCellGrid;
 
 class TFluidPropertiesDialog : public QDialog {
   Q_OBJECT
@@ -23,7 +23,7 @@ class TFluidPropertiesDialog : public QDialog {
   xFluidConstants Constants() const;
 
   QTabWidget* PageControl = nullptr;
-  QTableWidget* gridGeneral = nullptr;
+  TCellGrid* gridGeneral = nullptr;
 
   void accept() override;
 

@@ -11,11 +11,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "item/uGridObj.h"
+#include "wizard/fCellGrid.h"
 #include "platform/uErrors.h"
 #include "platform/uUserDialogs.h"
 #include "wizard/fFluidPropertiesDialog.h"
@@ -32,31 +32,11 @@ namespace {
     PageClass::ProcessTwoPhase,
     [](QWidget* owner, const xPageArgs& args) { return new TProcessPage_TwoPhase(owner, args); });
 
-/// The full value of a cell, shown by the editor.
-constexpr int kActualRole = Qt::UserRole + 1;
-
 const char* const kAttenuationHint =
     "The noise emitted from a valve is reduced by the presence of lagging. Most steam lines are "
     "lagged with thermal insulation to reduce heat loss – this does absorb some noise and the "
     "“noise attenuation” value is used to compensate for this factor. As a guide standard 50mm "
     "lagging reduced the noise by about 4 dBA.";
-
-/// Opens the cell editor on the full value instead of the rounded one.
-class TActualDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-      line->setText(index.data(kActualRole).toString());
-    else
-      QStyledItemDelegate::setEditorData(editor, index);
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel* model,
-                    const QModelIndex& index) const override {
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-      model->setData(index, line->text(), Qt::EditRole);
-  }
-};
 
 class LoadingScope {
  public:
@@ -72,23 +52,33 @@ class LoadingScope {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-/// Shows one value in a grid item: rounded, the full value for the editor,
-/// grey when it cannot be typed.
-void ShowValue(QTableWidgetItem* item, const xProcessValue& value) {
-  xGridObj shown(value.editable, false);
-  shown.SetValue(value.val);
-  shown.SetSigFigs(value.sigfig);
-  item->setText(value.set ? Q(shown.Display()) : QString());
-  item->setData(kActualRole, value.set ? Q(shown.Actual()) : QString());
-  item->setFlags(value.editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                                : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setBackground(value.editable ? QBrush() : QBrush(QColor(0xe4, 0xe4, 0xe4)));
+/// Shows one value of the page's work in its grid cell.
+void ShowValue(TCellGrid* grid, int row, int column, const xProcessValue& value) {
+  xGridObj* cell = grid->Cell(row, column);
+  if (!cell) {
+    grid->SetCell(row, column, std::make_unique<xGridObj>(value.editable, false));
+    cell = grid->Cell(row, column);
+  }
+  cell->SetValue(value.val);
+  cell->SetSigFigs(value.sigfig);
+  cell->empty = !value.set;
+  cell->text = value.set ? std::string() : std::string(" ");
+  cell->editable = value.editable;
+  cell->modified = true;
 }
 
-QTableWidgetItem* Fixed(const QString& text) {
-  auto* item = new QTableWidgetItem(text);
-  item->setFlags(Qt::ItemIsEnabled);
-  return item;
+/// The grid cell's value as the page's work keeps it.
+void PullValue(const xGridObj* cell, xProcessValue& value) {
+  if (!cell) return;
+  value.val = cell->val;
+  value.sigfig = cell->sigfig;
+  value.set = !cell->empty;
+}
+
+TCellGrid* Grid(const char* name, QWidget* parent) {
+  auto* grid = new TCellGrid(parent);
+  grid->setObjectName(QString::fromLatin1(name));
+  return grid;
 }
 
 QComboBox* Combo(const char* name, QWidget* parent) {
@@ -150,18 +140,14 @@ void TProcessPage::BuildControls() {
   xProcessDetails& d = *details_;
   const auto& rows = d.Rows();
 
-  GridConditions = new QTableWidget(static_cast<int>(rows.size()),
-                                    kFirstCondition + static_cast<int>(d.Columns.size()), this);
-  GridConditions->setObjectName(QStringLiteral("GridConditions"));
-  GridConditions->setItemDelegate(new TActualDelegate(GridConditions));
-  GridConditions->horizontalHeader()->setVisible(false);
-  GridConditions->verticalHeader()->setVisible(false);
-  GridConditions->setContextMenuPolicy(Qt::CustomContextMenu);
-  GridConditions->setSelectionMode(QAbstractItemView::SingleSelection);
+  GridConditions = Grid("GridConditions", this);
+  GridConditions->setRowCount(static_cast<int>(rows.size()));
+  GridConditions->setColumnCount(kFirstCondition + static_cast<int>(d.Columns.size()));
+  GridConditions->SetContextMenuEnabled(true);
   for (const xProcessRow& row : rows) {
-    GridConditions->setItem(row.row, 0, Fixed(QString::fromUtf8(row.caption)));
-    GridConditions->setItem(row.row, 1, Fixed({}));
-    GridConditions->setItem(row.row, 2, Fixed({}));
+    GridConditions->SetHeading(row.row, 0, QString::fromUtf8(row.caption));
+    GridConditions->SetHeading(row.row, 1, {});
+    GridConditions->SetHeading(row.row, 2, {});
     if (row.override) {
       auto* box = new QCheckBox(QStringLiteral("Override"), GridConditions);
       box->setObjectName(QStringLiteral("chk_") + QString::fromLatin1(row.override));
@@ -182,10 +168,15 @@ void TProcessPage::BuildControls() {
   GridConditions->setColumnWidth(1, 70);
   GridConditions->setColumnWidth(2, 90);
   FitHeight(GridConditions);
-  connect(GridConditions, &QTableWidget::cellChanged, this, &TProcessPage::CellChanged);
-  connect(GridConditions, &QTableWidget::currentCellChanged, this,
-          [this](int row, int column) { CellEntered(row, column); });
-  connect(GridConditions, &QWidget::customContextMenuRequested, this, &TProcessPage::ShowMenu);
+  connect(GridConditions, &TCellGrid::CellEdited, this, &TProcessPage::CellChanged);
+  connect(GridConditions, &TCellGrid::CellEntered, this, &TProcessPage::CellEntered);
+  connect(GridConditions, &TCellGrid::CellsCopiedRight, this, [this] {
+    Change([&] {
+      PullCells();
+      details_->ComputeProperties();
+    });
+  });
+  connect(GridConditions, &TCellGrid::SigFigsChanged, this, [this] { Change([&] { PullCells(); }); });
 
   chkConvert = new QCheckBox(QStringLiteral("Convert units"), this);
   chkConvert->setObjectName(QStringLiteral("chkConvert"));
@@ -280,23 +271,19 @@ void TProcessPage::BuildControls() {
   // Noise and atmosphere.
   auto* noise = new QGroupBox(QStringLiteral("Noise"), this);
   auto* noiseLayout = new QGridLayout(noise);
-  gridNoise = new QTableWidget(2, 2, noise);
-  gridNoise->setObjectName(QStringLiteral("gridNoise"));
-  gridNoise->setItemDelegate(new TActualDelegate(gridNoise));
-  gridNoise->horizontalHeader()->setVisible(false);
-  gridNoise->verticalHeader()->setVisible(false);
-  gridNoise->setItem(0, 0, Fixed(QStringLiteral("Max. Noise (dBA)")));
-  gridNoise->setItem(1, 0,
-                     Fixed(kind_ == xProcessKind::TwoPhase ? QStringLiteral("Noise Attenuation due to Insulation")
-                                                           : QStringLiteral("Noise Attenuation (dBA)")));
+  gridNoise = Grid("gridNoise", noise);
+  gridNoise->setRowCount(2);
+  gridNoise->setColumnCount(2);
+  gridNoise->SetHeading(0, 0, QStringLiteral("Max. Noise (dBA)"));
+  gridNoise->SetHeading(1, 0, kind_ == xProcessKind::TwoPhase ? QStringLiteral("Noise Attenuation due to Insulation")
+                                                              : QStringLiteral("Noise Attenuation (dBA)"));
   gridNoise->item(1, 0)->setToolTip(QString::fromUtf8(kAttenuationHint));
   gridNoise->setColumnWidth(0, 230);
   gridNoise->setColumnWidth(1, 70);
   gridNoise->setFixedWidth(306);
   FitHeight(gridNoise);
-  connect(gridNoise, &QTableWidget::cellChanged, this, [this](int row, int column) {
-    if (Loading || column != 1) return;
-    const std::string text = gridNoise->item(row, column)->text().toStdString();
+  connect(gridNoise, &TCellGrid::CellEdited, this, [this](int row, int column) {
+    const std::string text = gridNoise->Cell(row, column)->Actual();
     Change([&] { details_->TypeNoise(row, text); });
   });
   listNoiseDistance = Combo("listNoiseDistance", noise);
@@ -304,17 +291,14 @@ void TProcessPage::BuildControls() {
                                QStringLiteral("4m")});
   connect(listNoiseDistance, &QComboBox::activated, this,
           [this](int index) { Change([&] { details_->SetNoiseDistance(index + 1); }); });
-  gridAtmPress = new QTableWidget(1, 1, noise);
-  gridAtmPress->setObjectName(QStringLiteral("gridAtmPress"));
-  gridAtmPress->setItemDelegate(new TActualDelegate(gridAtmPress));
-  gridAtmPress->horizontalHeader()->setVisible(false);
-  gridAtmPress->verticalHeader()->setVisible(false);
+  gridAtmPress = Grid("gridAtmPress", noise);
+  gridAtmPress->setRowCount(1);
+  gridAtmPress->setColumnCount(1);
   gridAtmPress->setColumnWidth(0, 70);
   gridAtmPress->setFixedWidth(74);
   FitHeight(gridAtmPress);
-  connect(gridAtmPress, &QTableWidget::cellChanged, this, [this](int, int) {
-    if (Loading) return;
-    const std::string text = gridAtmPress->item(0, 0)->text().toStdString();
+  connect(gridAtmPress, &TCellGrid::CellEdited, this, [this](int, int) {
+    const std::string text = gridAtmPress->Cell(0, 0)->Actual();
     Change([&] { details_->TypeAtmPressure(text); });
   });
   lblPAtm = new QLabel(noise);
@@ -328,8 +312,6 @@ void TProcessPage::BuildControls() {
   if (kind_ == xProcessKind::TwoPhase)
     noiseLayout->addWidget(
         new QLabel(QStringLiteral("Insulation attenuates about 2 dBA per inch (25 mm)."), noise), 3, 0, 1, 3);
-
-  PopupMenu1 = new QMenu(this);
 
   auto* options = new QHBoxLayout;
   options->addWidget(chkPressureDrop);
@@ -410,75 +392,48 @@ void TProcessPage::ShowValues() {
     if (row.kind == xRowKind::PressureOut) GridConditions->item(row.row, 0)->setText(Q(d.OutletCaption()));
     for (std::size_t c = 0; c < d.Columns.size(); ++c) {
       const int column = kFirstCondition + static_cast<int>(c);
-      QTableWidgetItem* item = GridConditions->item(row.row, column);
-      if (!item) {
-        item = new QTableWidgetItem;
-        GridConditions->setItem(row.row, column, item);
-      }
       const xProcessColumn& condition = d.Columns[c];
       if (row.kind == xRowKind::Title) {
-        item->setText(Q(condition.title));
-        QFont bold = item->font();
+        GridConditions->SetHeading(row.row, column, Q(condition.title));
+        QFont bold = GridConditions->item(row.row, column)->font();
         bold.setBold(true);
-        item->setFont(bold);
-        item->setFlags(Qt::ItemIsEnabled);
+        GridConditions->item(row.row, column)->setFont(bold);
       } else if (row.kind == xRowKind::State) {
-        item->setText(Q(condition.texts[row.row]));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setBackground(QColor(0xe4, 0xe4, 0xe4));
+        GridConditions->SetHeading(row.row, column, Q(condition.texts[row.row]));
       } else if (row.kind == xRowKind::Caption) {
-        item->setFlags(Qt::ItemIsEnabled);
+        GridConditions->SetHeading(row.row, column, {});
       } else {
-        ShowValue(item, condition.cells[row.row]);
+        ShowValue(GridConditions, row.row, column, condition.cells[row.row]);
       }
     }
   }
   for (int c = kFirstCondition; c < columns; ++c) GridConditions->setColumnWidth(c, 110);
-  for (int r = 0; r < 2; ++r) {
-    if (!gridNoise->item(r, 1)) gridNoise->setItem(r, 1, new QTableWidgetItem);
-    ShowValue(gridNoise->item(r, 1), r == 0 ? d.MaxNoise : d.NoiseAttenuation);
-  }
-  if (!gridAtmPress->item(0, 0)) gridAtmPress->setItem(0, 0, new QTableWidgetItem);
-  ShowValue(gridAtmPress->item(0, 0), d.AtmPressure);
+  for (int r = 0; r < 2; ++r) ShowValue(gridNoise, r, 1, r == 0 ? d.MaxNoise : d.NoiseAttenuation);
+  ShowValue(gridAtmPress, 0, 0, d.AtmPressure);
+  GridConditions->RefreshCells();
+  gridNoise->RefreshCells();
+  gridAtmPress->RefreshCells();
   lblPAtm->setText(Q(d.AtmUnit()));
 }
 
 void TProcessPage::CellChanged(int row, int column) {
-  if (Loading || column < kFirstCondition) return;
-  const std::string text = GridConditions->item(row, column)->text().toStdString();
+  const xGridObj* cell = GridConditions->Cell(row, column);
+  if (Loading || column < kFirstCondition || !cell) return;
+  const std::string text = cell->Actual();
   Change([&] { details_->TypeCell(row, column - kFirstCondition, text); });
+}
+
+void TProcessPage::PullCells() {
+  xProcessDetails& d = *details_;
+  for (std::size_t c = 0; c < d.Columns.size(); ++c)
+    for (const xProcessRow& row : d.Rows())
+      PullValue(GridConditions->Cell(row.row, kFirstCondition + static_cast<int>(c)),
+                d.Columns[c].cells[row.row]);
 }
 
 void TProcessPage::CellEntered(int row, int column) {
   if (Loading || column < kFirstCondition) return;
   Change([&] { details_->EnterCell(row, column - kFirstCondition); });
-}
-
-void TProcessPage::ShowMenu(const QPoint& at) {
-  const QModelIndex index = GridConditions->indexAt(at);
-  if (index.isValid()) GridConditions->setCurrentCell(index.row(), index.column());
-  const int row = GridConditions->currentRow();
-  const int column = GridConditions->currentColumn() - kFirstCondition;
-  xProcessDetails& d = *details_;
-  PopupMenu1->clear();
-  PopupMenu1->addAction(QStringLiteral("Add Condition"))->setEnabled(false);
-  PopupMenu1->addAction(QStringLiteral("Remove Condition"))->setEnabled(false);
-  PopupMenu1->addSeparator();
-  QAction* copy = PopupMenu1->addAction(QStringLiteral("Copy Right"));
-  copy->setEnabled(d.CanCopyRight(row, column));
-  connect(copy, &QAction::triggered, this, [this, row, column] { Change([&] { details_->CopyRight(row, column); }); });
-  QAction* copyAll = PopupMenu1->addAction(QStringLiteral("Copy All Right"));
-  copyAll->setEnabled(d.CanCopyAllRight(column));
-  connect(copyAll, &QAction::triggered, this, [this, column] { Change([&] { details_->CopyAllRight(column); }); });
-  PopupMenu1->addSeparator();
-  for (const int step : {+1, -1}) {
-    QAction* figures = PopupMenu1->addAction(step > 0 ? QStringLiteral("Increase Significant Figures")
-                                                      : QStringLiteral("Decrease Significant Figures"));
-    figures->setEnabled(d.CanChangeFigures(row, column, step));
-    connect(figures, &QAction::triggered, this,
-            [this, row, column, step] { Change([&] { details_->ChangeFigures(row, column, step); }); });
-  }
-  PopupMenu1->popup(GridConditions->viewport()->mapToGlobal(at));
 }
 
 void TProcessPage::OpenProperties(bool gas) {

@@ -10,9 +10,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QMenu;
 class QPushButton;
-class QTableWidget;
+class TCellGrid;
 
 class TProcessPage : public TFramePage {
   Q_OBJECT
@@ -29,9 +28,9 @@ class TProcessPage : public TFramePage {
   /// Shows the values of the page's work (after a change made through it).
   void ShowValues();
 
-  QTableWidget* GridConditions = nullptr;
-  QTableWidget* gridNoise = nullptr;
-  QTableWidget* gridAtmPress = nullptr;
+  TCellGrid* GridConditions = nullptr;
+  TCellGrid* gridNoise = nullptr;
+  TCellGrid* gridAtmPress = nullptr;
   QCheckBox* chkConvert = nullptr;
   QCheckBox* chkPressureDrop = nullptr;
   QCheckBox* chkSaturated = nullptr;
@@ -49,21 +48,20 @@ class TProcessPage : public TFramePage {
   QComboBox* LookupScheduleOut = nullptr;
   QComboBox* listNoiseDistance = nullptr;
   QLabel* lblPAtm = nullptr;
-  QMenu* PopupMenu1 = nullptr;
   bool Loading = false;
 
- protected:
   /// The first grid column of the conditions (captions, units and override
   /// boxes come before it).
   static constexpr int kFirstCondition = 3;
 
  private:
+  /// Takes the grid's values after the grid itself copied cells or changed figures.
+  void PullCells();
   void BuildControls();
   void FillLists();
   void ShowFluidList(QComboBox* box, const xFluidChoice& fluid);
   void CellChanged(int row, int column);
   void CellEntered(int row, int column);
-  void ShowMenu(const QPoint& at);
   void OpenProperties(bool gas);
   /// Runs a change of the page's work, shows its values, and reports a failure.
   template <class F>

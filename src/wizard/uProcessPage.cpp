@@ -292,10 +292,10 @@ void xProcessDetails::LoadPipes() {
   const std::string out = ReadChildText(process, "pipeout");
   PipeIn.Size = in.empty() ? first : Choose(PipeSizes, in);
   PipeOut.Size = out.empty() ? PipeIn.Size : Choose(PipeSizes, out);
-  ReadSchedules(PipeIn, PipeIn.Size).Schedule =
-      Choose(PipeIn.Schedules, ReadChildText(process, "schedulein"), "Sched 40");
-  ReadSchedules(PipeOut, PipeOut.Size).Schedule =
-      Choose(PipeOut.Schedules, ReadChildText(process, "scheduleout"), "Sched 40");
+  ReadSchedules(PipeIn, PipeIn.Size);
+  PipeIn.Schedule = Choose(PipeIn.Schedules, ReadChildText(process, "schedulein"), "Sched 40");
+  ReadSchedules(PipeOut, PipeOut.Size);
+  PipeOut.Schedule = Choose(PipeOut.Schedules, ReadChildText(process, "scheduleout"), "Sched 40");
   PipeIn.ID = ReadChildFloat(process, "pipein_id");
   PipeIn.OD = ReadChildFloat(process, "pipein_od");
   PipeOut.ID = ReadChildFloat(process, "pipeout_id");
@@ -701,13 +701,12 @@ void xProcessDetails::ChangeGasFlowUnit(const std::string& unit) {
 
 // ---- pipes -----------------------------------------------------------------
 
-xPipeChoice& xProcessDetails::ReadSchedules(xPipeChoice& pipe, const std::string& size) {
+void xProcessDetails::ReadSchedules(xPipeChoice& pipe, const std::string& size) {
   pipe.Size = size;
   pipe.Schedules = Column(*args_.DBConnection,
                           std::string("select pipe_schedules.display as display") + kPipeJoin +
                               " where pipe_sizes.display = ? order by pipe_schedules.id ;",
                           "display", {size});
-  return pipe;
 }
 
 void xProcessDetails::ReadPipeData(xPipeChoice& pipe, bool outlet) {

@@ -257,7 +257,7 @@ class xProcessDetails {
   bool Overridden(const xProcessRow& row) const;
   void Flag(bool valveReset, bool actuatorReset, bool diffuserReset, bool diffuserRecalc,
             bool valveRecalc = false) const;
-  xPipeChoice& ReadSchedules(xPipeChoice& pipe, const std::string& size);
+  void ReadSchedules(xPipeChoice& pipe, const std::string& size);
   void ReadPipeData(xPipeChoice& pipe, bool outlet);
   double OutletPressure(const xProcessColumn& column) const;
 

@@ -13,6 +13,7 @@
 #include "item/uItemDocument.h"
 #include "item/uPageManagement.h"
 #include "reference/uConverters.h"
+#include "wizard/fCellGrid.h"
 #include "wizard/fFluidPropertiesDialog.h"
 #include "wizard/fProcessPage.h"
 #include "wizard/uSizingWizard.h"
@@ -41,10 +42,10 @@ void Shoot(QWidget* widget, const char* name) {
   QVERIFY(shot.save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/") + QString::fromLatin1(name)));
 }
 
-/// Types into a grid cell as the user does: the text arrives through the model.
-void Type(QTableWidget* grid, int row, int column, const QString& text) {
+/// Types into a grid cell as the user does: enters it, then the editor stores the text.
+void Type(TCellGrid* grid, int row, int column, const QString& text) {
   grid->setCurrentCell(row, column);
-  grid->item(row, column)->setData(Qt::EditRole, text);
+  grid->StoreTyped(row, column, text);
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ class TestProcessPages : public QObject {
 
 void TestProcessPages::liquidPageTypesAComputesAndRefuses() {
   TProcessPage_Liquid page(nullptr, Use("Liquid"));
-  QTableWidget* grid = page.GridConditions;
+  TCellGrid* grid = page.GridConditions;
   const int first = 3;  // captions, units and override boxes come first
   QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("Pressure In"));
   QCOMPARE(grid->item(0, first)->text(), QStringLiteral("Maximum"));
@@ -107,11 +108,11 @@ void TestProcessPages::liquidPageTypesAComputesAndRefuses() {
   grid->setCurrentCell(1, first + 1);
   QCOMPARE(grid->item(1, first + 1)->text(), QStringLiteral("9"));
   // The density cannot be typed until it is overridden.
-  QVERIFY(!(grid->item(5, first)->flags() & Qt::ItemIsEditable));
+  QVERIFY(!grid->Cell(5, first)->editable);
   auto* density = page.findChild<QCheckBox*>(QStringLiteral("chk_rhol"));
   QVERIFY(density);
   density->setChecked(true);
-  QVERIFY(grid->item(5, first)->flags() & Qt::ItemIsEditable);
+  QVERIFY(grid->Cell(5, first)->editable);
   density->setChecked(false);
 
   int action = 0;
@@ -127,7 +128,7 @@ void TestProcessPages::liquidPageTypesAComputesAndRefuses() {
 
 void TestProcessPages::gasPage() {
   TProcessPage_Gas page(nullptr, Use("Gas"));
-  QTableWidget* grid = page.GridConditions;
+  TCellGrid* grid = page.GridConditions;
   QCOMPARE(page.LookupFluid->currentText(), QStringLiteral("Steam"));
   for (int c = 3; c < 6; ++c) {
     Type(grid, 1, c, QStringLiteral("99"));
@@ -148,7 +149,7 @@ void TestProcessPages::gasPage() {
 
 void TestProcessPages::twoPhasePage() {
   TProcessPage_TwoPhase page(nullptr, Use("Two Phase"));
-  QTableWidget* grid = page.GridConditions;
+  TCellGrid* grid = page.GridConditions;
   QVERIFY(page.LookupGas);
   page.LookupGas->setCurrentText(QStringLiteral("Air"));
   emit page.LookupGas->textActivated(QStringLiteral("Air"));
@@ -193,7 +194,8 @@ void TestProcessPages::gasPropertiesDialog() {
   TfrmGasProperties dialog(nullptr, page.Args, d.Gas, d.UnitPress, d.UnitTemp);
   QCOMPARE(dialog.PageControl->count(), 3);
   QCOMPARE(dialog.gridGeneral->rowCount(), 5);
-  QCOMPARE(dialog.gridGeneral->item(3, 1)->text(), QStringLiteral("1.32"));  // steam k 1.315
+  QCOMPARE(dialog.gridGeneral->item(1, 1)->text(), QStringLiteral("374"));  // 647.096 K in °C
+  QCOMPARE(dialog.gridGeneral->item(3, 0)->text(), QStringLiteral("Specific Heat Ratio"));
   dialog.PageControl->setCurrentIndex(1);
   Shoot(&dialog, "gas_properties.png");
 }
