@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/uMemory.h"
 #include "platform/uXmlFile.h"
 #include "quotes/uQuoteDocument.h"
 #include "item/uItemDocument.h"
@@ -50,6 +51,7 @@ class LargeQuote {
 };
 
 void BM_LoadQuote(benchmark::State& state) {
+  RetainFreedMemory();  // as the programs do at start
   const LargeQuote quote(static_cast<int>(state.range(0)));
   xQuoteDocument document;
   for (auto _ : state) {

@@ -20,7 +20,10 @@ function(dorvik_add_test name)
     DORVIK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     DORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_dependencies(${name} dorvik_reference_db)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  set_property(GLOBAL APPEND PROPERTY DORVIK_GTEST_PROGRAMS ${name})
+  # Parameterised tests are listed by their generated names alone, without the
+  # bytes of the parameter.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 # dorvik_add_gui_test(<name> SOURCES <files...> [LIBS <targets...>])

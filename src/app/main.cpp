@@ -6,10 +6,16 @@
 #include <QToolTip>
 
 #include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "platform/fUserDialogs.h"
+#include "platform/uDisplayCheck.h"
+#include "platform/uMemory.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
+#include "platform/uVersionRecord.h"
 #include "quotes/fQuoteManager.h"
 #include "quotes/uStartup.h"
 
@@ -32,18 +38,17 @@ class TLongHints : public QObject {
   }
 };
 
-/// Starts the update program in background mode when it is due; any failure
-/// is ignored, as the check is only a convenience.
+/// Starts the update program of the program folder in background mode when
+/// it is due; any failure is ignored, as the check is only a convenience.
 void StartUpdateWhenDue() {
   try {
-    const std::filesystem::path working = std::filesystem::current_path();
-    if (!UpdateCheckDue(working / kUpdateSettingsFile, DayNumberToday())) return;
-    const xProgramLaunch launch = UpdateProgramLaunch(working, true);
+    const std::optional<xProgramLaunch> launch = DueUpdateLaunch(ProgramFolder(), DayNumberToday());
+    if (!launch) return;
     QStringList arguments;
-    for (const std::string& argument : launch.Arguments)
+    for (const std::string& argument : launch->Arguments)
       arguments << QString::fromStdString(argument);
-    QProcess::startDetached(QString::fromStdString(launch.Program), arguments,
-                            QString::fromStdString(working.string()));
+    QProcess::startDetached(QString::fromStdString(launch->Program), arguments,
+                            QString::fromStdString(launch->WorkingFolder));
   } catch (const std::exception&) {
   }
 }
@@ -51,11 +56,20 @@ void StartUpdateWhenDue() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Without a display the window system would stop with a plugin error that
+  // does not say what to do; say it in one line instead.
+  const std::string noDisplay = MissingDisplayMessage(
+      "dorvik3", std::vector<std::string>(argv + 1, argv + argc), ProcessEnvironment);
+  if (!noDisplay.empty()) {
+    std::cerr << noDisplay << "\n";
+    return 1;
+  }
+  RetainFreedMemory();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Pelmar"));
   QApplication::setApplicationName(QStringLiteral("Dorvik"));
   QApplication::setApplicationDisplayName(QStringLiteral("Pelmar - Dorvik v3.5"));
-  QApplication::setApplicationVersion(QStringLiteral(DORVIK_VERSION));
+  QApplication::setApplicationVersion(QString::fromStdString(VersionText(BuiltVersion())));
   TLongHints hints;
   application.installEventFilter(&hints);
   SetFormatSettings(FormatSettingsFromEnvironment());

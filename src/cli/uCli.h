@@ -1,6 +1,8 @@
 #pragma once
 // The dorvik command: model runs, conversions, listings and documents from the
 // command line, on the same core as the desktop program.
+#include <pugixml.hpp>
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,6 +22,11 @@ int RunDorvik(const std::vector<std::string>& args, xCliContext& context);
 std::string CliNumber(double value);
 /// Reads a number argument written with "."; throws xError naming the argument.
 double CliArgumentNumber(const std::string& text, const std::string& what);
+/// Loads a quote file (quote/items/item), an item list (items/item) or an
+/// item document (item under the document element) into `doc`, numbers in
+/// the user's format, and returns its items. Throws xError for a missing or
+/// malformed file and for a file without items.
+std::vector<pugi::xml_node> CliLoadItems(const std::string& file, pugi::xml_document& doc);
 
 // Commands, each given the arguments after its own name.
 int CliConvert(const std::vector<std::string>& args, xCliContext& context);
@@ -27,8 +34,11 @@ int CliUnits(const std::vector<std::string>& args, xCliContext& context);
 int CliDemo(const std::vector<std::string>& args, xCliContext& context);
 int CliPdfSample(const std::vector<std::string>& args, xCliContext& context);
 int CliSize(const std::vector<std::string>& args, xCliContext& context);
+int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context);
 int CliModel(const std::vector<std::string>& args, xCliContext& context);
 int CliFluid(const std::vector<std::string>& args, xCliContext& context);
+int CliActuator(const std::vector<std::string>& args, xCliContext& context);
+int CliTrim(const std::vector<std::string>& args, xCliContext& context);
 int CliRating(const std::vector<std::string>& args, xCliContext& context);
 int CliRecommend(const std::vector<std::string>& args, xCliContext& context);
 

@@ -3,6 +3,7 @@
 
 #include "cli/uCli.h"
 #include "platform/uNumberFormat.h"
+#include "platform/uVersionRecord.h"
 #include "reference/uConverters.h"
 #include "item/uItemDocument.h"
 
@@ -10,7 +11,7 @@ int CliDemo(const std::vector<std::string>&, xCliContext& context) {
   xDBConnection db(ReferenceDatabasePath());
   xUnits units = CreateUnits(db);
   auto& out = context.out;
-  out << "Dorvik " << DORVIK_VERSION << " - reference database " << db.Path() << "\n\n";
+  out << "Dorvik " << VersionText(BuiltVersion()) << " - reference database " << db.Path() << "\n\n";
 
   out << "A duty in plant units, converted to the calculation units:\n";
   out << "  inlet pressure   25 bar(g)     = "

@@ -2,8 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
-#include <stack>
+#include <string_view>
 
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
@@ -28,15 +29,54 @@ pugi::xml_node OnlyTextChild(pugi::xml_node node) {
                                                                                  : pugi::xml_node();
 }
 
-void LocaliseOne(pugi::xml_node node, char separator) {
+/// Identity and free-text fields: what the user typed there is a name, never
+/// a number, even when it looks like one ("101,102" is a tag).
+bool IsFreeText(pugi::xml_node node) {
+  static constexpr std::string_view kNames[] = {
+      "tag",     "description", "title",   "number", "enquiry", "project", "customer",
+      "contact", "tel",         "fax",     "name",   "quotedby"};
+  const std::string_view name = node.name();
+  for (const std::string_view freeText : kNames)
+    if (name == freeText) return true;
+  return false;
+}
+
+bool IsNumber(const std::string& text, char separator) {
+  try {
+    TextToFloat(text, separator);
+    return true;
+  } catch (const xError&) {
+    return false;
+  }
+}
+
+bool IsNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.' || c == 'E';
+}
+
+/// Gives a number-like text the separator `separator`; true when it changed.
+/// Reads the text in place and copies it only when it must change, as a
+/// quote holds thousands of numbers that are nearly all right already.
+bool LocaliseOne(pugi::xml_node node, char separator) {
+  if (IsFreeText(node)) return false;
   pugi::xml_node text = OnlyTextChild(node);
-  if (!text) return;
-  std::string value = text.value();
-  if (value.empty() || !IsNumberText(value)) return;
-  const std::string original = value;
-  for (char& c : value)
+  if (!text) return false;
+  const char* value = text.value();
+  if (!*value) return false;
+  bool wrongSeparator = false;
+  for (const char* c = value; *c; ++c) {
+    if (!IsNumberCharacter(*c)) return false;
+    if ((*c == ',' || *c == '.') && *c != separator) wrongSeparator = true;
+  }
+  if (!wrongSeparator) return false;
+  std::string localised = value;
+  for (char& c : localised)
     if (c == ',' || c == '.') c = separator;
-  if (value != original) text.set_value(value.c_str());
+  // A text that would still not read as a number ('1,234.5') keeps its
+  // form, so that the message about it quotes what the file holds.
+  if (!IsNumber(localised, separator)) return false;
+  text.set_value(localised.c_str());
+  return true;
 }
 
 }  // namespace
@@ -85,8 +125,10 @@ std::string ReadChildDisplay(pugi::xml_node parent, const std::string& name) {
   const pugi::xml_node child = parent.child(name.c_str());
   if (const pugi::xml_attribute shown = child.attribute("text")) return shown.value();
   int sigfigs = 4;
+  // A double carries 17 significant figures; more would only make
+  // SigFigText's scaling loops run for ever.
   if (const pugi::xml_attribute figures = child.attribute("sigfigs"))
-    sigfigs = static_cast<int>(TextToInteger(figures.value()));
+    sigfigs = static_cast<int>(std::clamp(TextToInteger(figures.value()), 1LL, 17LL));
   return SigFigText(sigfigs, TextToFloat(text));
 }
 
@@ -136,21 +178,29 @@ std::string SigFigText(int sigfigs, double value) {
 
 bool IsNumberText(const std::string& text) {
   for (const char c : text)
-    if (!((c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.' || c == 'E')) return false;
+    if (!IsNumberCharacter(c)) return false;
   return true;
 }
 
-void LocaliseNumbers(pugi::xml_node node) {
+bool LocaliseNumbers(pugi::xml_node node) {
   // The node, then everything below it and everything after it, in document
-  // order; kept iterative so that long sibling lists cannot exhaust the stack.
+  // order: a walk along the tree's own links, so that neither deep nor long
+  // documents cost more than one visit per node.
   const char separator = FormatSettings().DecimalSeparator;
-  std::stack<pugi::xml_node> pending;
-  if (node) pending.push(node);
-  while (!pending.empty()) {
-    const pugi::xml_node current = pending.top();
-    pending.pop();
-    LocaliseOne(current, separator);
-    if (const pugi::xml_node next = current.next_sibling()) pending.push(next);
-    if (const pugi::xml_node child = current.first_child()) pending.push(child);
+  const pugi::xml_node top = node.parent();
+  bool changed = false;
+  pugi::xml_node current = node;
+  while (current) {
+    changed |= LocaliseOne(current, separator);
+    if (const pugi::xml_node child = current.first_child()) {
+      current = child;
+      continue;
+    }
+    while (current && !current.next_sibling()) {
+      current = current.parent();
+      if (current == top) current = {};
+    }
+    if (current) current = current.next_sibling();
   }
+  return changed;
 }

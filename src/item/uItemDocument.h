@@ -42,6 +42,10 @@ void WriteResult(pugi::xml_node element, double value, bool error = false,
 std::string SigFigText(int sigfigs, double value);
 /// True when every character is a digit, ",", "-", "." or "E"; true for "".
 bool IsNumberText(const std::string& text);
-/// Makes every number-like text at and after `node` use the user's decimal
-/// separator. Attribute values are left alone.
-void LocaliseNumbers(pugi::xml_node node);
+/// Makes every number-like text at and after `node` (its subtree and those of
+/// its following siblings) use the user's decimal separator; true when that
+/// changed any text. Attribute values, and identity and free-text fields (tag,
+/// description, title, number, enquiry, project, customer, contact, tel, fax,
+/// name, quotedby), are left alone, and so is a text that would not read as a
+/// number with the separator changed.
+bool LocaliseNumbers(pugi::xml_node node);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "models/IEC60534_8_4.h"
+#include "models/uFlowModelSupport.h"
 #include "platform/uErrors.h"
 
 namespace IEC60534_Liquid {
@@ -216,7 +218,10 @@ void IEC_IncompressibleFlow::NoiseStep() {
 }
 
 void IEC_IncompressibleFlow::PowerStep() {
-  kWPower = std::pow(0.145 * dp, 1.5) / (Process.rho / rho0) * Cv / 2300;
+  // Hydraulic power Q·Δp with Q = N1·Cv·√(Δp ÷ (ρ/ρ0)): the relative density
+  // enters under the root, as in the two-phase liquid term. Δp in psi
+  // (0.145 psi/kPa) and 2300 give kW for Cv in US units.
+  kWPower = std::pow(0.145 * dp, 1.5) / std::sqrt(Process.rho / rho0) * Cv / 2300;
   pf = kWPower / Valve.kW;
 }
 
@@ -275,20 +280,15 @@ void IECLiquid_Diffuser::Calculate() {
   if (!(Process.p2 > 0)) throw xError("Error: the outlet pressure must be positive.");
   Warnings.clear();
   const double limit = FF() * Process.Pv;
-  double lo = Process.p2;
-  double hi = 1000 * Process.p2;
-  do {
-    Process.p1 = (lo + hi) / 2;
-    if (Process.p1 <= limit) {
-      lo = Process.p1;  // no liquid passes below the vapour-pressure limit
-      continue;
-    }
+  Process.p1 = BisectInletPressure(Process.p2, Valve.Cv, [this, limit](double inlet) {
+    Process.p1 = inlet;
+    // No liquid passes below the vapour-pressure limit: the inlet must rise.
+    if (inlet <= limit) return std::numeric_limits<double>::infinity();
+    // The warnings are those of the inlet pressure found, not of every trial.
+    Warnings.clear();
     FlowCoefficientStep();
-    if (Cv >= Valve.Cv)
-      lo = Process.p1;
-    else
-      hi = Process.p1;
-  } while (hi - lo >= 0.1);
+    return Cv;
+  });
   if (Process.p1 <= limit)
     throw xError("Error: the inlet pressure is below the vapour pressure of the liquid.");
   p1 = Process.p1;

@@ -13,11 +13,17 @@ std::optional<std::filesystem::path>& OverriddenProgramFolder() {
 }
 }  // namespace
 
-std::filesystem::path ProgramFolder() {
-  if (OverriddenProgramFolder()) return *OverriddenProgramFolder();
+std::filesystem::path ProgramFile() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::current_path();
+  if (error) return {};
+  return exe;
+}
+
+std::filesystem::path ProgramFolder() {
+  if (OverriddenProgramFolder()) return *OverriddenProgramFolder();
+  const std::filesystem::path exe = ProgramFile();
+  if (exe.empty()) return std::filesystem::current_path();
   return exe.parent_path();
 }
 

@@ -3,8 +3,11 @@
 // executable), the per-user data folder, and the working folder.
 #include <filesystem>
 
+/// The running executable itself; empty when the system cannot tell.
+std::filesystem::path ProgramFile();
 /// The folder that holds the running executable and its data files
-/// (dorvik.db, the templates, data/pelmar.jpg).
+/// (dorvik.db, the templates, data/pelmar.jpg, the update program and its
+/// settings), whatever the working folder.
 std::filesystem::path ProgramFolder();
 /// Overrides the program folder (tests and tools that run from elsewhere).
 void SetProgramFolder(const std::filesystem::path& folder);

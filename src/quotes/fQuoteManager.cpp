@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDesktopServices>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +26,7 @@
 
 #include "platform/fUserDialogs.h"
 #include "platform/uNumberFormat.h"
+#include "platform/uProgramFolders.h"
 #include "quotes/fAboutBox.h"
 #include "quotes/fItemGrid.h"
 #include "quotes/fPDFOptions.h"
@@ -469,10 +469,10 @@ void TfrmProjectManager::EditSelectedItem() {
 }
 
 void TfrmProjectManager::CheckForUpdate() {
-  const xProgramLaunch launch = UpdateProgramLaunch(std::filesystem::current_path(), false);
+  const xProgramLaunch launch = UpdateProgramLaunch(ProgramFolder(), false);
   QStringList arguments;
   for (const std::string& argument : launch.Arguments) arguments << Text(argument);
-  if (!QProcess::startDetached(Text(launch.Program), arguments, QDir::currentPath()))
+  if (!QProcess::startDetached(Text(launch.Program), arguments, Text(launch.WorkingFolder)))
     dialogs_.MessageBox(xMessageKind::Information, "The update program could not be started.",
                         {xDialogButton::Ok});
 }

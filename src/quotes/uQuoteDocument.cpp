@@ -6,15 +6,16 @@
 
 void xQuoteDocument::Load(const std::filesystem::path& file) {
   Close();
-  pugi::xml_document loaded;
-  if (!LoadXmlFile(file, loaded) || !loaded.document_element().child("quote"))
-    throw xError(kErrorLoadingQuote);
+  xXmlFileResult read = ReadXmlFile(file, document_);
+  if (read && !document_.document_element().child("quote"))
+    read = {xXmlFileProblem::Malformed, "there is no quote element."};
+  if (!read) {
+    document_.reset();
+    throw xError(std::string(kErrorLoadingQuote) + "\n" + file.string() + ": " + read.Reason);
+  }
   // A file written under another decimal separator reads correctly only once
   // its numbers use the user's separator.
-  const std::string before = XmlText(loaded);
-  LocaliseNumbers(loaded.document_element());
-  modified_ = XmlText(loaded) != before;
-  document_.reset(loaded);
+  modified_ = LocaliseNumbers(document_.document_element());
   file_ = file;
   loaded_ = true;
 }

@@ -40,7 +40,15 @@ bool UpdateCheckDue(const std::filesystem::path& settingsFile, int today) {
   }
 }
 
-xProgramLaunch UpdateProgramLaunch(const std::filesystem::path& workingFolder, bool background) {
+xProgramLaunch UpdateProgramLaunch(const std::filesystem::path& programFolder, bool background) {
   // "Forground" is the update program's own spelling of its interactive mode.
-  return {(workingFolder / kUpdateProgram).string(), {background ? "Background" : "Forground"}};
+  return {(programFolder / kUpdateProgram).string(),
+          {background ? "Background" : "Forground"},
+          programFolder.string()};
+}
+
+std::optional<xProgramLaunch> DueUpdateLaunch(const std::filesystem::path& programFolder,
+                                              int today) {
+  if (!UpdateCheckDue(programFolder / kUpdateSettingsFile, today)) return std::nullopt;
+  return UpdateProgramLaunch(programFolder, true);
 }

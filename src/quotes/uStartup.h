@@ -3,6 +3,7 @@
 // the check whether the update program is due.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,13 @@ bool UpdateCheckDue(const std::filesystem::path& settingsFile, int today);
 struct xProgramLaunch {
   std::string Program;
   std::vector<std::string> Arguments;
+  std::string WorkingFolder;
 };
-/// The update program in the working folder, in background mode (start-up)
-/// or interactive mode (the menu command).
-xProgramLaunch UpdateProgramLaunch(const std::filesystem::path& workingFolder, bool background);
+/// The update program of the program folder, started in that folder, in
+/// background mode (start-up) or interactive mode (the menu command).
+xProgramLaunch UpdateProgramLaunch(const std::filesystem::path& programFolder, bool background);
+/// The start-up check: the update program in background mode when the
+/// update settings of the program folder say it is due on day `today`;
+/// nothing otherwise. The working folder plays no part.
+std::optional<xProgramLaunch> DueUpdateLaunch(const std::filesystem::path& programFolder,
+                                              int today);

@@ -166,12 +166,15 @@ void TAnalysisTypePage::AnalysisTypeClicked(QRadioButton* button) {
 
 void TAnalysisTypePage::ConditionCountChanged(int count) {
   if (Loading) return;
-  if (ChangeConditionCount(Args, count, conditions)) return;
+  if (ChangeConditionCount(Args, count, conditions)) {
+    if (count < conditions) input_.RemovalAgreed = true;
+    return;
+  }
   const xLoadingScope loading(Loading);
   edtConditions->setValue(conditions);
 }
 
-void TAnalysisTypePage::SaveData() {
+void TAnalysisTypePage::ReadControls() {
   input_.Phase = CheckedPhase();
   input_.Conditions = edtConditions->value();
   input_.IECNoise = chkIECNoise->isChecked();
@@ -179,10 +182,21 @@ void TAnalysisTypePage::SaveData() {
        ++row)
     if (QComboBox* box = UnitBox(row))
       input_.Units[static_cast<std::size_t>(row)].Value = box->currentText().toStdString();
+}
+
+void TAnalysisTypePage::SaveData() {
+  ReadControls();
+  // Conditions the item holds beyond the count go only with the user's word.
+  if (!ConfirmConditionCount(Args, input_)) return;
   SaveAnalysisType(Args, input_);
 }
 
 void TAnalysisTypePage::OnNext(int& Action) {
+  ReadControls();
+  if (!ConfirmConditionCount(Args, input_)) {
+    Action = 1;
+    return;
+  }
   TFramePage::OnNext(Action);
   nPage = ProcessPageFor(CheckedPhase());
 }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <string>
 
 #include "LiquidExamples.h"
 #include "ModelTestSupport.h"
@@ -200,9 +202,41 @@ TEST(LiquidModel, PowerVelocityAndCavitationFigures) {
   EXPECT_NEAR(model.Velocity, 0.1 / (std::numbers::pi / 4 * 0.15 * 0.15), 1e-12);
   EXPECT_DOUBLE_EQ(model.Sigma, (680 - 70.1) / 460);
   EXPECT_DOUBLE_EQ(model.dpcavitation, (680 - 70.1) * 0.405);
-  EXPECT_NEAR(model.kWPower, std::pow(0.145 * 460, 1.5) / (965.4 / 999) * model.Cv / 2300, 1e-12);
   EXPECT_DOUBLE_EQ(model.pf, model.kWPower / 100);
 }
+
+// Hydraulic power by hand: a turbulent, non-choked liquid in a line-sized
+// valve (FP = 1) passes Q = N1·Cv·√(Δp ÷ SG), so its power is
+// Q [m³/h] ÷ 3600 × Δp [kPa] = kW, whatever the density. The model's constants
+// (0.145 psi/kPa, 2300) agree with N1 = 0.0865 to 0.09 %, hence 0.2 %.
+struct PowerCase {
+  const char* name;
+  double rho, p1, p2, Q;  // [kg/m³, kPa(a), kPa(a), m³/h]
+};
+
+class LiquidPowerByHand : public ::testing::TestWithParam<PowerCase> {};
+
+TEST_P(LiquidPowerByHand, NonChokedPowerIsFlowTimesPressureDrop) {
+  const PowerCase& c = GetParam();
+  auto process = IecExampleWater(150);
+  process.rho = c.rho;
+  process.p1 = c.p1;
+  process.p2 = c.p2;
+  process.Q = c.Q;
+  IEC_IncompressibleFlow model(ExampleValve(150, 0.9, 0.46, 400), process);
+  model.Calculate();
+  ASSERT_LT(model.dp, model.dpchoked);
+  ASSERT_EQ(model.PipingFactor(model.Cv), 1);
+  const double handPower = c.Q / 3600 * (c.p1 - c.p2);
+  EXPECT_NEAR(model.kWPower, handPower, 0.002 * handPower);
+  EXPECT_DOUBLE_EQ(model.pf, model.kWPower / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Power, LiquidPowerByHand,
+    ::testing::Values(PowerCase{"LightLiquidSg0_7", 0.7 * 999, 500, 300, 100},
+                      PowerCase{"IecExample1Water", 965.4, 680, 220, 360}),
+    RowName());
 
 TEST(LiquidModel, IncipientCavitationBelowChoking) {
   auto process = IecExampleWater(150);
@@ -463,7 +497,10 @@ TEST(LiquidDiffuser, BisectionFindsTheUpstreamPressure) {
   EXPECT_DOUBLE_EQ(plate.Process.p1, plate.p1);
   EXPECT_EQ(plate.PercentOpen, 10000);  // a plate has no travel: opening constant 100
   EXPECT_DOUBLE_EQ(plate.Fl, 0.9);
-  EXPECT_GT(plate.Warnings.size(), 5u);  // every probe adds its own warnings
+  // The warnings are those of the pressure found, each once, not every probe's.
+  EXPECT_EQ(std::set<std::string>(plate.Warnings.begin(), plate.Warnings.end()).size(),
+            plate.Warnings.size());
+  EXPECT_LE(plate.Warnings.size(), 3u);
   EXPECT_NE(plate.Noise, 0);
 }
 
@@ -492,6 +529,14 @@ TEST(LiquidDiffuser, NoPressureInTheBracketPassesTheLiquid) {
   process.p2 = 0;
   IECLiquid_Diffuser none(ExampleValve(150, 0.9, 0.46, 150), process);
   EXPECT_EQ(MessageOf([&] { none.Calculate(); }), "Error: the outlet pressure must be positive.");
+}
+
+TEST(LiquidDiffuser, AnAbsurdOutletPressureIsRefusedNotSearchedForever) {
+  auto process = IecExampleWater(150);
+  process.p2 = 4.5e14;
+  IECLiquid_Diffuser plate(ExampleValve(150, 0.9, 0.46, 150), process);
+  EXPECT_EQ(MessageOf([&] { plate.Calculate(); }),
+            "Error: the outlet pressure is above 1000 MPa; no restriction is sized there.");
 }
 
 }  // namespace

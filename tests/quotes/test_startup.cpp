@@ -35,12 +35,41 @@ INSTANTIATE_TEST_SUITE_P(
                                  false}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(UpdateProgramTest, StartsFromTheWorkingFolderWithOneArgument) {
-  const xProgramLaunch background = UpdateProgramLaunch("/work/dir", true);
-  EXPECT_EQ(background.Program, "/work/dir/DorvikAutoUpdate");
+TEST(UpdateProgramTest, StartsFromTheProgramFolderWithOneArgument) {
+  const xProgramLaunch background = UpdateProgramLaunch("/opt/dorvik", true);
+  EXPECT_EQ(background.Program, "/opt/dorvik/DorvikAutoUpdate");
+  EXPECT_EQ(background.WorkingFolder, "/opt/dorvik");
   EXPECT_EQ(background.Arguments, std::vector<std::string>{"Background"});
-  EXPECT_EQ(UpdateProgramLaunch("/work/dir", false).Arguments,
+  EXPECT_EQ(UpdateProgramLaunch("/opt/dorvik", false).Arguments,
             std::vector<std::string>{"Forground"});
+}
+
+/// Runs the test with another working folder and restores it afterwards.
+class OtherWorkingFolder {
+ public:
+  explicit OtherWorkingFolder(const std::filesystem::path& folder)
+      : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~OtherWorkingFolder() { std::filesystem::current_path(before_); }
+  OtherWorkingFolder(const OtherWorkingFolder&) = delete;
+  OtherWorkingFolder& operator=(const OtherWorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+
+TEST(UpdateProgramTest, TheStartUpCheckReadsTheProgramFolderWhateverTheWorkingFolder) {
+  xTempFolder program, working;
+  WriteFileText(program / "updatesettings.xml", "<settings><date>44993</date></settings>");
+  WriteFileText(working / "updatesettings.xml", "<settings><date>99999</date></settings>");
+  const OtherWorkingFolder elsewhere(working.Path());
+  const auto due = DueUpdateLaunch(program.Path(), 45000);
+  ASSERT_TRUE(due);
+  EXPECT_EQ(due->Program, (program / "DorvikAutoUpdate").string());
+  EXPECT_EQ(due->Arguments, std::vector<std::string>{"Background"});
+  EXPECT_FALSE(DueUpdateLaunch(working.Path(), 45000)) << "not yet due there";
+  EXPECT_FALSE(DueUpdateLaunch(working / "none", 45000)) << "no settings, no update";
 }
 
 TEST(ReferenceDataTest, OpensTheProgramDatabase) {

@@ -1,0 +1,156 @@
+#include "wizard/fChart.h"
+
+#include <QChart>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+/// Widens an empty span (a constant curve) so that the axis can show it.
+void Widen(double& min, double& max) {
+  if (max > min) return;
+  const double half = min == 0 ? 1 : std::fabs(min) * 0.1;
+  min -= half;
+  max += half;
+}
+
+}  // namespace
+
+TChart::TChart(QWidget* parent)
+    : QChartView(parent), axisX_(new QValueAxis), axisY_(new QValueAxis) {
+  auto* chart = new QChart;
+  chart->legend()->setVisible(false);
+  chart->setBackgroundRoundness(0);
+  chart->setDropShadowEnabled(false);
+  chart->setAnimationOptions(QChart::NoAnimation);
+  chart->addAxis(axisX_, Qt::AlignBottom);
+  chart->addAxis(axisY_, Qt::AlignLeft);
+  setChart(chart);  // the view owns the chart, the chart its axes and series
+  axisX_->setLabelFormat(QStringLiteral("%g"));
+  axisY_->setLabelFormat(QStringLiteral("%g"));
+  setRenderHint(QPainter::Antialiasing);
+  SetXRange(0, 1);
+  SetYRange(0, 1);
+  fixedX_ = fixedY_ = false;
+}
+
+void TChart::SetTitle(const QString& title) {
+  chart()->setTitle(title);
+}
+
+void TChart::SetAxisTitles(const QString& x, const QString& y) {
+  axisX_->setTitleText(x);
+  axisY_->setTitleText(y);
+}
+
+void TChart::SetXRange(double min, double max) {
+  fixedX_ = true;
+  axisX_->setRange(min, max);
+}
+
+void TChart::SetYRange(double min, double max) {
+  fixedY_ = true;
+  axisY_->setRange(min, max);
+}
+
+QXYSeries* TChart::Attach(QXYSeries* series, const QColor& colour, const QString& name) {
+  series->setName(name);
+  series->setColor(colour);
+  chart()->addSeries(series);
+  series->attachAxis(axisX_);
+  series->attachAxis(axisY_);
+  return series;
+}
+
+QLineSeries* TChart::AddLine(const QColor& colour, const QString& name) {
+  auto* series = new QLineSeries;
+  Attach(series, colour, name);
+  series->setPen(QPen(colour, 2));
+  return series;
+}
+
+QScatterSeries* TChart::AddPoints(const QColor& colour, double size, const QString& name) {
+  auto* series = new QScatterSeries;
+  series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  series->setMarkerSize(size);
+  series->setBorderColor(colour);
+  Attach(series, colour, name);
+  return series;
+}
+
+void TChart::SetPoints(QXYSeries* series, const std::vector<QPointF>& points) {
+  series->replace(QList<QPointF>(points.begin(), points.end()));
+  FitAxes();
+}
+
+void TChart::SetMarkedPoints(const std::vector<QPointF>& points, const QStringList& labels,
+                             const QColor& colour, double size) {
+  // One series per point: a series labels its points by one format, and a
+  // format without placeholders is the label itself.
+  for (QScatterSeries* series : marked_) {
+    chart()->removeSeries(series);
+    delete series;
+  }
+  marked_.clear();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    QScatterSeries* series = AddPoints(colour, size);
+    series->append(points[i]);
+    const auto index = static_cast<qsizetype>(i);
+    series->setPointLabelsFormat(index < labels.size() ? labels[index] : QString());
+    series->setPointLabelsVisible(true);
+    series->setPointLabelsClipping(false);
+    marked_.push_back(series);
+  }
+  FitAxes();
+}
+
+void TChart::ClearPoints() {
+  SetMarkedPoints({}, {});
+  for (QAbstractSeries* series : chart()->series())
+    if (auto* xy = qobject_cast<QXYSeries*>(series)) xy->clear();
+  FitAxes();
+}
+
+void TChart::FitAxes() {
+  if (fixedX_ && fixedY_) return;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double minX = kInf, maxX = -kInf, minY = kInf, maxY = -kInf;
+  for (QAbstractSeries* series : chart()->series()) {
+    const auto* xy = qobject_cast<QXYSeries*>(series);
+    if (!xy) continue;
+    for (const QPointF& p : xy->points()) {
+      minX = std::min(minX, p.x()), maxX = std::max(maxX, p.x());
+      minY = std::min(minY, p.y()), maxY = std::max(maxY, p.y());
+    }
+  }
+  if (minX > maxX) return;  // no data: the axes keep their range
+  Widen(minX, maxX);
+  Widen(minY, maxY);
+  if (!fixedX_) {
+    axisX_->setRange(minX, maxX);
+    axisX_->applyNiceNumbers();
+  }
+  if (!fixedY_) {
+    axisY_->setRange(minY, maxY);
+    axisY_->applyNiceNumbers();
+  }
+}
+
+QPointF TChart::ValueToPixel(const QPointF& value) const {
+  const QRectF area = chart()->plotArea();
+  const double fx = (value.x() - axisX_->min()) / (axisX_->max() - axisX_->min());
+  const double fy = (value.y() - axisY_->min()) / (axisY_->max() - axisY_->min());
+  const QPointF scene(area.left() + fx * area.width(), area.bottom() - fy * area.height());
+  return mapFromScene(chart()->mapToScene(scene));
+}
+
+QPointF TChart::PixelToValue(const QPointF& pixel) const {
+  const QRectF area = chart()->plotArea();
+  const QPointF at = chart()->mapFromScene(mapToScene(pixel.toPoint()));
+  const double fx = (at.x() - area.left()) / area.width();
+  const double fy = (area.bottom() - at.y()) / area.height();
+  return {axisX_->min() + fx * (axisX_->max() - axisX_->min()),
+          axisY_->min() + fy * (axisY_->max() - axisY_->min())};
+}
