@@ -262,13 +262,16 @@ void TValveSpecsPage::Connect() {
   connect(btnCharacteristic, &QToolButton::clicked, this, [this] { EditCharacteristic(); });
 }
 
+void TValveSpecsPage::ShowError(const std::string& message) {
+  if (Args.Dialogs) Args.Dialogs->MessageBox(xMessageKind::Error, message, {xDialogButton::Ok});
+}
+
 template <typename F>
 void TValveSpecsPage::Handle(F handler) {
   try {
     handler();
-  } catch (const xError& error) {
-    if (Args.Dialogs)
-      Args.Dialogs->MessageBox(xMessageKind::Error, error.what(), {xDialogButton::Ok});
+  } catch (const std::exception& error) {
+    ShowError(error.what());
   }
   Refresh();
 }
@@ -322,8 +325,7 @@ void TValveSpecsPage::EditCharacteristic() {
   try {
     TfrmCharEdit editor(window(), Args);
     editor.exec();
-  } catch (const xError& error) {
-    if (Args.Dialogs)
-      Args.Dialogs->MessageBox(xMessageKind::Error, error.what(), {xDialogButton::Ok});
+  } catch (const std::exception& error) {
+    ShowError(error.what());
   }
 }

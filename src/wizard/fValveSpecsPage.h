@@ -4,6 +4,7 @@
 // the duty, the body material, design conditions and pressure rating. What
 // it does to the item is in uValveSpecsPage.
 #include <memory>
+#include <string>
 
 #include "wizard/fFramePage.h"
 #include "wizard/uValveSpecsPage.h"
@@ -62,4 +63,5 @@ class TValveSpecsPage : public TFramePage {
   void Refresh();
   void ShowDesign();
   void EditCharacteristic();
+  void ShowError(const std::string& message);
 };
