@@ -21,21 +21,10 @@
 #include "trim/uTrimDesign.h"
 #include "trim/uTrimSection.h"
 #include "wizard/fCellGrid.h"
+#include "wizard/uPage.h"
 #include "wizard/fPictureView.h"
 
 namespace {
-
-class LoadingScope {
- public:
-  explicit LoadingScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~LoadingScope() { flag_ = old_; }
-  LoadingScope(const LoadingScope&) = delete;
-  LoadingScope& operator=(const LoadingScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 QSpinBox* SpinBox(QWidget* parent, const char* name, int low, int high, int step = 1) {
   auto* box = new QSpinBox(parent);
@@ -267,7 +256,7 @@ void TDiskStackDesignPage::RecalculateHeights() {
 }
 
 void TDiskStackDesignPage::ShowSection() {
-  const LoadingScope loading(Loading);
+  const xLoadingScope loading(Loading);
   const pugi::xml_node s =
       TrimItem::FindSection(TrimItem::TrimDesign(PhaseItem::Process(Args)), Section);
   const TrimDesign::rSectionInputs in = TrimDesign::ReadSectionInputs(Args, Section);
@@ -323,7 +312,7 @@ void TDiskStackDesignPage::ShowStages() {
 }
 
 void TDiskStackDesignPage::ShowHeights() {
-  const LoadingScope loading(Loading);
+  const xLoadingScope loading(Loading);
   const pugi::xml_node s =
       TrimItem::FindSection(TrimItem::TrimDesign(PhaseItem::Process(Args)), Section);
   if (Args.EngUser) {
@@ -359,7 +348,7 @@ void TDiskStackDesignPage::ConditionChosen(int index) {
 
 void TDiskStackDesignPage::Reset() {
   {
-    const LoadingScope loading(Loading);
+    const xLoadingScope loading(Loading);
     edtStages->setMinimum(0);
     edtStages->setValue(0);
   }

@@ -16,6 +16,7 @@
 
 #include "item/uGridObj.h"
 #include "wizard/fCellGrid.h"
+#include "wizard/uPage.h"
 #include "platform/uErrors.h"
 #include "platform/uUserDialogs.h"
 #include "wizard/fFluidPropertiesDialog.h"
@@ -37,18 +38,6 @@ const char* const kAttenuationHint =
     "lagged with thermal insulation to reduce heat loss – this does absorb some noise and the "
     "“noise attenuation” value is used to compensate for this factor. As a guide standard 50mm "
     "lagging reduced the noise by about 4 dBA.";
-
-class LoadingScope {
- public:
-  explicit LoadingScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~LoadingScope() { flag_ = old_; }
-  LoadingScope(const LoadingScope&) = delete;
-  LoadingScope& operator=(const LoadingScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -114,7 +103,7 @@ TProcessPage::TProcessPage(QWidget* owner, const xPageArgs& arguments, xProcessK
   details_ = std::make_unique<xProcessDetails>(Args, kind);
   BuildControls();
   {
-    const LoadingScope loading(Loading);
+    const xLoadingScope loading(Loading);
     FillLists();
     ShowValues();
   }
@@ -131,7 +120,7 @@ void TProcessPage::Change(F&& change) {
   } catch (const std::exception& error) {
     if (Args.Dialogs) Args.Dialogs->MessageBox(xMessageKind::Error, error.what(), {xDialogButton::Ok});
   }
-  const LoadingScope loading(Loading);
+  const xLoadingScope loading(Loading);
   FillLists();
   ShowValues();
 }
@@ -370,7 +359,7 @@ void TProcessPage::FillLists() {
 }
 
 void TProcessPage::ShowValues() {
-  const LoadingScope loading(Loading);
+  const xLoadingScope loading(Loading);
   xProcessDetails& d = *details_;
   const int columns = kFirstCondition + static_cast<int>(d.Columns.size());
   if (GridConditions->columnCount() != columns) GridConditions->setColumnCount(columns);
@@ -455,7 +444,7 @@ void TProcessPage::OnNext(int& Action) {
   const auto refusal = details_->CheckNext();
   if (refusal) {
     if (refusal->row >= 0) {
-      const LoadingScope selecting(Loading);  // selecting is not entering: nothing is copied
+      const xLoadingScope selecting(Loading);  // selecting is not entering: nothing is copied
       GridConditions->setCurrentCell(refusal->row, kFirstCondition + refusal->column);
     }
     if (Args.Dialogs)
