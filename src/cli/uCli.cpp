@@ -25,6 +25,7 @@ const Command kCommands[] = {
     {"model", "model liquid|liquid-noise|gas|twophase < INPUT.json", CliModel},
     {"fluid", "fluid liquid NAME T | fluid gas NAME T P", CliFluid},
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
+    {"price", "price FILE [--item N] [--json] [--write]", CliPrice},
 };
 
 void PrintHelp(std::ostream& out) {

@@ -65,17 +65,6 @@ SizeRequest ParseSize(const std::vector<std::string>& args) {
   return r;
 }
 
-/// The items of a quote file (quote/items/item), of an item list (items/item)
-/// or of an item document (item under the document element).
-std::vector<pugi::xml_node> ItemsOf(const pugi::xml_document& doc) {
-  const pugi::xml_node root = doc.document_element();
-  pugi::xml_node parent = root.child("quote").child("items");
-  if (!parent) parent = root.child("items");
-  if (!parent) parent = root;
-  std::vector<pugi::xml_node> items;
-  for (pugi::xml_node item : parent.children("item")) items.push_back(item);
-  return items;
-}
 
 /// One result row: element under `condition`, caption, and how its unit is named.
 struct ResultRow {
@@ -223,6 +212,18 @@ void PrintItem(std::ostream& out, const nlohmann::json& item) {
 
 }  // namespace
 
+/// The items of a quote file (quote/items/item), of an item list (items/item)
+/// or of an item document (item under the document element).
+std::vector<pugi::xml_node> CliItemsOf(const pugi::xml_document& doc) {
+  const pugi::xml_node root = doc.document_element();
+  pugi::xml_node parent = root.child("quote").child("items");
+  if (!parent) parent = root.child("items");
+  if (!parent) parent = root;
+  std::vector<pugi::xml_node> items;
+  for (pugi::xml_node item : parent.children("item")) items.push_back(item);
+  return items;
+}
+
 int CliSize(const std::vector<std::string>& args, xCliContext& context) {
   const SizeRequest request = ParseSize(args);
   if (!std::filesystem::is_regular_file(request.file))
@@ -232,7 +233,7 @@ int CliSize(const std::vector<std::string>& args, xCliContext& context) {
   if (!parsed) throw xError("Malformed XML in " + request.file + ": " + parsed.description());
   LocaliseNumbers(doc.document_element());
 
-  const std::vector<pugi::xml_node> items = ItemsOf(doc);
+  const std::vector<pugi::xml_node> items = CliItemsOf(doc);
   if (items.empty()) throw xError("No items in " + request.file);
   if (request.item && *request.item > static_cast<int>(items.size()))
     throw xError("Item " + std::to_string(*request.item) + " does not exist: " + request.file +
