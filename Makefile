@@ -4,7 +4,7 @@ WERROR ?= OFF
 BUILD  := build/$(PRESET)
 BIN    := $(BUILD)/bin
 
-.PHONY: all deps configure build test run bench format clean
+.PHONY: all deps configure build test run bench package format clean
 
 all: build
 
@@ -29,6 +29,9 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; \
 	done
+
+package: build
+	cmake --build --preset $(PRESET) --target package
 
 format:
 	find src tests bench data tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -21,7 +21,9 @@ function(dorvik_add_test name)
     DORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_dependencies(${name} dorvik_reference_db)
   set_property(GLOBAL APPEND PROPERTY DORVIK_GTEST_PROGRAMS ${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  # Parameterised tests are listed by their generated names alone, without the
+  # bytes of the parameter.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 # dorvik_add_gui_test(<name> SOURCES <files...> [LIBS <targets...>])

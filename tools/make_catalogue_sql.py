@@ -16,6 +16,8 @@ import csv
 import math
 from pathlib import Path
 
+from make_valve_pictures import picture_file
+
 ROOT = Path(__file__).resolve().parent.parent
 FACTS = ROOT / "data" / "facts"
 OUT = ROOT / "data" / "reference"
@@ -615,9 +617,13 @@ def valves_sql():
             assert rising(r["Characteristic"]), r["Name"]
     columns = cols(VALVE_COLUMNS)
     valve_rows = [(i + 1, *[r[c] for c, _ in columns[1:]]) for i, r in enumerate(rows)]
-    type_rows = [(t[0], t[1], t[2], "<none>", "<none>") for t in TYPES]
-    trim_rows = [(i, d, "<none>", "<none>") for i, d in TRIMS]
-    char_rows = [(i, d, o, "<none>", e, default if default else characteristic(o))
+    # Pictures and descriptions: tools/make_valve_pictures.py draws the type
+    # and trim files; the characteristic pictures are drawn from DefaultChar
+    # when the program folder is built (data/mkpictures.cpp).
+    type_rows = [(t[0], t[1], t[2], picture_file("type", t[1], "svg"), picture_file("type", t[1], "html"))
+                 for t in TYPES]
+    trim_rows = [(i, d, picture_file("trim", d, "html"), picture_file("trim", d, "svg")) for i, d in TRIMS]
+    char_rows = [(i, d, o, f"pictures/characteristic_{i}.svg", e, default if default else characteristic(o))
                  for i, d, o, e, default in CHARS]
     vlvid_rows = [(round(bore(nps, rating), 2), VALVE_SIZES.index(nps) + 1, j + 1)
                   for nps in VALVE_SIZES for j, rating in enumerate(PRATINGS)]

@@ -17,9 +17,14 @@ Choices, each stated again as a comment in the output:
   temperature), and the IAPWS 2008 dilute-gas viscosity.
 - Seawater has no critical point of its own (a solution); its source note
   says to use water's values with care, and they are used.
-- A liquid is written only when all four of its tables have data: the model
-  builds all four. The facts give no speed of sound for the organic liquids,
-  ammonia, propane and n-butane, so those are left out (listed in the output).
+- A liquid is written only when all four of its tables hold at least two
+  points: the model builds all four and interpolates between points. The
+  speed of sound of the organic liquids, ammonia, propane and n-butane comes
+  from liquids_sound_speed.csv (saturated liquid, reference equations of
+  state, up to 0.95 Tc); ethylene glycol has one sound-speed point only and is
+  left out (listed in the output).
+- Each table covers the temperatures its own data covers; the curve holds its
+  end value beyond them.
 - Ratio of specific heats: the ideal-gas value at 25 degC; for steam the IEC
   superheated-steam value (the ideal-gas value at 25 degC describes a vapour
   at 3 kPa, not steam in a valve); for natural gas the IEC typical value, the
@@ -53,6 +58,9 @@ LIQUID_NAMES = {
 }
 
 PROPERTY_WORDS = {"mu": "viscosity", "psat": "vapour pressure", "rho": "density", "w": "speed of sound"}
+
+# Fewest points that make an interpolated table.
+MIN_TABLE_POINTS = 2
 
 GAS_NAMES = {
     "air": "Air",
@@ -132,6 +140,7 @@ def water_liquid(water_const):
 
 def other_liquids(water_const):
     table = read_csv("liquids_properties.csv")
+    sound = read_csv("liquids_sound_speed.csv")
     liquids, skipped = [], []
     for row in read_csv("liquids.csv"):
         lid = row["liquid_id"]
@@ -144,11 +153,16 @@ def other_liquids(water_const):
 
         tables = {"mu": column("mu_Pa_s"), "psat": column("psat_kPa"), "rho": column("rho_kg_m3"),
                   "w": column("w_m_s")}
-        missing = [k for k, v in tables.items() if not v]
+        note_w = ""
+        if not tables["w"]:
+            tables["w"] = [(r["T_K"], r["w_m_s"]) for r in sound if r["liquid_id"] == lid and r["w_m_s"].strip()]
+            sources = sorted({r["src"] for r in sound if r["liquid_id"] == lid})
+            note_w = "; speed of sound of the saturated liquid from liquids_sound_speed.csv (" + ", ".join(sources) + ")"
+        missing = [k for k, v in tables.items() if len(v) < MIN_TABLE_POINTS]
         if missing:
-            skipped.append((LIQUID_NAMES[lid], missing))
+            skipped.append((LIQUID_NAMES[lid], missing, tables))
             continue
-        tc, pc, note = row["Tc_K"], row["Pc_kPa"], row["property_source"]
+        tc, pc, note = row["Tc_K"], row["Pc_kPa"], row["property_source"] + note_w
         if not tc.strip() or not pc.strip():
             # A solution has no critical point; its source note advises water's.
             tc, pc = water_const["critical_temperature"], water_const["critical_pressure"]
@@ -170,8 +184,9 @@ def liquid_sql(liquids, skipped):
         "  SoundSpeedTable TEXT COLLATE NOCASE NOT NULL",
         ");",
     ]
-    for name, missing in skipped:
-        words = ", ".join(PROPERTY_WORDS[k] for k in missing)
+    for name, missing, tables in skipped:
+        words = ", ".join(PROPERTY_WORDS[k] + (" table (one point only)" if len(tables[k]) == 1 else "")
+                          for k in missing)
         lines.append(f"-- {name}: left out, the facts have no {words} for it.")
     for liq in sorted(liquids, key=lambda item: item["name"]):
         lines.append(f"-- {liq['name']}: {liq['note']}")

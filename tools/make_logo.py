@@ -173,12 +173,17 @@ def logo_shapes():
 
 def render():
     """Rows of (r, g, b) from the top row down."""
-    shapes = logo_shapes()
+    return render_shapes(logo_shapes(), SIZE, SIZE)
+
+
+def render_shapes(shapes, width, height):
+    """Rows of (r, g, b) from the top row down of (shape, ink) pairs drawn in
+    order on white, each edge anti-aliased from its distance."""
     rows = []
-    for row in range(SIZE):
-        y = SIZE - row - 0.5
+    for row in range(height):
+        y = height - row - 0.5
         line = []
-        for col in range(SIZE):
+        for col in range(width):
             x = col + 0.5
             colour = WHITE
             for (dist, (x0, y0, x1, y1)), ink in shapes:

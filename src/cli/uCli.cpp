@@ -1,6 +1,8 @@
 #include "cli/uCli.h"
 
 #include <charconv>
+#include <cmath>
+#include <string_view>
 #include <exception>
 #include <ostream>
 
@@ -26,6 +28,11 @@ const Command kCommands[] = {
     {"fluid", "fluid liquid NAME T | fluid gas NAME T P", CliFluid},
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
     {"price", "price FILE [--item N] [--json] [--write]", CliPrice},
+    {"characteristic", "characteristic FILE [--item N] --svg OUT.svg [--json]", CliCharacteristic},
+    {"actuator", "actuator FILE [--item N] [--write] [--json]", CliActuator},
+    {"trim", "trim FILE [--item N] [--write] [--json] [--svg DIR]", CliTrim},
+    {"rating", "rating MATERIAL T P [--json]", CliRating},
+    {"recommend", "recommend FILE [--item N] [--json]", CliRecommend},
 };
 
 void PrintHelp(std::ostream& out) {
@@ -45,10 +52,19 @@ std::string CliNumber(double value) {
 }
 
 double CliArgumentNumber(const std::string& text, const std::string& what) {
+  // As numbers in item documents are read (the user's separator, a leading
+  // "+"), and with "." whatever the separator, as scripts write them.
   double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
-    throw xError("Not a number for " + what + ": " + text);
+  bool read = TryTextToFloat(text, value);
+  if (!read) {
+    const std::string_view digits =
+        !text.empty() && text.front() == '+' ? std::string_view(text).substr(1) : text;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    read = !digits.empty() && result.ec == std::errc() &&
+           result.ptr == digits.data() + digits.size() &&
+           !(text.front() == '+' && digits.front() == '-');
+  }
+  if (!read || !std::isfinite(value)) throw xError("Not a number for " + what + ": " + text);
   return value;
 }
 

@@ -60,6 +60,30 @@ ConvertRequest ParseConvert(const std::vector<std::string>& args) {
   return request;
 }
 
+/// Refuses values no state can have: absolute pressures below 0,
+/// temperatures below absolute zero, densities at or below 0, and an
+/// atmosphere measured from itself.
+void CheckPhysical(xUnits& units, const ConvertRequest& r, const std::string& quantity,
+                   const std::string& from, double value) {
+  if (r.atm) {
+    if (units.Pressure->IsGauge(r.atm->second))
+      throw xError("--atm takes an absolute or differential unit, not the gauge unit " +
+                   r.atm->second + ".");
+    if (!(r.atm->first > 0)) throw xError("--atm must be above 0.");
+  }
+  if (r.rho && !(*r.rho > 0)) throw xError("--rho must be above 0 kg/m³.");
+  if (r.p && !(*r.p > 0)) throw xError("--p must be above 0 kPa(a).");
+  if (r.t && !(*r.t > 0)) throw xError("--t must be above 0 K.");
+  if (quantity == "pressure" && units.Pressure->convert(from, CalcUnit::Pressure, value) < 0)
+    throw xError("An absolute pressure below 0 does not exist: " + CliNumber(value) + " " + from +
+                 " is " + CliNumber(units.Pressure->convert(from, CalcUnit::Pressure, value)) +
+                 " kPa(a).");
+  if (quantity == "temperature" && units.Temp->convert(from, CalcUnit::Temp, value) < 0)
+    throw xError("A temperature below absolute zero does not exist: " + CliNumber(value) + " " +
+                 from + ".");
+  if (quantity == "density" && !(value > 0)) throw xError("A density must be above 0.");
+}
+
 double Convert(xUnits& units, const ConvertRequest& r) {
   const std::string& quantity = r.positional[0];
   const std::string& from = r.positional[1];
@@ -67,6 +91,7 @@ double Convert(xUnits& units, const ConvertRequest& r) {
   const double value = CliArgumentNumber(r.positional[3], "VALUE");
   xConverter& converter = ConverterFor(units, quantity);
   if (r.atm) units.Pressure->SetAtmPress(r.atm->second, r.atm->first);
+  CheckPhysical(units, r, quantity, from, value);
 
   if (quantity == "pressure-difference")
     return units.Pressure->convertDifferential(from, to, value);
@@ -80,6 +105,9 @@ double Convert(xUnits& units, const ConvertRequest& r) {
     return units.Flow->convert(from, to, value, *r.rho, *r.p, *r.t);
   }
   if (r.rho) return units.Flow->convert(from, to, value, *r.rho);
+  // Between a mass and a volume flow the density decides the answer.
+  if (units.Flow->IsMassFlow(from) != units.Flow->IsMassFlow(to))
+    throw xError("Converting between a mass flow and a volume flow needs --rho (kg/m³).");
   return units.Flow->convert(from, to, value);
 }
 

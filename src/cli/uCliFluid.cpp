@@ -26,6 +26,17 @@ xQuery FindFluid(const xDBConnection& db, const std::string& table, const std::s
   return query;
 }
 
+/// A warning when `curve` holds an end value at `x` instead of interpolating.
+void WarnOutside(nlohmann::ordered_json& warnings, const xInterpolateCurve* curve, double x,
+                 const std::string& property, const std::string& state) {
+  if (!curve || curve->Covers(x)) return;
+  const xInterpolateCurveSegment* first = curve->first();
+  const xInterpolateCurveSegment* last = first;
+  while (last->next) last = last->next;
+  warnings.push_back(state + " is outside the " + property + " table (" + CliNumber(first->x) +
+                     " to " + CliNumber(last->x) + "): the value at its end is given.");
+}
+
 }  // namespace
 
 int CliFluid(const std::vector<std::string>& args, xCliContext& context) {
@@ -34,8 +45,11 @@ int CliFluid(const std::vector<std::string>& args, xCliContext& context) {
   if (!(liquid && args.size() == 3) && !(args[0] == "gas" && args.size() == 4))
     throw xError(kUsage);
   const double T = CliArgumentNumber(args[2], "T");
+  if (!(T > 0)) throw xError("T must be above 0 K (absolute zero).");
   xDBConnection db(ReferenceDatabasePath());
   ordered_json out;
+  ordered_json warnings = ordered_json::array();
+  const std::string atT = "T = " + CliNumber(T) + " K";
   if (liquid) {
     const xLiquid fluid(FindFluid(db, "Liquid", args[1]));
     const double rho = fluid.Density(T);
@@ -48,8 +62,13 @@ int CliFluid(const std::vector<std::string>& args, xCliContext& context) {
     out["KinematicViscosity"] = fluid.DynamicViscosity(T) / rho;
     out["VapourPressure"] = fluid.VapourPressure(T);
     out["SoundSpeed"] = fluid.SoundSpeed(T);
+    WarnOutside(warnings, &fluid.DensityCurve, T, "density", atT);
+    WarnOutside(warnings, &fluid.DynViscCurve, T, "viscosity", atT);
+    WarnOutside(warnings, &fluid.VapourPressCurve, T, "vapour pressure", atT);
+    WarnOutside(warnings, &fluid.SoundSpeedCurve, T, "sound speed", atT);
   } else {
     const double P = CliArgumentNumber(args[3], "P");
+    if (!(P > 0)) throw xError("P must be above 0 kPa(a).");
     const xGas fluid(FindFluid(db, "Gas", args[1]));
     const double Z = CompressibilityFactor(T, fluid.CriticalT, P, fluid.CriticalP);
     const double rho = fluid.Density(T, P, Z);
@@ -66,7 +85,12 @@ int CliFluid(const std::vector<std::string>& args, xCliContext& context) {
     out["KinematicViscosity"] = fluid.DynamicViscosity(T) / rho;
     out["VapourPressure"] = fluid.VapourPressure(T);
     out["SaturatedTemp"] = fluid.SaturatedTemp(P);
+    WarnOutside(warnings, fluid.DynViscCurve.get(), T, "viscosity", atT);
+    WarnOutside(warnings, fluid.VapourPressCurve.get(), T, "vapour pressure", atT);
+    WarnOutside(warnings, fluid.SatTempCurve.get(), P, "saturation temperature",
+                "P = " + CliNumber(P) + " kPa(a)");
   }
+  out["Warnings"] = warnings;
   context.out << out.dump(2) << "\n";
   return 0;
 }

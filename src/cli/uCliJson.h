@@ -8,6 +8,7 @@
 #include <istream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/uCli.h"
@@ -30,6 +31,12 @@ class xJsonFields {
     const nlohmann::json& v = Field(name);
     if (!v.is_number()) throw xError("Field " + Label(name) + " must be a number");
     return v.get<double>();
+  }
+  /// A number that must be above 0 (a rated Cv, a diameter, a density).
+  double Positive(const char* name) const {
+    const double v = Number(name);
+    if (!(v > 0)) throw xError("Field " + Label(name) + " must be above 0");
+    return v;
   }
   long long Integer(const char* name, long long lowest, long long highest) const {
     const double v = Number(name);
@@ -114,6 +121,40 @@ inline xModelInput ReadModelInput(std::istream& in) {
   return m;
 }
 
+/// What a model result means, for a message about it.
+inline std::string ResultCaption(const std::string& key) {
+  static const std::pair<const char*, const char*> kCaptions[] = {
+      {"Cv", "flow coefficient"},
+      {"PercentOpen", "valve opening"},
+      {"Noise", "noise level"},
+      {"Velocity", "outlet velocity"},
+      {"dp", "pressure drop"},
+      {"dpchoked", "choked pressure drop"},
+      {"dpcavitation", "pressure drop for incipient cavitation"},
+      {"kWPower", "power"},
+      {"pf", "power factor"},
+      {"Sigma", "cavitation index (sigma)"},
+      {"Fl", "liquid pressure recovery factor (FL)"},
+      {"xfz", "incipient cavitation factor (xFz)"},
+      {"SumZeta", "sum of velocity head coefficients (ΣK)"},
+      {"SumZeta1", "inlet velocity head coefficient sum (ΣK1)"},
+      {"p1", "inlet pressure"},
+      {"pr", "pressure ratio"}};
+  for (const auto& [name, caption] : kCaptions)
+    if (key == name) return caption;
+  return key;
+}
+
+/// Throws xError "The model gives no finite <caption>; check the valve and
+/// process data." for the first top-level number of `out` that is not finite
+/// (JSON has no such numbers: they would print as null).
+inline void CheckFiniteOutput(const nlohmann::ordered_json& out) {
+  for (const auto& [key, value] : out.items())
+    if (value.is_number_float() && !std::isfinite(value.get<double>()))
+      throw xError("The model gives no finite " + ResultCaption(key) +
+                   "; check the valve and process data.");
+}
+
 /// Runs `Model`, or `Diffuser` (which adds the inlet pressure found `p1` and
 /// the pressure ratio `pr`), on the two records and prints the results that
 /// `results(model)` collects as one JSON object. Model errors propagate
@@ -126,6 +167,8 @@ int PrintModelRun(xCliContext& context, bool diffuser, const Valve& valve, const
     Diffuser model(valve, process);
     model.Calculate();
     out = results(model);
+    // A plate has no travel, so no opening to report.
+    out.erase("PercentOpen");
     out["p1"] = model.p1;
     out["pr"] = model.pr;
   } else {
@@ -133,6 +176,7 @@ int PrintModelRun(xCliContext& context, bool diffuser, const Valve& valve, const
     model.Calculate();
     out = results(model);
   }
+  CheckFiniteOutput(out);
   context.out << out.dump(2) << "\n";
   return 0;
 }

@@ -35,9 +35,9 @@ IEC_ValveData ReadValve(const json& input, bool diffuser) {
   if (f.Has("FlowDirection"))
     v.FlowDirection =
         static_cast<IEC_FlowDirection>(f.Enumeration("FlowDirection", {"IEC_Over", "IEC_Under"}));
-  v.Cv = f.Number("Cv");
-  v.Dnom = f.Number("Dnom");
-  v.D = f.Number("D");
+  v.Cv = f.Positive("Cv");
+  v.Dnom = f.Positive("Dnom");
+  v.D = f.Positive("D");
   ReadIf(false, f, "xtTable", v.xtTable, text);
   v.FlTable = f.Text("FlTable");
   v.FdTable = f.Text("FdTable");
@@ -71,9 +71,10 @@ IEC_IncompressibleProcessData ReadProcess(const json& input, bool diffuser, bool
   ReadIf(!diffuser, f, "p1", p.p1, number);
   p.p2 = f.Number("p2");
   p.Q = f.Number("Q");
-  ReadIf(!diffuser, f, "di1", p.di1, number);
-  ReadIf(!diffuser || iecNoise, f, "di2", p.di2, number);
-  ReadIf(iecNoise, f, "do2", p.do2, number);
+  const auto positive = [&](const char* n) { return f.Positive(n); };
+  ReadIf(!diffuser, f, "di1", p.di1, positive);
+  ReadIf(!diffuser || iecNoise, f, "di2", p.di2, positive);
+  ReadIf(iecNoise, f, "do2", p.do2, positive);
   return p;
 }
 
@@ -122,16 +123,17 @@ int ModelLiquidNoise(xCliContext& context) {
   data.EtaF = f.Number("EtaF");
   data.DeltaLF = f.Text("DeltaLF");
   data.dpchoked = f.Number("dpchoked");
-  data.do2 = f.Number("do2");
-  data.di2 = f.Number("di2");
-  data.c = f.Number("c");
-  data.rho = f.Number("rho");
+  data.do2 = f.Positive("do2");
+  data.di2 = f.Positive("di2");
+  data.c = f.Positive("c");
+  data.rho = f.Positive("rho");
   data.NoiseDistance = static_cast<int>(f.Integer("NoiseDistance", 0, 1000000));
   data.NoiseAttenuation = f.Number("NoiseAttenuation");
   xIEC_LiquidNoise noise(data);
   noise.Calculate();
   ordered_json out;
   out["Noise"] = noise.Noise;
+  CheckFiniteOutput(out);
   context.out << out.dump(2) << "\n";
   return 0;
 }

@@ -37,9 +37,9 @@ IEC_ValveData ReadValve(const json& input, bool diffuser) {
   const auto text = [&](const char* n) { return f.Text(n); };
   const auto boolean = [&](const char* n) { return f.Boolean(n); };
   IEC_ValveData v;
-  v.Cv = f.Number("Cv");
-  v.Dnom = f.Number("Dnom");
-  v.D = f.Number("D");
+  v.Cv = f.Positive("Cv");
+  v.Dnom = f.Positive("Dnom");
+  v.D = f.Positive("D");
   v.xtTable = f.Text("xtTable");
   v.FlTable = f.Text("FlTable");
   v.FdTable = f.Text("FdTable");

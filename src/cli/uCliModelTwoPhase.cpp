@@ -25,9 +25,10 @@ IEC_ValveData ReadValve(const json& input, bool diffuser) {
   if (f.Has("FlowDirection"))
     v.FlowDirection =
         static_cast<IEC_FlowDirection>(f.Enumeration("FlowDirection", {"IEC_Over", "IEC_Under"}));
-  v.Cv = f.Number("Cv");
-  ReadIf(false, f, "Dnom", v.Dnom, number);
-  ReadIf(!diffuser, f, "D", v.D, number);
+  const auto positive = [&](const char* n) { return f.Positive(n); };
+  v.Cv = f.Positive("Cv");
+  ReadIf(false, f, "Dnom", v.Dnom, positive);
+  ReadIf(!diffuser, f, "D", v.D, positive);
   ReadIf(false, f, "xtTable", v.xtTable, text);
   v.FlTable = f.Text("FlTable");
   ReadIf(false, f, "FdTable", v.FdTable, text);

@@ -88,14 +88,8 @@ void PrintPrice(std::ostream& out, const xPriceBuildUp& price) {
 
 int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
   const PriceRequest request = ParsePrice(args);
-  if (!std::filesystem::is_regular_file(request.file))
-    throw xError("File not found: " + request.file);
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_file(request.file.c_str());
-  if (!parsed) throw xError("Malformed XML in " + request.file + ": " + parsed.description());
-  LocaliseNumbers(doc.document_element());
-
-  const std::vector<pugi::xml_node> items = CliItemsOf(doc);
+  const std::vector<pugi::xml_node> items = CliLoadItems(request.file, doc);
   if (request.item > static_cast<int>(items.size()))
     throw xError("Item " + std::to_string(request.item) + " does not exist: " + request.file +
                  " has " + std::to_string(items.size()) + " items.");

@@ -4,19 +4,23 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "cli/uCli.h"
-#include "platform/uAtomicFile.h"
+#include "platform/uXmlFile.h"
+#include "cli/uCliItems.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "reference/uConverters.h"
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCatalogueQuery.h"
+#include "sizing/uSizingChecks.h"
 #include "sizing/uValveChoice.h"
 #include "item/uItemDocument.h"
 
@@ -27,7 +31,9 @@ constexpr const char* kUsage =
 
 struct SizeRequest {
   std::string file;
-  std::optional<int> item;
+  /// As given; checked against the file's items once they are known.
+  std::optional<double> item;
+  std::string itemText;
   std::optional<std::string> size;
   std::optional<double> cv;
   bool write = false;
@@ -43,9 +49,8 @@ SizeRequest ParseSize(const std::vector<std::string>& args) {
       return args[++i];
     };
     if (arg == "--item") {
-      const double n = CliArgumentNumber(value(), "--item");
-      if (n < 1 || n != std::floor(n)) throw xError("--item takes an item number from 1");
-      r.item = static_cast<int>(n);
+      r.itemText = value();
+      r.item = CliArgumentNumber(r.itemText, "--item");
     } else if (arg == "--size") {
       r.size = value();
     } else if (arg == "--cv") {
@@ -64,7 +69,6 @@ SizeRequest ParseSize(const std::vector<std::string>& args) {
   if (r.cv && !r.size) throw xError("--cv needs --size");
   return r;
 }
-
 
 /// One result row: element under `condition`, caption, and how its unit is named.
 struct ResultRow {
@@ -122,6 +126,29 @@ std::string UnitText(const xPageArgs& args, pugi::xml_node process, const Result
   return PhaseItem::Unit(process, row.unit);
 }
 
+/// The sizes the catalogue offers the item, in catalogue order, each once,
+/// as a list to read.
+std::string OfferedSizes(xQuery& valves) {
+  std::vector<std::string> sizes;
+  for (valves.First(); !valves.Eof(); valves.Next()) {
+    const std::string size = valves.FieldByName("VlvSizeDisplay").AsString();
+    if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+  }
+  std::string list;
+  for (const std::string& size : sizes) list += (list.empty() ? "" : ", ") + size;
+  return list;
+}
+
+/// "No valves found." and, when the item lacks what the catalogue is
+/// searched by, what that is.
+std::string NoValvesFound(pugi::xml_node process) {
+  std::string text = "No valves found.";
+  if (ReadChildText(process, "vlvtype").empty()) text += " The item has no valve type (vlvtype).";
+  if (ReadChildText(process, "prating").empty())
+    text += " The item has no pressure rating (prating).";
+  return text;
+}
+
 /// The results page's choice for the command's --size and --cv: the entry of
 /// the size's flow-coefficient list that reads as `cv` (4 significant
 /// figures in the item's unit, as the list shows them).
@@ -141,7 +168,19 @@ rValveChoice ChoiceOf(const xPageArgs& args, xQuery& valves, const SizeRequest& 
                ".");
 }
 
+/// An item holds 1 to 9 operating conditions, whatever the file says.
+void CheckConditionCount(pugi::xml_node item, int number) {
+  if (!item.child("process")) return;  // said when the item is sized
+  const auto conditions = item.child("process").child("conditions").children("condition");
+  const auto held = std::distance(conditions.begin(), conditions.end());
+  if (held < 1 || held > kMaxItemConditions)
+    throw xError("An item holds 1 to " + std::to_string(kMaxItemConditions) +
+                 " operating conditions; item " + std::to_string(number) + " has " +
+                 std::to_string(held) + ".");
+}
+
 nlohmann::json SizeItem(const xPageArgs& args, int number, const SizeRequest& request) {
+  CheckSizingInputs(args);
   const pugi::xml_node process = PhaseItem::Process(args);
   const std::string phase = ReadChildText(process, "phase");
   const auto calculation = CreatePhaseCalculation(phase);
@@ -151,8 +190,12 @@ nlohmann::json SizeItem(const xPageArgs& args, int number, const SizeRequest& re
 
   xQuery valves(*args.DBConnection);
   OpenValveCatalogue(valves, phase, ReadValveSpecification(process));
-  if (valves.RecordCount() == 0) throw xError("No valves found.");
-  ChooseValve(args, valves, ChoiceOf(args, valves, request));
+  if (valves.RecordCount() == 0) throw xError(NoValvesFound(process));
+  const rValveChoice choice = ChoiceOf(args, valves, request);
+  if (!choice.Size.empty() && OfferedCvs(valves, choice.Size).empty())
+    throw xError("No valves found. No " + choice.Size + " valve is offered; the sizes are " +
+                 OfferedSizes(valves) + ".");
+  ChooseValve(args, valves, choice);
 
   const pugi::xml_node valve = process.child("valve");
   nlohmann::json out = {{"item", number},
@@ -198,9 +241,10 @@ void PrintItem(std::ostream& out, const nlohmann::json& item) {
   for (const auto& condition : item["conditions"]) {
     out << "  " << condition["title"].get<std::string>() << "\n";
     for (const auto& result : condition["results"]) {
-      out << "    " << result["caption"].get<std::string>() << ": "
-          << result["display"].get<std::string>();
-      if (!result["unit"].get<std::string>().empty())
+      const std::string display = result["display"].get<std::string>();
+      out << "    " << result["caption"].get<std::string>() << ": " << display;
+      // A result the model could not give has no unit either.
+      if (!result["unit"].get<std::string>().empty() && display != "N/A")
         out << " " << result["unit"].get<std::string>();
       if (result["error"].get<bool>()) out << "  (!)";
       out << "\n";
@@ -212,32 +256,24 @@ void PrintItem(std::ostream& out, const nlohmann::json& item) {
 
 }  // namespace
 
-/// The items of a quote file (quote/items/item), of an item list (items/item)
-/// or of an item document (item under the document element).
-std::vector<pugi::xml_node> CliItemsOf(const pugi::xml_document& doc) {
-  const pugi::xml_node root = doc.document_element();
-  pugi::xml_node parent = root.child("quote").child("items");
-  if (!parent) parent = root.child("items");
-  if (!parent) parent = root;
-  std::vector<pugi::xml_node> items;
-  for (pugi::xml_node item : parent.children("item")) items.push_back(item);
-  return items;
-}
-
 int CliSize(const std::vector<std::string>& args, xCliContext& context) {
   const SizeRequest request = ParseSize(args);
-  if (!std::filesystem::is_regular_file(request.file))
-    throw xError("File not found: " + request.file);
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_file(request.file.c_str());
-  if (!parsed) throw xError("Malformed XML in " + request.file + ": " + parsed.description());
+  LoadXmlFileOrThrow(request.file, doc);
   LocaliseNumbers(doc.document_element());
 
-  const std::vector<pugi::xml_node> items = CliItemsOf(doc);
+  const std::vector<pugi::xml_node> items = ItemsOf(doc);
   if (items.empty()) throw xError("No items in " + request.file);
-  if (request.item && *request.item > static_cast<int>(items.size()))
-    throw xError("Item " + std::to_string(*request.item) + " does not exist: " + request.file +
-                 " has " + std::to_string(items.size()) + " items.");
+  const std::string count = std::to_string(items.size());
+  if (request.item && (*request.item < 1 || *request.item != std::floor(*request.item)))
+    throw xError("--item takes an item number from 1 to " + count + ".");
+  if (request.item && *request.item > static_cast<double>(items.size()))
+    throw xError("Item " + request.itemText + " does not exist: " + request.file +
+                 " has " + count + " items.");
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (request.item && *request.item != static_cast<double>(i + 1)) continue;
+    CheckConditionCount(items[i], static_cast<int>(i) + 1);
+  }
 
   xDBConnection db(ReferenceDatabasePath());
   xPageArgs pageArgs;
@@ -247,7 +283,7 @@ int CliSize(const std::vector<std::string>& args, xCliContext& context) {
   nlohmann::json sized = nlohmann::json::array();
   for (std::size_t i = 0; i < items.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    if (request.item && *request.item != number) continue;
+    if (request.item && *request.item != static_cast<double>(number)) continue;
     pageArgs.Item = items[i];
     try {
       sized.push_back(SizeItem(pageArgs, number, request));
@@ -256,15 +292,15 @@ int CliSize(const std::vector<std::string>& args, xCliContext& context) {
     }
   }
 
+  // Texts come from the file as they are; bytes that are not UTF-8 are
+  // shown as the replacement character rather than failing the output.
   if (request.json)
-    context.out << nlohmann::json{{"file", request.file}, {"items", sized}}.dump(2) << "\n";
+    context.out << nlohmann::json{{"file", request.file}, {"items", sized}}.dump(
+                       2, ' ', false, nlohmann::json::error_handler_t::replace)
+                << "\n";
   else
     for (const auto& item : sized) PrintItem(context.out, item);
 
-  if (request.write) {
-    std::ostringstream text;
-    doc.save(text, "  ");
-    WriteFileAtomic(request.file, text.str());
-  }
+  if (request.write) SaveXmlFile(doc, request.file);
   return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
@@ -27,6 +29,27 @@ pugi::xml_node OnlyTextChild(pugi::xml_node node) {
                                                                                  : pugi::xml_node();
 }
 
+/// Identity and free-text fields: what the user typed there is a name, never
+/// a number, even when it looks like one ("101,102" is a tag).
+bool IsFreeText(pugi::xml_node node) {
+  static constexpr std::string_view kNames[] = {
+      "tag",     "description", "title",   "number", "enquiry", "project", "customer",
+      "contact", "tel",         "fax",     "name",   "quotedby"};
+  const std::string_view name = node.name();
+  for (const std::string_view freeText : kNames)
+    if (name == freeText) return true;
+  return false;
+}
+
+bool IsNumber(const std::string& text, char separator) {
+  try {
+    TextToFloat(text, separator);
+    return true;
+  } catch (const xError&) {
+    return false;
+  }
+}
+
 bool IsNumberCharacter(char c) {
   return (c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.' || c == 'E';
 }
@@ -35,6 +58,7 @@ bool IsNumberCharacter(char c) {
 /// Reads the text in place and copies it only when it must change, as a
 /// quote holds thousands of numbers that are nearly all right already.
 bool LocaliseOne(pugi::xml_node node, char separator) {
+  if (IsFreeText(node)) return false;
   pugi::xml_node text = OnlyTextChild(node);
   if (!text) return false;
   const char* value = text.value();
@@ -48,6 +72,9 @@ bool LocaliseOne(pugi::xml_node node, char separator) {
   std::string localised = value;
   for (char& c : localised)
     if (c == ',' || c == '.') c = separator;
+  // A text that would still not read as a number ('1,234.5') keeps its
+  // form, so that the message about it quotes what the file holds.
+  if (!IsNumber(localised, separator)) return false;
   text.set_value(localised.c_str());
   return true;
 }
@@ -98,8 +125,10 @@ std::string ReadChildDisplay(pugi::xml_node parent, const std::string& name) {
   const pugi::xml_node child = parent.child(name.c_str());
   if (const pugi::xml_attribute shown = child.attribute("text")) return shown.value();
   int sigfigs = 4;
+  // A double carries 17 significant figures; more would only make
+  // SigFigText's scaling loops run for ever.
   if (const pugi::xml_attribute figures = child.attribute("sigfigs"))
-    sigfigs = static_cast<int>(TextToInteger(figures.value()));
+    sigfigs = static_cast<int>(std::clamp(TextToInteger(figures.value()), 1LL, 17LL));
   return SigFigText(sigfigs, TextToFloat(text));
 }
 

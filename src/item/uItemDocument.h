@@ -44,5 +44,8 @@ std::string SigFigText(int sigfigs, double value);
 bool IsNumberText(const std::string& text);
 /// Makes every number-like text at and after `node` (its subtree and those of
 /// its following siblings) use the user's decimal separator; true when that
-/// changed any text. Attribute values are left alone.
+/// changed any text. Attribute values, and identity and free-text fields (tag,
+/// description, title, number, enquiry, project, customer, contact, tel, fax,
+/// name, quotedby), are left alone, and so is a text that would not read as a
+/// number with the separator changed.
 bool LocaliseNumbers(pugi::xml_node node);

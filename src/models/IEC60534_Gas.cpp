@@ -363,28 +363,36 @@ void IEC_CompressibleFlow::CalculatePower() {
 void IEC_CompressibleFlow::CheckDuty(bool inletFound) const {
   if (!(Process.Q > 0)) throw xError("Error: the gas flow must be positive.");
   CheckPressures(Process.p1, Process.p2, inletFound);
+  // The causes behind results that would otherwise come out as no number.
+  if (!(Process.gamma > 1))
+    throw xError("Error: the ratio of specific heats of the gas must be above 1.");
+  // A plate has no allowed power; its power factor is not worked out.
+  if (!inletFound && !(Valve.kW > 0))
+    throw xError("Error: the valve's allowed power must be positive.");
+  if (Valve.NoiseIEC && !(Process.tp2 > 0))
+    throw xError("Error: the outlet pipe wall thickness must be positive.");
 }
 
 void IEC_CompressibleFlow::CheckResults() const {
   // In the order they are worked out, so that the message names the first
   // quantity that went wrong.
-  CheckFiniteResults({{"SumZeta", SumZeta},
-                      {"SumZeta1", SumZeta1},
-                      {"dp", dp},
-                      {"dpchoked", dpchoked},
-                      {"Cv", Cv},
-                      {"PercentOpen", PercentOpen},
-                      {"xt", xt},
-                      {"eta", eta},
-                      {"Wa", Wa},
-                      {"fp", fp},
-                      {"Lpi", Lpi},
-                      {"TL", TL},
-                      {"Mach", Mach},
-                      {"Velocity", Velocity},
-                      {"Noise", Noise},
-                      {"kWPower", kWPower},
-                      {"pf", pf}},
+  CheckFiniteResults({{"sum of velocity head coefficients (ΣK)", SumZeta},
+                      {"inlet velocity head coefficient sum (ΣK1)", SumZeta1},
+                      {"pressure drop", dp},
+                      {"choked pressure drop", dpchoked},
+                      {"flow coefficient", Cv},
+                      {"valve opening", PercentOpen},
+                      {"pressure differential ratio factor (xT)", xt},
+                      {"acoustical efficiency factor", eta},
+                      {"sound power", Wa},
+                      {"peak frequency", fp},
+                      {"internal sound pressure level", Lpi},
+                      {"pipe transmission loss", TL},
+                      {"outlet Mach number", Mach},
+                      {"outlet velocity", Velocity},
+                      {"noise level", Noise},
+                      {"power", kWPower},
+                      {"power factor", pf}},
                      "Error: the gas calculation gives no finite %s; check the valve and process "
                      "data.");
 }
@@ -402,6 +410,8 @@ void IECGas_Diffuser::Calculate() {
   CheckDuty(true);
   p1 = BisectInletPressure(Process.p2, Valve.Cv, [this](double inlet) {
     Process.p1 = inlet;
+    // The warnings are those of the inlet pressure found, not of every trial.
+    Warnings.clear();
     FlowCoefficientStep();
     return Cv;
   });

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "models/IEC60534_8_4.h"
+#include "models/uFlowModelSupport.h"
 #include "platform/uErrors.h"
 
 namespace IEC60534_Liquid {
@@ -278,20 +280,15 @@ void IECLiquid_Diffuser::Calculate() {
   if (!(Process.p2 > 0)) throw xError("Error: the outlet pressure must be positive.");
   Warnings.clear();
   const double limit = FF() * Process.Pv;
-  double lo = Process.p2;
-  double hi = 1000 * Process.p2;
-  do {
-    Process.p1 = (lo + hi) / 2;
-    if (Process.p1 <= limit) {
-      lo = Process.p1;  // no liquid passes below the vapour-pressure limit
-      continue;
-    }
+  Process.p1 = BisectInletPressure(Process.p2, Valve.Cv, [this, limit](double inlet) {
+    Process.p1 = inlet;
+    // No liquid passes below the vapour-pressure limit: the inlet must rise.
+    if (inlet <= limit) return std::numeric_limits<double>::infinity();
+    // The warnings are those of the inlet pressure found, not of every trial.
+    Warnings.clear();
     FlowCoefficientStep();
-    if (Cv >= Valve.Cv)
-      lo = Process.p1;
-    else
-      hi = Process.p1;
-  } while (hi - lo >= 0.1);
+    return Cv;
+  });
   if (Process.p1 <= limit)
     throw xError("Error: the inlet pressure is below the vapour pressure of the liquid.");
   p1 = Process.p1;

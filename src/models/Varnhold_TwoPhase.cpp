@@ -124,22 +124,25 @@ void VH_TwoPhaseFlow::CheckDuty(bool inletFound) const {
   if (P.Wl < 0 || P.Wg < 0 || !(P.Wl + P.Wg > 0))
     throw xError("Error: the liquid and gas flows must not be negative, and not both zero.");
   CheckPressures(P.p1, P.p2, inletFound);
+  // A plate has no allowed power; its power factor is not worked out.
+  if (!inletFound && !(Valve.kW > 0))
+    throw xError("Error: the valve's allowed power must be positive.");
 }
 
 void VH_TwoPhaseFlow::CheckResults() const {
-  CheckFiniteResults({{"X", X},
-                      {"dp", dp},
-                      {"dpchokedliquid", dpchokedliquid},
-                      {"dpchokedgas", dpchokedgas},
-                      {"Cv", Cv},
-                      {"PercentOpen", PercentOpen},
-                      {"kWPowerl", kWPowerl},
-                      {"kWPowerg", kWPowerg},
-                      {"kWPower", kWPower},
-                      {"pf", pf},
-                      {"Velocityl", Velocityl},
-                      {"Velocityg", Velocityg},
-                      {"VelocityMach", VelocityMach}},
+  CheckFiniteResults({{"pressure drop ratio (X)", X},
+                      {"pressure drop", dp},
+                      {"choked pressure drop of the liquid", dpchokedliquid},
+                      {"choked pressure drop of the gas", dpchokedgas},
+                      {"flow coefficient", Cv},
+                      {"valve opening", PercentOpen},
+                      {"liquid power", kWPowerl},
+                      {"gas power", kWPowerg},
+                      {"power", kWPower},
+                      {"power factor", pf},
+                      {"liquid velocity", Velocityl},
+                      {"gas velocity", Velocityg},
+                      {"gas Mach number", VelocityMach}},
                      "Error: the two-phase calculation gives no finite %s; check the valve and "
                      "process data.");
 }
@@ -153,6 +156,8 @@ void VHTwoPhase_Diffuser::Calculate() {
   CheckDuty(true);
   p1 = BisectInletPressure(Process.p2, Valve.Cv, [this](double inlet) {
     Process.p1 = inlet;
+    // The warnings are those of the inlet pressure found, not of every trial.
+    Warnings.clear();
     FlowCoefficientStep();
     return Cv;
   });

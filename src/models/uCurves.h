@@ -102,6 +102,11 @@ class xInterpolateCurve {
   /// Linear interpolation at `value`; the first or last y outside the table.
   double Lookup(double value) const;
 
+  /// True when `value` lies between the first and the last tabulated x,
+  /// where Lookup interpolates instead of holding an end value.
+  bool Covers(double value) const {
+    return !points_.empty() && value >= points_.front().x && value <= points_.back().x;
+  }
   const xInterpolateCurveSegment* first() const {
     return points_.empty() ? nullptr : &points_.front();
   }

@@ -1,7 +1,9 @@
 #include "pdf/uJpegHeader.h"
 
+#include <cerrno>
 #include <fstream>
 
+#include "platform/uAtomicFile.h"
 #include "platform/uErrors.h"
 
 namespace {
@@ -75,9 +77,11 @@ rJpegHeader ReadJpegHeader(std::string_view bytes, const std::string& source) {
 
 rJpegPicture LoadJpegPicture(const std::filesystem::path& file) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) Fail(file.string(), "file not found");
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (error) Fail(file.string(), FileErrorText(error.value()));
+  if (std::filesystem::is_directory(status)) Fail(file.string(), FileErrorText(EISDIR));
   std::ifstream in(file, std::ios::binary);
-  if (!in) Fail(file.string(), "the file cannot be read");
+  if (!in) Fail(file.string(), FileErrorText(errno));
   const auto size = std::filesystem::file_size(file, error);
   if (error) Fail(file.string(), "the file cannot be read");
   rJpegPicture picture;

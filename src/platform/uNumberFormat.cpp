@@ -208,3 +208,12 @@ std::string FormatShortDate(int dayNumber) {
       std::strftime(buffer, sizeof buffer, FormatSettings().ShortDateFormat.c_str(), &tm);
   return std::string(buffer, length);
 }
+
+bool TryTextToDayNumber(std::string_view text, int& dayNumber) {
+  double day = 0;
+  if (!TryTextToFloat(text, day) || !std::isfinite(day)) return false;
+  const double whole = std::floor(day);
+  if (whole < kFirstDayNumber || whole > kLastDayNumber) return false;
+  dayNumber = static_cast<int>(whole);
+  return true;
+}

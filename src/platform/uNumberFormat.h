@@ -45,5 +45,12 @@ double RoundHalfEven(double value);
 int DayNumberToday();
 /// Whole days since 30 December 1899 of a calendar date.
 int DayNumberFromDate(int year, int month, int day);
+/// The day numbers of 1 January 1 and 31 December 9999: the calendar a date
+/// box shows.
+inline constexpr int kFirstDayNumber = -693593;
+inline constexpr int kLastDayNumber = 2958465;
+/// Reads a day number (its whole part); false for a text that is not a number
+/// or a day outside kFirstDayNumber to kLastDayNumber.
+bool TryTextToDayNumber(std::string_view text, int& dayNumber);
 /// A day number written in the user's short date format.
 std::string FormatShortDate(int dayNumber);

@@ -1,27 +1,114 @@
 #include "platform/uXmlFile.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <ostream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/uAtomicFile.h"
+#include "platform/uErrors.h"
 
-bool LoadXmlFile(const std::filesystem::path& file, pugi::xml_document& document) {
-  document.reset();
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_doctype | pugi::parse_declaration;
+
+/// Opens the file to find out whether, and why not, it can be read.
+xXmlFileResult CheckReadable(const fs::path& file) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return false;
-  const pugi::xml_parse_result result = document.load_file(file.c_str());
-  if (!result || !document.document_element()) {
-    document.reset();
-    return false;
+  const fs::file_status status = fs::status(file, error);
+  if (error && error != std::errc::no_such_file_or_directory)
+    return {xXmlFileProblem::Unreadable, FileErrorText(error.value())};
+  if (!fs::exists(status)) return {xXmlFileProblem::Missing, FileErrorText(ENOENT)};
+  if (fs::is_directory(status)) return {xXmlFileProblem::Unreadable, FileErrorText(EISDIR)};
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (!stream) return {xXmlFileProblem::Unreadable, FileErrorText(errno)};
+  std::fclose(stream);
+  return {};
+}
+
+}  // namespace
+
+bool XmlDepthWithin(const pugi::xml_document& document, int depth) {
+  // Iterative, so that the check itself cannot exhaust the stack.
+  std::vector<std::pair<pugi::xml_node, int>> pending{{document.first_child(), 1}};
+  while (!pending.empty()) {
+    auto [node, level] = pending.back();
+    pending.pop_back();
+    for (; node; node = node.next_sibling()) {
+      if (node.type() != pugi::node_element) continue;
+      if (level > depth) return false;
+      if (node.first_child()) pending.emplace_back(node.first_child(), level + 1);
+    }
   }
   return true;
 }
 
+xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document) {
+  document.reset();
+  xXmlFileResult result = CheckReadable(file);
+  if (!result) return result;
+  RemoveStaleTemporaries(file);
+  const pugi::xml_parse_result parsed = document.load_file(file.c_str(), kParseOptions);
+  if (!parsed) {
+    result = {xXmlFileProblem::Malformed, std::string(parsed.description()) + " at byte " +
+                                              std::to_string(parsed.offset) + "."};
+  } else if (!document.document_element()) {
+    result = {xXmlFileProblem::Malformed, "there is no document element."};
+  } else if (!XmlDepthWithin(document, kMaxXmlDepth)) {
+    result = {xXmlFileProblem::Malformed,
+              "elements are nested deeper than " + std::to_string(kMaxXmlDepth) + " levels."};
+  }
+  if (!result) document.reset();
+  return result;
+}
+
+bool LoadXmlFile(const fs::path& file, pugi::xml_document& document) {
+  return static_cast<bool>(ReadXmlFile(file, document));
+}
+
+void LoadXmlFileOrThrow(const fs::path& file, pugi::xml_document& document) {
+  const xXmlFileResult result = ReadXmlFile(file, document);
+  switch (result.Problem) {
+    case xXmlFileProblem::None:
+      return;
+    case xXmlFileProblem::Missing:
+      throw xError("File not found: " + file.string());
+    case xXmlFileProblem::Unreadable:
+      throw xError("Cannot read " + file.string() + ": " + result.Reason);
+    case xXmlFileProblem::Malformed:
+      throw xError("Malformed XML in " + file.string() + ": " + result.Reason);
+  }
+}
+
+void WriteXml(const pugi::xml_document& document, std::ostream& out, const fs::path& file) {
+  try {
+    document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    out.flush();
+  } catch (const std::bad_alloc&) {
+    out.setstate(std::ios::badbit);
+  } catch (const std::length_error&) {
+    out.setstate(std::ios::badbit);
+  }
+  // A stream that could not take everything only sets its state; what it
+  // holds is then a truncated document that must never reach the disk.
+  if (!out) throw xError("Error writing file " + file.string() + ": the document is too large.");
+}
+
 std::string XmlText(const pugi::xml_document& document) {
   std::ostringstream text;
-  document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+  WriteXml(document, text, "(in memory)");
   return text.str();
 }
 
-void SaveXmlFile(const pugi::xml_document& document, const std::filesystem::path& file) {
-  WriteFileAtomic(file, XmlText(document));
+void SaveXmlFile(const pugi::xml_document& document, const fs::path& file) {
+  std::ostringstream text;
+  WriteXml(document, text, file);
+  WriteFileAtomic(file, text.str());
 }

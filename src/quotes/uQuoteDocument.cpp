@@ -6,9 +6,12 @@
 
 void xQuoteDocument::Load(const std::filesystem::path& file) {
   Close();
-  if (!LoadXmlFile(file, document_) || !document_.document_element().child("quote")) {
+  xXmlFileResult read = ReadXmlFile(file, document_);
+  if (read && !document_.document_element().child("quote"))
+    read = {xXmlFileProblem::Malformed, "there is no quote element."};
+  if (!read) {
     document_.reset();
-    throw xError(kErrorLoadingQuote);
+    throw xError(std::string(kErrorLoadingQuote) + "\n" + file.string() + ": " + read.Reason);
   }
   // A file written under another decimal separator reads correctly only once
   // its numbers use the user's separator.

@@ -12,7 +12,8 @@ class xQuoteDocument {
   /// Loads a quote file and makes its numbers use the user's decimal
   /// separator; the document counts as modified when that changed anything.
   /// A file that cannot be read, is not XML or has no `quote` element leaves
-  /// nothing loaded and throws xError "Error loading the quote file.".
+  /// nothing loaded and throws xError "Error loading the quote file." with
+  /// the file and the reason on a second line.
   void Load(const std::filesystem::path& file);
   /// Writes the document to its own file; it counts as saved afterwards.
   /// Throws xError when the write fails, and the document stays modified.

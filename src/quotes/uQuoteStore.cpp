@@ -31,9 +31,9 @@ std::string FormatTwo(const std::string& pattern, const std::string& first,
 
 /// A day number text as the user's short date; other text as it is.
 std::string DateText(const std::string& text) {
-  double day = 0;
-  if (text.empty() || !TryTextToFloat(text, day)) return text;
-  return FormatShortDate(static_cast<int>(std::floor(day)));
+  int day = 0;
+  if (text.empty() || !TryTextToDayNumber(text, day)) return text;
+  return FormatShortDate(day);
 }
 
 /// Rows in grid order, each once.
@@ -60,10 +60,16 @@ xQuoteStore::xQuoteStore(xStoreFolders folders, xUserDialogs& dialogs)
 
 void xQuoteStore::LoadIndex() {
   const std::filesystem::path file = IndexFile();
-  std::error_code error;
-  if (std::filesystem::exists(file, error) && !LoadXmlFile(file, index_)) {
-    // An index that cannot be read is kept aside, never overwritten: the
+  const xXmlFileResult read = ReadXmlFile(file, index_);
+  if (read.Problem == xXmlFileProblem::Unreadable) {
+    // The index may be whole; only its reading failed. It is not touched,
+    // and nothing is saved over it while the program runs.
+    indexUnreadable_ = FormatTwo(StoreText::IndexUnreadable, file.string(), read.Reason);
+    Error(indexUnreadable_);
+  } else if (read.Problem == xXmlFileProblem::Malformed) {
+    // An index that cannot be parsed is kept aside, never overwritten: the
     // next save would otherwise lose every customer and quote reference.
+    std::error_code error;
     std::filesystem::path kept = file;
     kept += ".damaged";
     for (int n = 1; std::filesystem::exists(kept, error); ++n) {
@@ -80,6 +86,7 @@ void xQuoteStore::LoadIndex() {
 }
 
 void xQuoteStore::SaveIndex() {
+  if (!indexUnreadable_.empty()) throw xError(indexUnreadable_);
   if (!index_.document_element()) index_.append_child("xml");
   SaveXmlFile(index_, IndexFile());
 }
@@ -137,6 +144,7 @@ void xQuoteStore::RefreshTree(pugi::xml_node select) {
   };
 
   std::optional<std::string> saveFailure;
+  bool indexChanged = false;
   for (pugi::xml_node customer = IndexRoot().child("customer"); customer;
        customer = customer.next_sibling("customer")) {
     xStoreNode* customerNode =
@@ -145,24 +153,26 @@ void xQuoteStore::RefreshTree(pugi::xml_node select) {
     customers_.push_back({customerNode->Text, customerNode});
     for (pugi::xml_node quote = customer.child("quote"); quote;) {
       pugi::xml_node next = quote.next_sibling("quote");
-      const std::string file = ReadChildText(quote, "file");
-      std::error_code error;
-      if (!file.empty() && std::filesystem::exists(file, error)) {
+      if (FindQuoteFile(quote)) {
         consider(
             addNode(customerNode, xStoreNodeKind::Quote, ReadChildText(quote, "number"), quote));
       } else {
         Error(FormatMessage(StoreText::MissingQuoteFile, ReadChildText(quote, "number")));
         customer.remove_child(quote);
-        try {
-          SaveIndex();
-        } catch (const std::exception& failure) {
-          saveFailure = failure.what();
-        }
+        indexChanged = true;
       }
       quote = next;
     }
   }
 
+  if (indexChanged || indexMoved_) {
+    indexMoved_ = false;
+    try {
+      SaveIndex();
+    } catch (const std::exception& failure) {
+      saveFailure = failure.what();
+    }
+  }
   root_ = std::move(root);
   ++treeGeneration_;
   if (remembered) {
@@ -174,6 +184,28 @@ void xQuoteStore::RefreshTree(pugi::xml_node select) {
   }
   highlighted_ = remembered;
   if (saveFailure) throw xError(*saveFailure);
+}
+
+std::filesystem::path xQuoteStore::QuoteFile(pugi::xml_node quote) const {
+  const std::filesystem::path file = ReadChildText(quote, "file");
+  if (file.empty() || file.is_absolute()) return file;
+  return folders_.Data / file;
+}
+
+bool xQuoteStore::FindQuoteFile(pugi::xml_node quote) {
+  const std::filesystem::path file = QuoteFile(quote);
+  if (file.empty()) return false;
+  std::error_code error;
+  // Only a file that is truly not there loses its reference; one that merely
+  // cannot be checked now (permissions, a disk not yet mounted) stays.
+  if (std::filesystem::status(file, error).type() != std::filesystem::file_type::not_found)
+    return true;
+  // A data folder moved or restored elsewhere still holds its quotes.
+  const std::filesystem::path moved = QuotesFolder() / file.filename();
+  if (moved == file || !std::filesystem::is_regular_file(moved, error)) return false;
+  WriteText(FindOrAddChild(quote, "file"), AbsolutePath(moved).string());
+  indexMoved_ = true;
+  return true;
 }
 
 void xQuoteStore::SelectNode(xStoreNode* node) {
@@ -269,7 +301,7 @@ void xQuoteStore::ShowCustomer(xStoreNode* customer) {
     xQuoteEntry entry;
     entry.Node = child.get();
     pugi::xml_document file;
-    pugi::xml_node quote = ReadQuoteHeader(ReadChildText(child->Element, "file"), file);
+    pugi::xml_node quote = ReadQuoteHeader(QuoteFile(child->Element), file);
     if (quote) {
       entry.Columns = {ReadChildText(quote, "number"),   ReadChildText(quote, "enquiry"),
                        ReadChildText(quote, "project"),  DateText(ReadChildText(quote, "date")),
@@ -312,8 +344,15 @@ void xQuoteStore::NewQuote() {
   }
   const std::optional<std::filesystem::path> chosen = NewQuoteFileName(QuotesFolder(), number);
   std::error_code error;
-  if (!chosen || !std::filesystem::copy_file(BlankQuoteFile(), *chosen, error) ||
+  if (!chosen) {
+    Information(StoreText::ErrorCreatingFile);
+    return;
+  }
+  if (!std::filesystem::copy_file(BlankQuoteFile(), *chosen, error) ||
       !std::filesystem::exists(*chosen, error)) {
+    // A copy that failed half-way (a full disk) leaves an empty file under
+    // the chosen name; the name was free, so whatever is there is ours.
+    std::filesystem::remove(*chosen, error);
     Information(StoreText::ErrorCreatingFile);
     return;
   }
@@ -379,7 +418,7 @@ void xQuoteStore::OpenQuote(xStoreNode* quote) {
   editEnabled_ = false;
   panel_ = xStorePanel::Items;
   try {
-    quote_.Load(ReadChildText(quote->Element, "file"));
+    quote_.Load(QuoteFile(quote->Element));
   } catch (const xError& failure) {
     // Nothing stays loaded, so nothing can be saved over the file.
     listHeader_ = "  " + quote->Parent->Text + " - " + quote->Text;
@@ -416,9 +455,9 @@ void xQuoteStore::ShowItems() {
 
   for (std::size_t i = 0; i < kHeaderElements.size(); ++i)
     header_[i] = ReadChildText(quote, kHeaderElements[i]);
-  double day = 0;
-  if (TryTextToFloat(header_[kHeaderDateTag - 1], day)) {
-    headerDate_ = static_cast<int>(std::floor(day));
+  int day = 0;
+  if (TryTextToDayNumber(header_[kHeaderDateTag - 1], day)) {
+    headerDate_ = day;
   } else {
     headerDate_ = DayNumberToday();
     Error(StoreText::DateFormat);

@@ -41,6 +41,8 @@ inline constexpr const char* DuplicateImport = "Customer %s already contains a q
 inline constexpr const char* EditFailed = "An error has occured.  The program cannot continue.";
 inline constexpr const char* IndexKept =
     "The quote index could not be read.  It has been kept as %s and a new index started.";
+inline constexpr const char* IndexUnreadable =
+    "The quote index %s cannot be read: %s  It is left as it is, and no change is saved to it.";
 inline constexpr const char* QuoteFileFilter = "Dorvik Quote File|*.dqf";
 }  // namespace StoreText
 
@@ -185,6 +187,11 @@ class xQuoteStore {
 
  private:
   void LoadIndex();
+  /// The quote's file; a relative path is taken inside the data folder.
+  std::filesystem::path QuoteFile(pugi::xml_node quote) const;
+  /// False only when the quote's file is truly absent. A file found under
+  /// the current data folder's `quotes` instead takes the reference's path.
+  bool FindQuoteFile(pugi::xml_node quote);
   void SaveIndex();
   pugi::xml_node IndexRoot();
   void ShowRoot();
@@ -221,4 +228,7 @@ class xQuoteStore {
   int headerDate_ = 0;
   bool editEnabled_ = false;
   int currentRow_ = 1;
+  bool indexMoved_ = false;
+  /// The index file exists but could not be read: nothing is written over it.
+  std::string indexUnreadable_;
 };

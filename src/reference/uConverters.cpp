@@ -98,7 +98,15 @@ std::string xPressureConverter::getGaugeUnit(const std::string& unit) {
   return Find(unit).FieldByName("GaugeName").AsString();
 }
 
+bool xPressureConverter::IsGauge(const std::string& unit) {
+  return Find(unit).FieldByName("Gauge").AsBoolean();
+}
+
 // ---- flow rate ----------------------------------------------------------
+
+bool xFlowRateConverter::IsMassFlow(const std::string& unit) {
+  return Find(unit).FieldByName("MassFlow").AsBoolean();
+}
 
 xFlowRateConverter::xFlowRateConverter(const xDBConnection& connection)
     : xConverter(connection, TableQuery("UnitsQ")) {}

@@ -65,6 +65,8 @@ class xPressureConverter : public xConverter {
   std::string getDisplay(const std::string& unit);
   /// The gauge form of `unit`.
   std::string getGaugeUnit(const std::string& unit);
+  /// True for a unit measured from the atmosphere ("bar(g)").
+  bool IsGauge(const std::string& unit);
 
   /// Atmospheric pressure [kPa].
   double AtmPress = 101.325;
@@ -84,6 +86,9 @@ class xFlowRateConverter : public xConverter {
   double convert(const std::string& from, const std::string& to, double val, double rho, double P,
                  double T);
   void SetDensity(double value) { Density = value; }
+  /// True for a mass flow unit ("kg/hr"); converting between mass and
+  /// volume takes a density.
+  bool IsMassFlow(const std::string& unit);
   /// Clears `list` and appends the units offered for liquid (or gas) duties, in table order.
   void getList(std::vector<std::string>& list, bool Liquid);
 

@@ -5,6 +5,7 @@
 #include "models/IEC60534_Gas.h"
 #include "reference/uConverters.h"
 #include "item/uItemDocument.h"
+#include "sizing/uSizingChecks.h"
 
 using namespace PhaseItem;
 using namespace IEC60534_Gas;
@@ -100,7 +101,7 @@ void xCalculation_Gas::CalculateValve(const xPageArgs& Args) {
   valve.PlateAtten = PlatesFitted(process);
 
   const double maxNoise = MaxNoise(process);
-  for (pugi::xml_node condition : Conditions(process)) {
+  ForEachCondition(process, [&](pugi::xml_node condition) {
     IEC_CompressibleFlow model(valve, ReadCondition(Args, process, condition, setting, "p2"));
     model.Calculate();
     const bool fast = model.Mach > kMaxMach;
@@ -118,7 +119,7 @@ void xCalculation_Gas::CalculateValve(const xPageArgs& Args) {
         fast);
     WriteResultTo(condition, "mach", model.Mach, fast);
     WriteWarnings(condition, model.Warnings);
-  }
+  });
 }
 
 void xCalculation_Gas::SizeDiffuser(const xPageArgs& Args, xQuery& Diffusers, std::uint8_t Plates,
@@ -150,7 +151,7 @@ void xCalculation_Gas::SelectDiffuser(const xPageArgs& Args, xQuery& Diffusers, 
   const std::string outlet = PlateOutletName(Plates, Plate);
   const std::string unit = Unit(process, "pressure");
   double maxPr = 0, maxNoise = 0, maxVelocity = 0;
-  for (pugi::xml_node condition : Conditions(process)) {
+  ForEachCondition(process, [&](pugi::xml_node condition) {
     IECGas_Diffuser model(valve, ReadCondition(Args, process, condition, setting, outlet.c_str()));
     model.Calculate();
     WritePressureKeepingAttributes(
@@ -159,6 +160,6 @@ void xCalculation_Gas::SelectDiffuser(const xPageArgs& Args, xQuery& Diffusers, 
     maxPr = std::max(maxPr, model.pr);
     maxNoise = std::max(maxNoise, model.Noise);
     maxVelocity = std::max(maxVelocity, model.Velocity);
-  }
+  });
   WritePlate(Args, process, plate, Diffusers, valve.Cv, maxPr, maxNoise, maxVelocity);
 }

@@ -5,6 +5,7 @@
 #include "models/IEC60534_Liquid.h"
 #include "reference/uConverters.h"
 #include "item/uItemDocument.h"
+#include "sizing/uSizingChecks.h"
 
 using namespace PhaseItem;
 using namespace IEC60534_Liquid;
@@ -81,7 +82,7 @@ void xCalculation_Liquid::CalculateValve(const xPageArgs& Args) {
 
   const std::string pressureUnit = Unit(process, "pressure");
   const double maxNoise = MaxNoise(process);
-  for (pugi::xml_node condition : Conditions(process)) {
+  ForEachCondition(process, [&](pugi::xml_node condition) {
     IEC_IncompressibleFlow model(valve, ReadCondition(Args, process, condition, setting, "p2"));
     model.Calculate();
     WriteCommonResults(Args, process, condition, model.Cv, model.PercentOpen, model.Noise, maxNoise,
@@ -99,7 +100,7 @@ void xCalculation_Liquid::CalculateValve(const xPageArgs& Args) {
         Args.Units.Velocity->convert(CalcUnit::Velocity, Unit(process, "velocity"), model.Velocity),
         model.Velocity > kMaxLiquidVelocity);
     WriteWarnings(condition, model.Warnings);
-  }
+  });
 }
 
 void xCalculation_Liquid::SizeDiffuser(const xPageArgs& Args, xQuery& Diffusers,
@@ -130,7 +131,7 @@ void xCalculation_Liquid::SelectDiffuser(const xPageArgs& Args, xQuery& Diffuser
   const std::string outlet = PlateOutletName(Plates, Plate);
   const std::string unit = Unit(process, "pressure");
   double maxPr = 0, maxNoise = 0, maxVelocity = 0;
-  for (pugi::xml_node condition : Conditions(process)) {
+  ForEachCondition(process, [&](pugi::xml_node condition) {
     IECLiquid_Diffuser model(valve,
                              ReadCondition(Args, process, condition, setting, outlet.c_str()));
     model.Calculate();
@@ -140,6 +141,6 @@ void xCalculation_Liquid::SelectDiffuser(const xPageArgs& Args, xQuery& Diffuser
     maxPr = std::max(maxPr, model.pr);
     maxNoise = std::max(maxNoise, model.Noise);
     maxVelocity = std::max(maxVelocity, model.Velocity);
-  }
+  });
   WritePlate(Args, process, plate, Diffusers, valve.Cv, maxPr, maxNoise, maxVelocity);
 }

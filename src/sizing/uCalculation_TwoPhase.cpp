@@ -4,6 +4,7 @@
 #include "platform/uErrors.h"
 #include "reference/uConverters.h"
 #include "item/uItemDocument.h"
+#include "sizing/uSizingChecks.h"
 
 using namespace PhaseItem;
 using namespace Varnhold_TwoPhase;
@@ -49,7 +50,7 @@ void xCalculation_TwoPhase::CalculateValve(const xPageArgs& Args) {
 
   const auto& units = Args.Units;
   const double maxNoise = MaxNoise(process);
-  for (pugi::xml_node condition : Conditions(process)) {
+  ForEachCondition(process, [&](pugi::xml_node condition) {
     const pugi::xml_node liquid = condition.child("liquid");
     const pugi::xml_node gas = condition.child("gas");
     VH_TwoPhaseProcessData p;
@@ -96,7 +97,7 @@ void xCalculation_TwoPhase::CalculateValve(const xPageArgs& Args) {
                   model.Velocityl > kMaxLiquidVelocity);
     WriteResultTo(condition, "velocitymach", model.VelocityMach, fastGas);
     WriteWarnings(condition, model.Warnings);
-  }
+  });
 }
 
 void xCalculation_TwoPhase::SizeDiffuser(const xPageArgs&, xQuery&, std::uint8_t, std::uint8_t) {

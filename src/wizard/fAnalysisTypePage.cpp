@@ -12,38 +12,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "wizard/fPageControls.h"
+
 namespace {
 
 [[maybe_unused]] const bool registered = RegisterPage(
     PageClass::AnalysisType,
     [](QWidget* owner, const xPageArgs& args) { return new TAnalysisTypePage(owner, args); });
 
-QLabel* Heading(const QString& text, const char* name, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-  return label;
-}
-
-QFrame* Bevel(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
-}
-
-/// RAII for the page's Loading flag.
-class LoadingScope {
- public:
-  explicit LoadingScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~LoadingScope() { flag_ = old_; }
-  LoadingScope(const LoadingScope&) = delete;
-  LoadingScope& operator=(const LoadingScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 }  // namespace
 
@@ -55,9 +31,9 @@ TAnalysisTypePage::TAnalysisTypePage(QWidget* owner, const xPageArgs& arguments)
   pPageEnabled = false;
   nPageEnabled = true;
 
-  lblHeading1 = Heading(QStringLiteral("Analysis Type"), "lblHeading1", this);
-  lblHeading2 = Heading(QStringLiteral("Number of Conditions"), "lblHeading2", this);
-  lblHeading3 = Heading(QStringLiteral("Unit Preferences"), "lblHeading3", this);
+  lblHeading1 = SectionHeading(QStringLiteral("Analysis Type"), "lblHeading1", this);
+  lblHeading2 = SectionHeading(QStringLiteral("Number of Conditions"), "lblHeading2", this);
+  lblHeading3 = SectionHeading(QStringLiteral("Unit Preferences"), "lblHeading3", this);
   Gas = new QRadioButton(QStringLiteral("Compressible Flow (Gas)"), this);
   Gas->setObjectName(QStringLiteral("Gas"));
   Liquid = new QRadioButton(QStringLiteral("Incompressible Flow (Liquid)"), this);
@@ -99,20 +75,20 @@ TAnalysisTypePage::TAnalysisTypePage(QWidget* owner, const xPageArgs& arguments)
   layout->setColumnStretch(2, 1);
   layout->setRowStretch(9, 1);
   layout->addWidget(lblHeading1, 0, 0);
-  layout->addWidget(Bevel(this), 1, 0);
+  layout->addWidget(SectionBevel(this), 1, 0);
   layout->addWidget(Gas, 2, 0);
   layout->addWidget(Liquid, 3, 0);
   layout->addWidget(TwoPhase, 4, 0);
   layout->addWidget(lblHeading2, 5, 0);
-  layout->addWidget(Bevel(this), 6, 0);
+  layout->addWidget(SectionBevel(this), 6, 0);
   layout->addWidget(edtConditions, 7, 0);
   layout->addWidget(chkIECNoise, 8, 0);
   layout->addWidget(lblHeading3, 0, 1);
-  layout->addWidget(Bevel(this), 1, 1);
+  layout->addWidget(SectionBevel(this), 1, 1);
   layout->addWidget(UnitListEditor, 2, 1, 7, 1, Qt::AlignTop);
 
   {
-    const LoadingScope loading(Loading);
+    const xLoadingScope loading(Loading);
     input_ = LoadAnalysisType(Args);
     for (const xUnitPreference& preference : input_.Units) {
       const int row = UnitListEditor->rowCount();
@@ -178,7 +154,7 @@ void TAnalysisTypePage::AnalysisTypeClicked(QRadioButton* button) {
     conditions = 0;
     return;
   }
-  const LoadingScope loading(Loading);
+  const xLoadingScope loading(Loading);
   if (QRadioButton* previous = RadioFor(shownPhase_)) {
     previous->setChecked(true);
   } else {
@@ -190,12 +166,15 @@ void TAnalysisTypePage::AnalysisTypeClicked(QRadioButton* button) {
 
 void TAnalysisTypePage::ConditionCountChanged(int count) {
   if (Loading) return;
-  if (ChangeConditionCount(Args, count, conditions)) return;
-  const LoadingScope loading(Loading);
+  if (ChangeConditionCount(Args, count, conditions)) {
+    if (count < conditions) input_.RemovalAgreed = true;
+    return;
+  }
+  const xLoadingScope loading(Loading);
   edtConditions->setValue(conditions);
 }
 
-void TAnalysisTypePage::SaveData() {
+void TAnalysisTypePage::ReadControls() {
   input_.Phase = CheckedPhase();
   input_.Conditions = edtConditions->value();
   input_.IECNoise = chkIECNoise->isChecked();
@@ -203,10 +182,21 @@ void TAnalysisTypePage::SaveData() {
        ++row)
     if (QComboBox* box = UnitBox(row))
       input_.Units[static_cast<std::size_t>(row)].Value = box->currentText().toStdString();
+}
+
+void TAnalysisTypePage::SaveData() {
+  ReadControls();
+  // Conditions the item holds beyond the count go only with the user's word.
+  if (!ConfirmConditionCount(Args, input_)) return;
   SaveAnalysisType(Args, input_);
 }
 
 void TAnalysisTypePage::OnNext(int& Action) {
+  ReadControls();
+  if (!ConfirmConditionCount(Args, input_)) {
+    Action = 1;
+    return;
+  }
   TFramePage::OnNext(Action);
   nPage = ProcessPageFor(CheckedPhase());
 }

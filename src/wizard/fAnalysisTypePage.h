@@ -37,6 +37,8 @@ class TAnalysisTypePage : public TFramePage {
  private:
   void AnalysisTypeClicked(QRadioButton* button);
   void ConditionCountChanged(int count);
+  /// Takes the controls into input_.
+  void ReadControls();
   std::string CheckedPhase() const;
   QRadioButton* RadioFor(const std::string& phase) const;
   QComboBox* UnitBox(int row) const;

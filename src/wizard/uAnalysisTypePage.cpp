@@ -1,17 +1,18 @@
 #include "wizard/uAnalysisTypePage.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/uNumberFormat.h"
 #include "platform/uUserDialogs.h"
 #include "reference/uConverters.h"
+#include "sizing/uSizingChecks.h"
 #include "item/uItemDocument.h"
 #include "wizard/uPage.h"
 #include "item/uPageManagement.h"
 
 namespace {
 
-constexpr int kMaxConditions = 9;
 constexpr int kProposedConditions = 3;
 
 /// Converts the `element` values of every condition's liquid and gas from the
@@ -62,7 +63,7 @@ xAnalysisTypeInput LoadAnalysisType(const xPageArgs& args) {
   const pugi::xml_node conditions = FindOrAddChild(process, "conditions");
   if (const pugi::xml_attribute number = conditions.attribute("number")) {
     input.LoadedConditions = static_cast<int>(TextToInteger(number.value()));
-    input.Conditions = std::clamp(input.LoadedConditions, 1, kMaxConditions);
+    input.Conditions = std::clamp(input.LoadedConditions, 1, kMaxItemConditions);
   } else {
     input.LoadedConditions = 0;
     input.Conditions = kProposedConditions;
@@ -94,7 +95,7 @@ void SaveAnalysisType(const xPageArgs& args, const xAnalysisTypeInput& input) {
 
   if (!input.Phase.empty()) WriteText(FindOrAddChild(process, "phase", 0), input.Phase);
 
-  const int count = std::clamp(input.Conditions, 1, kMaxConditions);
+  const int count = std::clamp(input.Conditions, 1, kMaxItemConditions);
   pugi::xml_node conditions = FindOrAddChild(process, "conditions");
   pugi::xml_attribute number = conditions.attribute("number");
   if (!number) number = conditions.append_attribute("number");
@@ -139,6 +140,19 @@ bool ChangeConditionCount(const xPageArgs& args, int count, int loadedConditions
     args.Management->SetValveRecalc(true);
     args.Management->SetActuatorRecalc(true);
   }
+  return true;
+}
+
+bool ConfirmConditionCount(const xPageArgs& args, xAnalysisTypeInput& input) {
+  const pugi::xml_node conditions = args.Item.child("process").child("conditions");
+  const auto held = std::distance(conditions.children("condition").begin(),
+                                  conditions.children("condition").end());
+  if (input.RemovalAgreed || held <= input.Conditions) return true;
+  if (args.Dialogs &&
+      args.Dialogs->MessageBox(xMessageKind::Warning, kRemoveConditionsQuestion,
+                               {xDialogButton::Yes, xDialogButton::No}) != xDialogButton::Yes)
+    return false;
+  input.RemovalAgreed = true;
   return true;
 }
 

@@ -33,6 +33,8 @@ struct xAnalysisTypeInput {
   /// Valve Co-efficient, Density, Kinematic Viscosity, Power, Velocity, Force, Distance.
   std::vector<xUnitPreference> Units;
   bool IECNoise = true;
+  /// The user has agreed that conditions beyond the count may go.
+  bool RemovalAgreed = false;
 };
 
 /// Fills the page from the item: the unit rows from the converters, then the
@@ -57,6 +59,12 @@ bool ChangeAnalysisType(const xPageArgs& args);
 /// whether to remove conditions; No returns false. On acceptance the
 /// diffuser, valve and actuator need recalculating.
 bool ChangeConditionCount(const xPageArgs& args, int count, int loadedConditions);
+
+/// Before the page writes the item: when the chosen count would remove
+/// conditions the item holds (an item can hold more than the spin box shows)
+/// and the user has not yet agreed, asks the remove question. Yes records the
+/// agreement and returns true; No returns false and nothing may be removed.
+bool ConfirmConditionCount(const xPageArgs& args, xAnalysisTypeInput& input);
 
 /// A unit preference changed: the valve and the actuator need recalculating.
 void UnitPreferenceChanged(const xPageArgs& args);

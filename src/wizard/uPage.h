@@ -67,6 +67,20 @@ class xPage {
   std::string nPage;
 };
 
+/// Sets a page's `Loading` flag for a scope and restores its old value, so
+/// change handlers run inside write nothing.
+class xLoadingScope {
+ public:
+  explicit xLoadingScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+  ~xLoadingScope() { flag_ = old_; }
+  xLoadingScope(const xLoadingScope&) = delete;
+  xLoadingScope& operator=(const xLoadingScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
 /// Makes pages by class name.
 class xPageFactory {
  public:

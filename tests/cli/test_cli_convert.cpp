@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"site_atmosphere",
                     {"convert", "pressure", "kPa(g)", "kPa(a)", "0", "--atm", "0.85", "bar(a)"},
                     85},
-        ConvertCase{"flow_three_argument", {"convert", "flow", "kg/hr", "m³/hr", "250"}, 250},
+        ConvertCase{"flow_volume_to_volume", {"convert", "flow", "m³/hr", "l/min", "6"}, 100},
+        ConvertCase{"leading_plus", {"convert", "distance", "in", "mm", "+2"}, 50.8},
         ConvertCase{"flow_density_only",
                     {"convert", "flow", "kg/hr", "m³/hr", "250", "--rho", "1000"},
                     0.25},
@@ -75,6 +76,15 @@ TEST(Convert, IgnoresTheUsersSeparator) {
   const CliRun run = Dorvik({"convert", "distance", "mm", "in", "12.7"});
   SetFormatSettings(saved);
   EXPECT_NEAR(PrintedNumber(run.out), 0.5, 1e-15);
+}
+
+TEST(Convert, ReadsTheUsersSeparatorAsSizeDoes) {
+  const xFormatSettings saved = FormatSettings();
+  SetFormatSettings({',', saved.ShortDateFormat});
+  const CliRun run = Dorvik({"convert", "distance", "in", "mm", "+1,5"});
+  SetFormatSettings(saved);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NEAR(PrintedNumber(run.out), 38.1, 1e-12);
 }
 
 struct FailureCase {
@@ -114,6 +124,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"flow_option_elsewhere",
                     {"convert", "force", "N", "kN", "1", "--rho", "2"},
                     "apply to flow only"},
+        FailureCase{"not_a_number", {"convert", "force", "N", "kN", "nan"},
+                    "Not a number for VALUE: nan"},
+        FailureCase{"infinite", {"convert", "force", "N", "kN", "inf"},
+                    "Not a number for VALUE: inf"},
+        FailureCase{"absolute_pressure_below_zero",
+                    {"convert", "pressure", "bar(g)", "kPa(a)", "-2"},
+                    "An absolute pressure below 0 does not exist: -2 bar(g) is -98.675 kPa(a)."},
+        FailureCase{"below_absolute_zero",
+                    {"convert", "temperature", "°C", "K", "-300"},
+                    "A temperature below absolute zero does not exist: -300 °C."},
+        FailureCase{"mass_to_volume_without_density",
+                    {"convert", "flow", "kg/hr", "m³/hr", "250"},
+                    "Converting between a mass flow and a volume flow needs --rho (kg/m³)."},
+        FailureCase{"no_density",
+                    {"convert", "flow", "kg/hr", "m³/hr", "250", "--rho", "0"},
+                    "--rho must be above 0 kg/m³."},
+        FailureCase{"negative_density", {"convert", "density", "kg/m³", "SG", "-1"},
+                    "A density must be above 0."},
+        FailureCase{"gauge_atmosphere",
+                    {"convert", "pressure", "kPa(g)", "kPa(a)", "0", "--atm", "1", "bar(g)"},
+                    "--atm takes an absolute or differential unit, not the gauge unit bar(g)."},
         FailureCase{"units_unknown_quantity", {"units", "colour"}, "Unknown quantity: colour"},
         FailureCase{"units_liquid_not_flow", {"units", "power", "--liquid"}, "apply to flow only"},
         FailureCase{"unknown_command", {"frobnicate"}, "Unknown command: frobnicate"}),

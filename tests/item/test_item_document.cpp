@@ -115,6 +115,13 @@ TEST(ItemReads, DisplayShowsTheTextOrTheRoundedNumber) {
   EXPECT_EQ(ReadChildDisplay(c, "v"), "0.012");
 }
 
+TEST(ItemReads, AbsurdSignificantFiguresAreHeldToWhatADoubleCarries) {
+  SeparatorScope dot('.');
+  auto doc = Parse("<c><a sigfigs=\"2000000000\">1.5</a><b sigfigs=\"-7\">1234</b></c>");
+  EXPECT_EQ(ReadChildDisplay(doc.child("c"), "a"), "1.5");
+  EXPECT_EQ(ReadChildDisplay(doc.child("c"), "b"), "1000");
+}
+
 TEST(ItemWrites, FindOrAddChildInsertsWhereAsked) {
   auto doc = Parse("<process><conditions/><units/></process>");
   auto process = doc.child("process");
@@ -170,8 +177,8 @@ TEST_F(Localise, CommaDocumentReadsUnderDotLocale) {
   EXPECT_DOUBLE_EQ(ReadChildFloat(first.child("liquid"), "nu"), 2.5e-7);
   EXPECT_DOUBLE_EQ(ReadChildFloat(process, "atmpressure"), 1.01325);
   EXPECT_DOUBLE_EQ(ReadChildFloat(first.next_sibling("condition"), "p1"), -0.5);
-  // A title of digits and a comma is number-like and changes with the rest.
-  EXPECT_EQ(ReadChildText(first.next_sibling("condition"), "title"), "2.5");
+  // A title is what the user typed, even when it looks like a number.
+  EXPECT_EQ(ReadChildText(first.next_sibling("condition"), "title"), "2,5");
   // Texts with other letters are never touched; attributes are left alone.
   EXPECT_EQ(ReadChildText(item, "tag"), "FV-1021,5");
   EXPECT_EQ(ReadChildText(first, "title"), "Maximum flow");
@@ -200,6 +207,21 @@ TEST_F(Localise, RoundTripBetweenCommaAndDotLocales) {
   EXPECT_EQ(ReadChildText(first, "temp"), "393,15");
   EXPECT_DOUBLE_EQ(ReadChildFloat(first, "temp"), 393.15);
   EXPECT_DOUBLE_EQ(ReadChildFloat(first, "p1"), 25.5);
+}
+
+TEST_F(Localise, IdentityAndFreeTextFieldsKeepWhatWasTyped) {
+  SeparatorScope dot('.');
+  for (const char* name : {"tag", "description", "title", "number", "enquiry", "project",
+                           "customer", "contact", "tel", "fax", "name", "quotedby"}) {
+    SCOPED_TRACE(name);
+    pugi::xml_document doc;
+    auto quote = doc.append_child("quote");
+    quote.append_child(name).text().set("101,102");
+    quote.append_child("p1").text().set("1,5");
+    LocaliseNumbers(doc.document_element());
+    EXPECT_EQ(ReadChildText(quote, name), "101,102");
+    EXPECT_EQ(ReadChildText(quote, "p1"), "1.5") << "numbers beside it still change";
+  }
 }
 
 TEST_F(Localise, ReportsWhetherAnyTextChanged) {

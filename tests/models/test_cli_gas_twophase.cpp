@@ -123,6 +123,7 @@ TEST(CliModelGas, DiffuserFindsTheInletPressure) {
   ASSERT_EQ(run.status, 0) << run.err;
   const json out = json::parse(run.out);
   std::vector<std::string> expected = kGasResults;
+  std::erase(expected, "PercentOpen");  // a plate has no travel
   expected.push_back("p1");
   expected.push_back("pr");
   EXPECT_THAT(Keys(run.out), ElementsAreArray(expected));
@@ -253,6 +254,7 @@ TEST(CliModelTwoPhase, DiffuserNeedsNoInletPressurePortOrCharacteristic) {
   ASSERT_EQ(run.status, 0) << run.err;
   const json out = json::parse(run.out);
   std::vector<std::string> expected = kTwoPhaseResults;
+  std::erase(expected, "PercentOpen");  // a plate has no travel
   expected.push_back("p1");
   expected.push_back("pr");
   EXPECT_THAT(Keys(run.out), ElementsAreArray(expected));

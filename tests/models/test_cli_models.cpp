@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "CliRunner.h"
 #include "LiquidExamples.h"
 #include "ModelTestSupport.h"
 #include "cli/uCli.h"
+#include "cli/uCliJson.h"
 #include "models/IEC60534_8_4.h"
 #include "models/IEC60534_Liquid.h"
 #include "platform/uProgramFolders.h"
@@ -98,6 +101,7 @@ TEST(CliModelLiquid, DiffuserAddsUpstreamPressureAndRatio) {
   EXPECT_GT(out["p1"].get<double>(), 220);
   EXPECT_DOUBLE_EQ(out["pr"].get<double>(), out["p1"].get<double>() / 220);
   EXPECT_EQ(out["pf_flag"], false);
+  EXPECT_FALSE(out.contains("PercentOpen")) << "a plate has no travel";
 }
 
 TEST(CliModelLiquid, FieldsTheModelDoesNotReadMayBeOmitted) {
@@ -153,7 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
         CliError{"ModelException", [](json& j) { j["process"]["do2"] = 100; },
                  "Error with pipe thickness."},
         CliError{"MalformedCurve", [](json& j) { j["valve"]["FlTable"] = "0\\0.9\\"; },
-                 "Malformed curve."}),
+                 "Malformed curve."},
+        CliError{"NoRatedCv", [](json& j) { j["valve"]["Cv"] = 0; },
+                 "Field valve.Cv must be above 0"},
+        CliError{"NegativePortDiameter", [](json& j) { j["valve"]["D"] = -50; },
+                 "Field valve.D must be above 0"},
+        CliError{"NoPipeDiameter", [](json& j) { j["process"]["di1"] = 0; },
+                 "Field process.di1 must be above 0"}),
     RowName());
 
 TEST(CliModelLiquid, BadJsonFailsWithStatus2) {
@@ -186,6 +196,31 @@ TEST(CliModelLiquidNoise, PrintsTheStandAloneNoise) {
   json fractional = input;
   fractional["NoiseDistance"] = 2.5;  // a whole number of metres in this record
   EXPECT_EQ(Dorvik({"model", "liquid-noise"}, fractional.dump()).status, 2);
+
+  // No acoustical efficiency gives no noise at all: an error, never a null.
+  json silent = input;
+  silent["EtaF"] = 0;
+  const CliRun none = Dorvik({"model", "liquid-noise"}, silent.dump());
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.out, "");
+  EXPECT_THAT(none.err, testing::StartsWith("Error calculating noise:"));
+}
+
+TEST(CliModelOutput, AResultThatIsNoNumberIsNamedInEngineeringWords) {
+  // JSON has no such numbers: printed, they would read as null.
+  nlohmann::ordered_json out;
+  out["Cv"] = 12.5;
+  out["Noise"] = std::numeric_limits<double>::infinity();
+  out["Warnings"] = json::array();
+  EXPECT_EQ(MessageOf([&] { CheckFiniteOutput(out); }),
+            "The model gives no finite noise level; check the valve and process data.");
+  out["Noise"] = 80.0;
+  out["xfz"] = std::nan("");
+  EXPECT_EQ(MessageOf([&] { CheckFiniteOutput(out); }),
+            "The model gives no finite incipient cavitation factor (xFz); check the valve and "
+            "process data.");
+  out["xfz"] = 0.3;
+  EXPECT_NO_THROW(CheckFiniteOutput(out));
 }
 
 TEST(CliFluid, LiquidAndGasPropertiesAtAState) {
@@ -207,6 +242,66 @@ TEST(CliFluid, LiquidAndGasPropertiesAtAState) {
   EXPECT_NEAR(s["SaturatedTemp"].get<double>(), 453.036, 0.15);
 }
 
+/// One reference liquid at a grid point of the facts: saturated-liquid
+/// density, viscosity and vapour pressure from liquids_properties.csv, the
+/// speed of sound from liquids_sound_speed.csv (reference equations of state).
+struct LiquidFact {
+  const char* name;
+  double T, rho, mu, psat, w;
+};
+
+class CliLiquidFromFacts : public ::testing::TestWithParam<LiquidFact> {};
+
+TEST_P(CliLiquidFromFacts, PropertiesAt300KEqualTheFactTables) {
+  const LiquidFact& f = GetParam();
+  const CliRun run = Dorvik({"fluid", "liquid", f.name, "300"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json out = json::parse(run.out);
+  EXPECT_EQ(out["Name"], f.name);
+  EXPECT_DOUBLE_EQ(out["Density"].get<double>(), f.rho);
+  EXPECT_DOUBLE_EQ(out["DynamicViscosity"].get<double>(), f.mu);
+  EXPECT_DOUBLE_EQ(out["VapourPressure"].get<double>(), f.psat);
+  EXPECT_DOUBLE_EQ(out["SoundSpeed"].get<double>(), f.w);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SevenReferenceLiquids, CliLiquidFromFacts,
+    ::testing::Values(LiquidFact{"Methanol", 300, 787.83, 5.2513e-4, 18.5257, 1093.5},
+                      LiquidFact{"Ethanol", 300, 784.24, 1.0404e-3, 8.81298, 1134.8},
+                      LiquidFact{"Benzene", 300, 871.16, 5.8588e-4, 13.7594, 1292.1},
+                      LiquidFact{"Toluene", 300, 862.24, 5.4277e-4, 4.18076, 1294.5},
+                      LiquidFact{"Ammonia", 300, 599.13, 1.2875e-4, 1057.83, 1323.2},
+                      LiquidFact{"Propane", 300, 488.07, 9.4688e-5, 998.922, 706.8},
+                      LiquidFact{"n-Butane", 300, 571.04, 1.5535e-4, 258.004, 890.9}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::erase(name, '-');
+      return name;
+    });
+
+// Each table covers only the temperatures of its own data: methanol's
+// viscosity ends at 330 K (Perry), its speed of sound at 480 K (0.95 Tc of
+// the equation of state); beyond them the end values hold.
+TEST(CliFluid, MethanolTablesEndWhereTheirFactsEnd) {
+  const CliRun hot = Dorvik({"fluid", "liquid", "methanol", "500"});
+  ASSERT_EQ(hot.status, 0) << hot.err;
+  const json h = json::parse(hot.out);
+  EXPECT_DOUBLE_EQ(h["DynamicViscosity"].get<double>(), 3.7191e-4);  // 330 K row
+  EXPECT_DOUBLE_EQ(h["Density"].get<double>(), 464.07);              // 500 K row
+  EXPECT_DOUBLE_EQ(h["VapourPressure"].get<double>(), 6586.29);      // 500 K row
+  const CliRun last = Dorvik({"fluid", "liquid", "methanol", "480"});
+  EXPECT_DOUBLE_EQ(json::parse(last.out)["SoundSpeed"].get<double>(),
+                   json::parse(hot.out)["SoundSpeed"].get<double>());
+  // Halfway between the 300 K and 310 K points of the speed of sound.
+  const CliRun mid = Dorvik({"fluid", "liquid", "Methanol", "305"});
+  EXPECT_DOUBLE_EQ(json::parse(mid.out)["SoundSpeed"].get<double>(), (1093.5 + 1061.9) / 2);
+}
+
+TEST(CliFluid, EthyleneGlycolIsNotAReferenceLiquid) {
+  // One sound-speed point cannot make a table.
+  EXPECT_EQ(Dorvik({"fluid", "liquid", "Ethylene Glycol", "300"}).status, 2);
+}
+
 TEST(CliFluid, UnknownFluidsAndBadArguments) {
   const CliRun unknown = Dorvik({"fluid", "liquid", "Mercury", "300"});
   EXPECT_EQ(unknown.status, 2);
@@ -215,6 +310,36 @@ TEST(CliFluid, UnknownFluidsAndBadArguments) {
   EXPECT_EQ(Dorvik({"fluid", "gas", "Air", "300"}).status, 2);                // no pressure
   EXPECT_EQ(Dorvik({"fluid", "liquid", "Water", "hot"}).status, 2);           // not a number
   EXPECT_EQ(Dorvik({"fluid", "gas", "Air'; drop", "300", "100"}).status, 2);  // a name, never SQL
+}
+
+TEST(CliFluid, ImpossibleStatesAreRefused) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {{{"fluid", "liquid", "Water", "0"}, "T must be above 0 K (absolute zero).\n"},
+               {{"fluid", "liquid", "Water", "-20"}, "T must be above 0 K (absolute zero).\n"},
+               {{"fluid", "gas", "Steam", "500", "0"}, "P must be above 0 kPa(a).\n"},
+               {{"fluid", "gas", "Steam", "500", "-100"}, "P must be above 0 kPa(a).\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[2] + " " + c.args[3]);
+    const CliRun run = Dorvik(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+TEST(CliFluid, AStateOutsideTheTablesIsNamedNotSilentlyClamped) {
+  const json inside = json::parse(Dorvik({"fluid", "liquid", "Water", "300"}).out);
+  EXPECT_EQ(inside["Warnings"], json::array());
+  const CliRun hot = Dorvik({"fluid", "liquid", "Water", "2000"});
+  ASSERT_EQ(hot.status, 0) << hot.err;
+  const json out = json::parse(hot.out);
+  ASSERT_FALSE(out["Warnings"].empty());
+  EXPECT_THAT(out["Warnings"][0].get<std::string>(),
+              testing::StartsWith("T = 2000 K is outside the density table ("));
+  EXPECT_THAT(out["Warnings"][0].get<std::string>(),
+              testing::EndsWith("): the value at its end is given."));
 }
 
 }  // namespace

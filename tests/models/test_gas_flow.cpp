@@ -13,6 +13,7 @@
 #include "GasExamples.h"
 #include "ModelTestSupport.h"
 #include "models/IEC60534_Gas.h"
+#include "models/uFlowModelSupport.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using IEC60534_Gas::MultiStageNoiseReduction;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kStandardDensityAir = 101.325 * 28.97 / (8.314 * 288.15);
@@ -521,13 +523,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error: the outlet pressure must be positive."},
         ErrorCase{
             "RatioOfSpecificHeatsOne", [](AirDuty& d) { d.process.gamma = 1; },
-            "Error: the gas calculation gives no finite eta; check the valve and process data."},
+            "Error: the ratio of specific heats of the gas must be above 1."},
         ErrorCase{
             "NoAllowedPower", [](AirDuty& d) { d.valve.kW = 0; },
-            "Error: the gas calculation gives no finite pf; check the valve and process data."},
+            "Error: the valve's allowed power must be positive."},
         ErrorCase{
             "NoWallThickness", [](AirDuty& d) { d.process.tp2 = 0; },
-            "Error: the gas calculation gives no finite TL; check the valve and process data."},
+            "Error: the outlet pipe wall thickness must be positive."},
         ErrorCase{"MalformedCurve", [](AirDuty& d) { d.valve.xtTable = "0\\0.7\\1\\"; },
                   "Malformed curve."}),
     RowName());
@@ -566,14 +568,40 @@ TEST(GasDiffuser, FindsTheInletPressureThatPassesTheFlow) {
   EXPECT_LT(requiredCv(plate.p1 + 0.1), 150);
 }
 
-TEST(GasDiffuser, EveryBisectionStepReportsItsWarnings) {
-  // A small plate chokes the flow at every inlet pressure tried.
+TEST(GasDiffuser, TheWarningsAreThoseOfTheInletPressureFound) {
+  // A small plate chokes the flow at the inlet pressure found: said once.
   AirDuty duty;
   duty.valve.Cv = 20;
+  IECGas_Diffuser small(duty.valve, duty.process);
+  small.Calculate();
+  EXPECT_EQ(std::count(small.Warnings.begin(), small.Warnings.end(), "Choked flow."), 1);
+  // A large plate is below its choked limit at the pressure found, although
+  // the bisection tried choked pressures on its way there.
+  duty.valve.Cv = 150;
+  IECGas_Diffuser large(duty.valve, duty.process);
+  large.Calculate();
+  EXPECT_LT(large.dp, large.dpchoked);
+  EXPECT_THAT(large.Warnings, Not(Contains("Choked flow.")));
+}
+
+TEST(PlateBisection, EndsAtEveryPressureAndRefusesAbsurdOnes) {
+  // Where doubles are coarser than 0.1 kPa the bracket can never get that
+  // narrow; the search must still end, near the answer.
+  const double rated = 100;
+  for (const double p2 : {100.0, 1e5, kMaxOutletPressure}) {
+    SCOPED_TRACE(p2);
+    const double p1 = BisectInletPressure(p2, rated, [p2](double inlet) {
+      return 100 * (3 * p2) / inlet;  // needs exactly the rated Cv at 3 × p2
+    });
+    EXPECT_NEAR(p1, 3 * p2, std::max(0.1, 1e-12 * p2));
+  }
+  EXPECT_EQ(MessageOf([] { BisectInletPressure(4.5e14, 100, [](double) { return 0.0; }); }),
+            "Error: the outlet pressure is above 1000 MPa; no restriction is sized there.");
+  AirDuty duty;
+  duty.process.p2 = 5e14;
   IECGas_Diffuser plate(duty.valve, duty.process);
-  plate.Calculate();
-  EXPECT_GT(std::count(plate.Warnings.begin(), plate.Warnings.end(), "Choked flow."), 1);
-  EXPECT_THAT(plate.Warnings, Contains("Choked flow."));
+  EXPECT_EQ(MessageOf([&] { plate.Calculate(); }),
+            "Error: the outlet pressure is above 1000 MPa; no restriction is sized there.");
 }
 
 TEST(GasDiffuser, NoFlowIsAnError) {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <string>
 
 #include "LiquidExamples.h"
 #include "ModelTestSupport.h"
@@ -495,7 +497,10 @@ TEST(LiquidDiffuser, BisectionFindsTheUpstreamPressure) {
   EXPECT_DOUBLE_EQ(plate.Process.p1, plate.p1);
   EXPECT_EQ(plate.PercentOpen, 10000);  // a plate has no travel: opening constant 100
   EXPECT_DOUBLE_EQ(plate.Fl, 0.9);
-  EXPECT_GT(plate.Warnings.size(), 5u);  // every probe adds its own warnings
+  // The warnings are those of the pressure found, each once, not every probe's.
+  EXPECT_EQ(std::set<std::string>(plate.Warnings.begin(), plate.Warnings.end()).size(),
+            plate.Warnings.size());
+  EXPECT_LE(plate.Warnings.size(), 3u);
   EXPECT_NE(plate.Noise, 0);
 }
 
@@ -524,6 +529,14 @@ TEST(LiquidDiffuser, NoPressureInTheBracketPassesTheLiquid) {
   process.p2 = 0;
   IECLiquid_Diffuser none(ExampleValve(150, 0.9, 0.46, 150), process);
   EXPECT_EQ(MessageOf([&] { none.Calculate(); }), "Error: the outlet pressure must be positive.");
+}
+
+TEST(LiquidDiffuser, AnAbsurdOutletPressureIsRefusedNotSearchedForever) {
+  auto process = IecExampleWater(150);
+  process.p2 = 4.5e14;
+  IECLiquid_Diffuser plate(ExampleValve(150, 0.9, 0.46, 150), process);
+  EXPECT_EQ(MessageOf([&] { plate.Calculate(); }),
+            "Error: the outlet pressure is above 1000 MPa; no restriction is sized there.");
 }
 
 }  // namespace

@@ -202,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         TwoPhaseErrorCase{"NoOutletPressure", [](WaterAirDuty& d) { d.process.p2 = 0; },
                           "Error: the outlet pressure must be positive."},
         TwoPhaseErrorCase{"NoAllowedPower", [](WaterAirDuty& d) { d.valve.kW = 0; },
-                          "Error: the two-phase calculation gives no finite pf; check the valve "
-                          "and process data."},
+                          "Error: the valve's allowed power must be positive."},
         TwoPhaseErrorCase{"MalformedCurve",
                           [](WaterAirDuty& d) { d.valve.Characteristic = "0\\1\\"; },
                           "Malformed curve."}),

@@ -141,7 +141,7 @@ TEST_F(LoadPicture, MissingFileNamesTheFile) {
     LoadJpegPicture(file);
     FAIL() << "expected an error";
   } catch (const xError& e) {
-    EXPECT_EQ(std::string(e.what()), "Error loading picture " + file.string() + ": file not found");
+    EXPECT_EQ(std::string(e.what()), "Error loading picture " + file.string() + ": the file or its folder does not exist.");
   }
   EXPECT_THROW(LoadJpegPicture(dir_), xError) << "a folder is not a picture";
 }

@@ -139,7 +139,7 @@ TEST_F(Readers, MissingLogoStopsTheDocumentBeforeAnythingIsWritten) {
   } catch (const xError& e) {
     EXPECT_EQ(
         std::string(e.what()),
-        "Error loading picture " + (dir_ / "data" / "pelmar.jpg").string() + ": file not found");
+        "Error loading picture " + (dir_ / "data" / "pelmar.jpg").string() + ": the file or its folder does not exist.");
   }
   EXPECT_FALSE(fs::exists(pdf));
 }

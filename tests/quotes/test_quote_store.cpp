@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <functional>
+
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "platform/uErrors.h"
@@ -437,7 +442,9 @@ TEST_F(QuoteStoreTest, AMalformedQuoteFileIsReportedAndLeftAlone) {
   store->SelectNode(Customer("Acme"));
   dialogs.Take();
   store->SelectNode(QuoteNode("Acme", "Q1"));
-  EXPECT_THAT(dialogs.Take(), ElementsAre("Error: Error loading the quote file."));
+  EXPECT_THAT(dialogs.Take(), ElementsAre("Error: Error loading the quote file.\n" +
+                                           file.string() +
+                                           ": Start-end tags mismatch at byte 30."));
   EXPECT_FALSE(store->Quote().Loaded());
   EXPECT_TRUE(store->ItemsEmpty());
   EXPECT_FALSE(store->EditEnabled());
@@ -758,4 +765,147 @@ TEST_F(QuoteItemsTest, ARenamedCustomerReachesItsQuoteFileWhenOpened) {
   EXPECT_EQ(ReadChildText(store->Quote().QuoteElement(), "customer"), "Acme Mining");
   EXPECT_EQ(store->ListHeader(), "  Acme Mining - Q1");
   EXPECT_TRUE(store->Quote().Modified());
+}
+
+TEST_F(QuoteStoreTest, AReferenceIsKeptWhileItsFileCannotBeChecked) {
+  Start();
+  AddCustomer("Acme");
+  // A folder that cannot be looked into: the file may well be there.
+  std::filesystem::create_symlink("loop", folders.Data / "loop");
+  WriteFileText(store->IndexFile(), "<xml><customer><name>Acme</name><quote><number>Q9</number>"
+                                    "<file>" + (folders.Data / "loop" / "Q9.dqf").string() +
+                                    "</file></quote></customer></xml>");
+  dialogs.Take();
+  Start();
+  EXPECT_THAT(dialogs.Take(), IsEmpty());
+  EXPECT_NE(QuoteNode("Acme", "Q9"), nullptr);
+  EXPECT_THAT(IndexFiles(), ElementsAre((folders.Data / "loop" / "Q9.dqf").string()));
+}
+
+TEST_F(QuoteStoreTest, AMovedDataFolderStillFindsItsQuotes) {
+  Start();
+  AddCustomer("Acme");
+  AddQuote("Acme", "Q1");
+  store->SaveQuote();
+  // The index as a data folder restored from another place leaves it: one
+  // absolute path that no longer exists, one path relative to the data folder.
+  WriteFileText(folders.Data / "quotes" / "Q2.dqf",
+                "<xml><quote><number>Q2</number><date>40700</date><items/></quote></xml>");
+  WriteFileText(store->IndexFile(),
+                "<xml><customer><name>Acme</name>"
+                "<quote><number>Q1</number><file>/old/home/Pelmar/Dorvik/quotes/Q1.dqf</file>"
+                "</quote><quote><number>Q2</number><file>quotes/Q2.dqf</file></quote>"
+                "</customer></xml>");
+  dialogs.Take();
+  Start();
+  EXPECT_THAT(dialogs.Take(), IsEmpty());
+  ASSERT_NE(QuoteNode("Acme", "Q1"), nullptr);
+  ASSERT_NE(QuoteNode("Acme", "Q2"), nullptr);
+  const auto moved = std::filesystem::absolute(folders.Data / "quotes" / "Q1.dqf").lexically_normal();
+  EXPECT_THAT(IndexFiles(), ElementsAre(moved.string(), "quotes/Q2.dqf"));
+  EXPECT_NE(Index(store->IndexFile()).find(moved.string()), std::string::npos)
+      << "the found path is saved at once";
+  store->SelectNode(QuoteNode("Acme", "Q2"));
+  EXPECT_TRUE(store->Quote().Loaded());
+  EXPECT_EQ(store->HeaderTexts()[0], "Q2");
+}
+
+TEST_F(QuoteStoreTest, AnIndexThatCannotBeReadIsLeftAloneAndNeverOverwritten) {
+  // A looping link stands for any index that exists but cannot be opened
+  // (permissions, a disk error); a folder is the other case.
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+  } cases[] = {
+      {"loop", [](const auto& f) { std::filesystem::create_symlink(f.filename(), f); },
+       "too many symbolic links."},
+      {"folder", [](const auto& f) { std::filesystem::create_directories(f / "inside"); },
+       "this is a folder, not a file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folders.Data / "projman.xml");
+    c.make(folders.Data / "projman.xml");
+    Start();
+    const std::string message = "The quote index " + (folders.Data / "projman.xml").string() +
+                                " cannot be read: " + c.reason +
+                                "  It is left as it is, and no change is saved to it.";
+    EXPECT_THAT(dialogs.Take(), ElementsAre("Error: " + message));
+    dialogs.Type("Acme");
+    EXPECT_THROW(store->NewCustomer(), xError);
+    store->CloseStore();
+    EXPECT_THAT(dialogs.Take(), ElementsAre("Input: New Customer | Please enter the customer "
+                                            "name | New Customer",
+                                            "Error: " + message));
+    EXPECT_FALSE(std::filesystem::exists(folders.Data / "projman.xml.damaged"));
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::is_regular_file(folders.Data / "projman.xml", error));
+  }
+}
+
+/// Lets no file grow beyond `bytes` for the life of the object, as a full
+/// disk would.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    previous_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t previous_ = nullptr;
+};
+
+TEST_F(QuoteStoreTest, NewQuoteOnAFullDiskLeavesNoEmptyFile) {
+  Start();
+  AddCustomer("Acme");
+  const std::string index = Index(store->IndexFile());
+  dialogs.Take();
+  {
+    const FileSizeLimit full(0);
+    AddQuote("Acme", "Q1");
+  }
+  EXPECT_THAT(dialogs.Take(), ElementsAre("Input: New Quote | Please enter the quote number | "
+                                          "New Quote",
+                                          "Information: Error creating file."));
+  EXPECT_TRUE(std::filesystem::is_empty(folders.Data / "quotes"));
+  EXPECT_EQ(Index(store->IndexFile()), index);
+}
+
+TEST_F(QuoteStoreTest, ADayNumberBeyondTheCalendarIsADateFormatError) {
+  Start();
+  AddCustomer("Acme");
+  AddQuote("Acme", "Q1");
+  store->SetHeaderField(4, "1E300");
+  store->SaveQuote();
+  store->SelectNode(Customer("Acme"));
+  EXPECT_EQ(store->QuoteList()[0].Columns[3], "1E300") << "shown as it stands";
+  dialogs.Take();
+  store->SelectNode(QuoteNode("Acme", "Q1"));
+  EXPECT_THAT(dialogs.Take(), ElementsAre("Error: Error with date format."));
+  EXPECT_EQ(store->HeaderDate(), DayNumberToday());
+}
+
+
+TEST_F(QuoteStoreTest, TheShippedExamplesOpenWithoutErrors) {
+  for (const char* name : {"sample_quote.dqf", "orbit-chemicals-Q-2024-017.dqf"}) {
+    SCOPED_TRACE(name);
+    const auto file = folders.Data / "quotes" / name;
+    std::filesystem::copy_file(std::filesystem::path(DORVIK_SOURCE_DIR) / "examples" / name, file);
+    Start();
+    dialogs.Choose(file.string());
+    store->ImportQuotes();
+    ASSERT_TRUE(store->Quote().Loaded());
+    EXPECT_THAT(dialogs.Take(), ElementsAre("Open: Import Quotes | Dorvik Quote File|*.dqf"));
+    EXPECT_FALSE(store->ItemsEmpty());
+  }
 }

@@ -182,15 +182,18 @@ TEST_P(SizeRefusal, ExitsWithTwoAndLeavesTheFileAlone) {
 }
 
 const char* kNoProcess = "<items><item><description>x</description></item></items>";
-const char* kUnknownRating =
-    "<items><item><process><phase>Liquid</phase><vlvtype>Globe</vlvtype><trim>Standard</trim>"
-    "<flowdirn>Under</flowdirn><flowchar>Linear</flowchar><prating>ASME 9000#</prating>"
-    "</process></item></items>";
-const char* kNoUnits =
-    "<items><item><process><phase>Liquid</phase><vlvtype>Globe</vlvtype><trim>Standard</trim>"
-    "<flowdirn>Under</flowdirn><flowchar>Linear</flowchar><prating>ASME 150#</prating>"
-    "<conditions number=\"1\"><condition><p1>10</p1><pout>5</pout></condition></conditions>"
-    "</process></item></items>";
+/// The liquid fixture with the text from `from` up to the end of `to` replaced.
+std::string LiquidWith(const std::string& from, const std::string& to, const std::string& by) {
+  std::string text = ReadAll(fs::path(DORVIK_FIXTURES_DIR) / "sizing_liquid.xml");
+  const std::size_t start = text.find(from);
+  const std::size_t end = text.find(to, start) + to.size();
+  return text.replace(start, end - start, by);
+}
+const std::string kUnknownRatingText =
+    LiquidWith("<prating>", "</prating>", "<prating>ASME 9000#</prating>");
+const std::string kNoUnitsText = LiquidWith("<units>", "</units>", "");
+const char* kUnknownRating = kUnknownRatingText.c_str();
+const char* kNoUnits = kNoUnitsText.c_str();
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, SizeRefusal,

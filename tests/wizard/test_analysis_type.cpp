@@ -137,6 +137,29 @@ TEST_F(AnalysisTypeTest, FewerConditionsAreAskedAboutAndRemovedOnLeaving) {
   EXPECT_STREQ(Process().child("conditions").attribute("number").value(), "2");
 }
 
+TEST_F(AnalysisTypeTest, MoreThanNineConditionsAreAskedAboutBeforeAnyIsRemoved) {
+  std::string item = "<item><process><phase>Liquid</phase><conditions number=\"11\">";
+  for (int i = 1; i <= 11; ++i) item += "<condition><title>C" + std::to_string(i) + "</title></condition>";
+  item += "</conditions><units/></process></item>";
+  Use(item.c_str());
+  xAnalysisTypeInput input = LoadAnalysisType(args);
+  EXPECT_EQ(input.Conditions, 9) << "the spin box cannot show more";
+
+  dialogs.Answer(xDialogButton::No);
+  EXPECT_FALSE(ConfirmConditionCount(args, input));
+  EXPECT_THAT(dialogs.Take(),
+              ElementsAre("Warning: These conditions already exist.  Do you want to remove them?"));
+  EXPECT_EQ(Titles().size(), 11u) << "nothing removed on No";
+
+  dialogs.Answer(xDialogButton::Yes);
+  EXPECT_TRUE(ConfirmConditionCount(args, input));
+  EXPECT_TRUE(ConfirmConditionCount(args, input)) << "asked once";
+  EXPECT_EQ(dialogs.Take().size(), 1u);
+  SaveAnalysisType(args, input);
+  EXPECT_EQ(Titles().size(), 9u);
+  EXPECT_EQ(Titles().back(), "C9");
+}
+
 TEST_F(AnalysisTypeTest, MoreConditionsKeepTheOldOnesAndAddTitledNewOnes) {
   Use(kThreeConditions);
   xAnalysisTypeInput input = LoadAnalysisType(args);

@@ -1,0 +1,102 @@
+// dorvik characteristic: the characteristic picture of a sized item with the
+// operating point of every condition, as the characteristic viewer shows it.
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "cli/uCli.h"
+#include "item/uItemDocument.h"
+#include "platform/uErrors.h"
+#include "platform/uNumberFormat.h"
+#include "platform/uVectorPicture.h"
+#include "sizing/uCalculation_Phase.h"
+#include "sizing/uCharacteristic.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage: dorvik characteristic FILE [--item N] --svg OUT.svg [--json]";
+
+struct CharacteristicRequest {
+  std::string file;
+  int item = 1;
+  std::string svg;
+  bool json = false;
+};
+
+CharacteristicRequest ParseCharacteristic(const std::vector<std::string>& args) {
+  CharacteristicRequest r;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw xError("Missing value after " + arg);
+      return args[++i];
+    };
+    if (arg == "--item") {
+      const double n = CliArgumentNumber(value(), "--item");
+      if (n < 1 || n != std::floor(n)) throw xError("--item takes an item number from 1");
+      r.item = static_cast<int>(n);
+    } else if (arg == "--svg") {
+      r.svg = value();
+    } else if (arg == "--json") {
+      r.json = true;
+    } else if (arg.rfind("--", 0) == 0 || !r.file.empty()) {
+      throw xError(kUsage);
+    } else {
+      r.file = arg;
+    }
+  }
+  if (r.file.empty() || r.svg.empty()) throw xError(kUsage);
+  return r;
+}
+
+}  // namespace
+
+int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context) {
+  const CharacteristicRequest request = ParseCharacteristic(args);
+  pugi::xml_document doc;
+  const std::vector<pugi::xml_node> items = CliLoadItems(request.file, doc);
+  if (request.item > static_cast<int>(items.size()))
+    throw xError("Item " + std::to_string(request.item) + " does not exist: " + request.file +
+                 " has " + std::to_string(items.size()) + " items.");
+  xPageArgs pageArgs;
+  pageArgs.Item = items[static_cast<std::size_t>(request.item) - 1];
+  const pugi::xml_node process = PhaseItem::Process(pageArgs);
+  const pugi::xml_node valve = process.child("valve");
+  if (ReadChildText(valve, "characteristic").empty())
+    throw xError("Item " + std::to_string(request.item) +
+                 " has no sized valve: size it first (dorvik size --write).");
+
+  const xCharacteristic characteristic(pageArgs);
+  const auto points = characteristic.OperatingPoints();
+  characteristic.makeEMFGraph()->SaveToFile(request.svg);
+
+  const std::vector<pugi::xml_node> conditions = PhaseItem::Conditions(process);
+  nlohmann::json list = nlohmann::json::array();
+  for (std::size_t i = 0; i < points.size(); ++i)
+    list.push_back({{"title", ReadChildText(conditions[i], "title")},
+                    {"percentopen", 100 * points[i].V},
+                    {"relativecv", points[i].W}});
+  const nlohmann::json out = {{"file", request.file},
+                              {"item", request.item},
+                              {"valve", ReadChildText(valve, "name")},
+                              {"size", ReadChildText(valve, "size")},
+                              {"points", list},
+                              {"svg", request.svg}};
+  if (request.json) {
+    context.out << out.dump(2) << "\n";
+    return 0;
+  }
+  context.out << "Item " << request.item << ": " << ReadChildText(pageArgs.Item, "description")
+              << "\nValve: " << out["valve"].get<std::string>() << ", size "
+              << out["size"].get<std::string>() << "\n";
+  for (const auto& point : list)
+    context.out << "  " << point["title"].get<std::string>() << ": "
+                << SigFigText(3, point["percentopen"].get<double>()) << " % open, "
+                << SigFigText(3, 100 * point["relativecv"].get<double>()) << " % of the rated Cv\n";
+  context.out << "Picture written to " << request.svg << "\n";
+  return 0;
+}

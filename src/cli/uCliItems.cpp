@@ -1,0 +1,92 @@
+#include "cli/uCliItems.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "cli/uCli.h"
+#include "item/uItemDocument.h"
+#include "platform/uXmlFile.h"
+#include "platform/uErrors.h"
+#include "reference/uConverters.h"
+
+std::vector<pugi::xml_node> ItemsOf(const pugi::xml_document& doc) {
+  const pugi::xml_node root = doc.document_element();
+  pugi::xml_node parent = root.child("quote").child("items");
+  if (!parent) parent = root.child("items");
+  if (!parent) parent = root;
+  std::vector<pugi::xml_node> items;
+  for (pugi::xml_node item : parent.children("item")) items.push_back(item);
+  return items;
+}
+
+int CliItemNumber(const std::string& text) {
+  const double n = CliArgumentNumber(text, "--item");
+  if (n < 1 || n != std::floor(n)) throw xError("--item takes an item number from 1");
+  return static_cast<int>(n);
+}
+
+void LoadItemFile(const std::string& file, pugi::xml_document& doc) {
+  if (!std::filesystem::is_regular_file(file)) throw xError("File not found: " + file);
+  const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
+  if (!parsed) throw xError("Malformed XML in " + file + ": " + parsed.description());
+  LocaliseNumbers(doc.document_element());
+}
+
+void SaveItemFile(const std::string& file, const pugi::xml_document& doc) {
+  SaveXmlFile(doc, file);
+}
+
+nlohmann::json RunOnItems(const pugi::xml_document& doc, const std::string& file,
+                          std::optional<int> only,
+                          const std::function<nlohmann::json(const xPageArgs&, int)>& work) {
+  const std::vector<pugi::xml_node> items = ItemsOf(doc);
+  if (items.empty()) throw xError("No items in " + file);
+  if (only && *only > static_cast<int>(items.size()))
+    throw xError("Item " + std::to_string(*only) + " does not exist: " + file + " has " +
+                 std::to_string(items.size()) + " items.");
+  xDBConnection db(ReferenceDatabasePath());
+  xPageArgs pageArgs;
+  pageArgs.DBConnection = &db;
+  pageArgs.Units = CreateUnits(db);
+  nlohmann::json results = nlohmann::json::array();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    if (only && *only != number) continue;
+    pageArgs.Item = items[i];
+    try {
+      results.push_back(work(pageArgs, number));
+    } catch (const xError& error) {
+      throw xError("Item " + std::to_string(number) + ": " + error.what());
+    }
+  }
+  return results;
+}
+
+std::vector<pugi::xml_node> CliLoadItems(const std::string& file, pugi::xml_document& doc) {
+  LoadItemFile(file, doc);
+  std::vector<pugi::xml_node> items = ItemsOf(doc);
+  if (items.empty()) throw xError("No items in " + file);
+  return items;
+}
+
+std::vector<pugi::xml_node> LoadItems(pugi::xml_document& doc, const std::string& file,
+                                      std::optional<int> only) {
+  std::vector<pugi::xml_node> items = CliLoadItems(file, doc);
+  if (only && *only > static_cast<int>(items.size()))
+    throw xError("Item " + std::to_string(*only) + " does not exist: " + file + " has " +
+                 std::to_string(items.size()) + " items.");
+  return items;
+}
+
+int CliItemNumber(const std::vector<std::string>& args, std::size_t& i) {
+  if (i + 1 >= args.size()) throw xError("Missing value after --item");
+  return CliItemNumber(args[++i]);
+}
+
+std::string CliPercent(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", value);
+  return text;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Quote files and item documents as the commands that work on items read and
+// save them.
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "item/uPageArgs.h"
+
+/// The items of a quote file (quote/items/item), of an item list (items/item)
+/// or of an item document (item under the document element).
+std::vector<pugi::xml_node> ItemsOf(const pugi::xml_document& doc);
+
+/// The item number of `--item`: a whole number from 1; xError otherwise.
+int CliItemNumber(const std::string& text);
+
+/// Loads `file` with numbers in the user's format. Throws xError when the
+/// file is missing or not XML.
+void LoadItemFile(const std::string& file, pugi::xml_document& doc);
+
+/// Saves the document over `file` atomically.
+void SaveItemFile(const std::string& file, const pugi::xml_document& doc);
+
+/// Runs `work` on every item of `doc` (only item `only`, from 1, when given)
+/// with page arguments on the reference database, and collects its results.
+/// Throws xError when there is no such item, and an item's xError with the
+/// item number in front.
+nlohmann::json RunOnItems(const pugi::xml_document& doc, const std::string& file,
+                          std::optional<int> only,
+                          const std::function<nlohmann::json(const xPageArgs&, int)>& work);
+
+/// Loads `file` and returns its items (ItemsOf). Throws xError for a missing
+/// or malformed file, a file without items, or an item number `only` beyond
+/// the last item.
+std::vector<pugi::xml_node> LoadItems(pugi::xml_document& doc, const std::string& file,
+                                      std::optional<int> only);
+
+/// Reads "--item N" at args[i + 1]; throws xError unless N is a whole number from 1.
+int CliItemNumber(const std::vector<std::string>& args, std::size_t& i);
+
+/// A percentage for people to read: 3 significant figures, "." as separator.
+std::string CliPercent(double value);

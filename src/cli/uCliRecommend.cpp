@@ -1,0 +1,92 @@
+// dorvik recommend: the valve type and trim recommended for an item's duty,
+// and the pressure rating each body material needs at its design conditions,
+// as the valve specification page shows them.
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+#include "cli/uCli.h"
+#include "cli/uCliItems.h"
+#include "platform/uErrors.h"
+#include "reference/uConverters.h"
+#include "sizing/uDesignConditions.h"
+#include "sizing/uPRPredictor.h"
+#include "sizing/uVlvSpecRecommendation.h"
+#include "item/uItemDocument.h"
+#include "item/uPageManagement.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage: dorvik recommend FILE [--item N] [--json]";
+
+nlohmann::json RecommendItem(const xPageArgs& args, xPRPredictor& predictor) {
+  rVlvSpecRecommendation rec;
+  xVlvSpecRecommendation().Recommend(args, rec);
+  const rDesignConditions design = ItemDesignConditions(args);
+  const double P = DesignPressureKPa(args, design.maxp);
+  const double T = DesignTemperatureK(args, design.maxt);
+  std::vector<std::string> materials;
+  predictor.getList(materials);
+  nlohmann::json ratings = nlohmann::json::array();
+  for (const std::string& material : materials) {
+    const std::string rating = predictor.GetPrediction(material, T, P);
+    ratings.push_back({{"material", material},
+                       {"rating", rating},
+                       {"safety", predictor.GetSafetyFactor(material, rating, T, P)}});
+  }
+  return {{"vlvtype", rec.vlvtype}, {"vlvtrim", rec.vlvtrim}, {"ratings", ratings}};
+}
+
+void PrintItem(std::ostream& out, int number, const nlohmann::json& item) {
+  out << "Item " << number << ": " << item["vlvtype"].get<std::string>() << ", trim "
+      << item["vlvtrim"].get<std::string>() << "\n";
+  for (const auto& rating : item["ratings"])
+    out << "  " << rating["material"].get<std::string>() << ": "
+        << rating["rating"].get<std::string>() << ", safety factor "
+        << CliPercent(rating["safety"].get<double>()) << " %\n";
+}
+
+}  // namespace
+
+int CliRecommend(const std::vector<std::string>& args, xCliContext& context) {
+  std::string file;
+  std::optional<int> only;
+  bool json = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--item")
+      only = CliItemNumber(args, i);
+    else if (args[i] == "--json")
+      json = true;
+    else if (args[i].rfind("--", 0) == 0 || !file.empty())
+      throw xError(kUsage);
+    else
+      file = args[i];
+  }
+  if (file.empty()) throw xError(kUsage);
+
+  pugi::xml_document doc;
+  const std::vector<pugi::xml_node> items = LoadItems(doc, file, only);
+  xDBConnection db(ReferenceDatabasePath());
+  xPageArgs pageArgs;
+  pageArgs.DBConnection = &db;
+  pageArgs.Units = CreateUnits(db);
+  xPRPredictor predictor(db);
+
+  nlohmann::json all = nlohmann::json::array();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    if (only && *only != number) continue;
+    pageArgs.Item = items[i];
+    // The management flags say whether the item's valve results are valid.
+    xPageManagement management(items[i], nullptr);
+    pageArgs.Management = &management;
+    try {
+      all.push_back(RecommendItem(pageArgs, predictor));
+    } catch (const xError& error) {
+      throw xError("Item " + std::to_string(number) + ": " + error.what());
+    }
+    if (!json) PrintItem(context.out, number, all.back());
+  }
+  if (json) context.out << (all.size() == 1 ? all[0] : all).dump(2) << "\n";
+  return 0;
+}

@@ -1,0 +1,179 @@
+// dorvik trim: builds and calculates the multi-stage trim sections of the
+// items of a quote file or item document as the trim design page does,
+// prints their stages, and on request writes the disk graphs and saves the
+// document back.
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <iomanip>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "cli/uCli.h"
+#include "item/uItemDocument.h"
+#include "platform/uAtomicFile.h"
+#include "platform/uErrors.h"
+#include "platform/uVectorPicture.h"
+#include "reference/uConverters.h"
+#include "sizing/uCalculation_Phase.h"
+#include "trim/uDiskGraph.h"
+#include "trim/uTrimDesign.h"
+#include "trim/uTrimSection.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage: dorvik trim FILE [--item N] [--write] [--json] [--svg DIR]";
+
+struct TrimRequest {
+  std::string file;
+  std::optional<int> item;
+  std::optional<std::string> svg;
+  bool write = false;
+  bool json = false;
+};
+
+TrimRequest ParseTrim(const std::vector<std::string>& args) {
+  TrimRequest r;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw xError("Missing value after " + arg);
+      return args[++i];
+    };
+    if (arg == "--item") {
+      const double n = CliArgumentNumber(value(), "--item");
+      if (n < 1 || n != std::floor(n)) throw xError("--item takes an item number from 1");
+      r.item = static_cast<int>(n);
+    } else if (arg == "--svg") {
+      r.svg = value();
+    } else if (arg == "--write") {
+      r.write = true;
+    } else if (arg == "--json") {
+      r.json = true;
+    } else if (arg.rfind("--", 0) == 0 || !r.file.empty()) {
+      throw xError(kUsage);
+    } else {
+      r.file = arg;
+    }
+  }
+  if (r.file.empty()) throw xError(kUsage);
+  return r;
+}
+
+std::vector<pugi::xml_node> TrimItems(const pugi::xml_document& doc) {
+  const pugi::xml_node root = doc.document_element();
+  pugi::xml_node parent = root.child("quote").child("items");
+  if (!parent) parent = root.child("items");
+  if (!parent) parent = root;
+  std::vector<pugi::xml_node> items;
+  for (pugi::xml_node item : parent.children("item")) items.push_back(item);
+  return items;
+}
+
+/// Builds the sections when the page would, resets the empty ones and
+/// calculates every section; returns them in calculation units.
+nlohmann::json TrimSections(const xPageArgs& args, int number, const TrimRequest& request) {
+  const pugi::xml_node process = PhaseItem::Process(args);
+  if (!ReadChildBoolean(process, "edtrim") && !ReadChildBoolean(process, "zztrim") &&
+      !ReadChildBoolean(process, "cctrim"))
+    throw xError("The valve has no multi-stage trim.");
+  if (TrimDesign::NeedsBuild(args)) TrimDesign::BuildSections(args);
+  nlohmann::json sections = nlohmann::json::array();
+  const int count = TrimDesign::SectionCount(process);
+  for (int n = 1; n <= count; ++n) {
+    const std::string type = TrimDesign::SectionType(args, n);
+    const pugi::xml_node s = TrimItem::FindSection(TrimItem::TrimDesign(process), n);
+    const bool empty = !s.first_child();
+    std::vector<rStageData> stages;
+    if (type == "cc") {
+      if (empty) TrimDesign::ResetCCSection(args, n);
+    } else if (type == "zz" || type == "ed") {
+      stages = empty ? TrimDesign::ResetDiskSection(args, n, type == "ed")
+                     : TrimDesign::CalculateSection(args, n);
+    }
+    nlohmann::json rows = nlohmann::json::array();
+    for (const rStageData& st : stages)
+      rows.push_back({{"P1", st.P1}, {"P2", st.P2}, {"Ratio", st.Ratio}, {"DP", st.DP},
+                      {"Cv", st.Cv}, {"Power", st.Power}});
+    std::string kind = type;
+    for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    sections.push_back({{"number", n}, {"kind", kind}, {"stages", rows}});
+    if (request.svg && !stages.empty())
+      xDiskGraph(args, n).makePictureGraph()->SaveToFile(
+          std::filesystem::path(*request.svg) /
+          ("item" + std::to_string(number) + "_section" + std::to_string(n) + ".svg"));
+  }
+  return sections;
+}
+
+void PrintSections(std::ostream& out, int number, const nlohmann::json& sections) {
+  out << "Item " << number << "\n";
+  for (const auto& s : sections) {
+    out << "  Section " << s["number"].get<int>() << " (" << s["kind"].get<std::string>()
+        << ")\n";
+    if (s["stages"].empty()) continue;
+    out << "    Stage      Ratio  P1 kPa(a)  P2 kPa(a)     DP kPa         Cv   Power kW\n";
+    int k = 1;
+    for (const auto& st : s["stages"]) {
+      out << "    " << std::setw(5) << k++;
+      for (const char* name : {"Ratio", "P1", "P2", "DP", "Cv", "Power"})
+        out << std::setw(11) << SigFigText(4, st[name]);
+      out << "\n";
+    }
+  }
+}
+
+}  // namespace
+
+int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
+  const TrimRequest request = ParseTrim(args);
+  if (!std::filesystem::is_regular_file(request.file))
+    throw xError("File not found: " + request.file);
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_file(request.file.c_str());
+  if (!parsed) throw xError("Malformed XML in " + request.file + ": " + parsed.description());
+  LocaliseNumbers(doc.document_element());
+  const std::vector<pugi::xml_node> items = TrimItems(doc);
+  if (items.empty()) throw xError("No items in " + request.file);
+  if (request.item && *request.item > static_cast<int>(items.size()))
+    throw xError("Item " + std::to_string(*request.item) + " does not exist: " + request.file +
+                 " has " + std::to_string(items.size()) + " items.");
+  if (request.svg) std::filesystem::create_directories(*request.svg);
+
+  xDBConnection db(ReferenceDatabasePath());
+  xPageArgs pageArgs;
+  pageArgs.DBConnection = &db;
+  pageArgs.Units = CreateUnits(db);
+
+  nlohmann::json all = nlohmann::json::array();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    if (request.item && *request.item != number) continue;
+    pageArgs.Item = items[i];
+    try {
+      all.push_back({{"item", number}, {"sections", TrimSections(pageArgs, number, request)}});
+    } catch (const xError& error) {
+      throw xError("Item " + std::to_string(number) + ": " + error.what());
+    }
+  }
+
+  if (request.json) {
+    // One item gives the sections document itself; several give one per item.
+    if (all.size() == 1)
+      context.out << nlohmann::json{{"sections", all[0]["sections"]}}.dump(2) << "\n";
+    else
+      context.out << nlohmann::json{{"items", all}}.dump(2) << "\n";
+  } else {
+    for (const auto& item : all) PrintSections(context.out, item["item"], item["sections"]);
+  }
+
+  if (request.write) {
+    std::ostringstream text;
+    doc.save(text, "  ");
+    WriteFileAtomic(request.file, text.str());
+  }
+  return 0;
+}

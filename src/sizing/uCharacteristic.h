@@ -1,0 +1,38 @@
+#pragma once
+// The inherent characteristic of the item's chosen valve (relative flow
+// coefficient over percent open) with the operating point of every condition
+// marked on it: as PDF content for the valve datasheet and as a vector
+// picture for the characteristic viewer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "item/uPageArgs.h"
+
+class xVectorPicture;
+
+/// One condition's operating point on the characteristic (fractions 0 to 1).
+struct rOperatingPoint {
+  double V = 0;  ///< relative opening: percentopen ÷ 100
+  double W = 0;  ///< relative flow coefficient: the characteristic at V
+};
+
+class xCharacteristic {
+ public:
+  explicit xCharacteristic(const xPageArgs& args);
+
+  /// The valve's characteristic curve text; the item's own `valvechar` when
+  /// the valve's is "<user defined>".
+  std::string CurveText() const;
+  /// The operating point of every condition in document order. Throws
+  /// "Malformed curve." when the valve has no characteristic.
+  std::vector<rOperatingPoint> OperatingPoints() const;
+
+  /// The graph as PDF content-stream text in points, lines joined by "\n",
+  /// every number written with "." whatever the user's separator.
+  std::string makePDFGraph() const;
+  /// The graph as a vector picture of 27500 × 17500 units.
+  std::unique_ptr<xVectorPicture> makeEMFGraph() const;
+
+  xPageArgs Args;
+};

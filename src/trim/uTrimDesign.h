@@ -1,0 +1,91 @@
+#pragma once
+// What the trim design pages do to the item document, without windows: the
+// sections of the valve travel and their trim types, the defaults of a new
+// section, the cavitation-control hole sizing, and the calculation of a
+// section of any type.
+#include <pugixml.hpp>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "item/uPageArgs.h"
+#include "trim/uDiskStackProfile.h"
+
+namespace TrimDesign {
+
+/// The trim type ("ed", "zz", "cc") of each of `sections` sections: "ed" for
+/// an ED trim, then "zz" for a ZZ trim, then "cc" for a cavitation-control
+/// trim or, with a combination trim, from section `combotrim` on (a later
+/// rule overrides an earlier one); "" when no rule applies.
+std::vector<std::string> SectionTypes(bool cctrim, bool edtrim, bool zztrim, long long combotrim,
+                                      int sections);
+/// Segments of the item's characteristic `valvechar`: one section each.
+/// Throws the curve's error for an unreadable text.
+int SectionCount(pugi::xml_node process);
+/// True when the sections must be built anew: the trim was reset, or the
+/// section count differs from the characteristic's segments.
+bool NeedsBuild(const xPageArgs& Args);
+/// Replaces `trimdesign` by one empty `section` per segment with its type,
+/// and clears the trim reset and recalculation flags.
+void BuildSections(const xPageArgs& Args);
+/// Clears the trim reset and recalculation flags (through the wizard's
+/// management object when there is one).
+void ClearTrimFlags(const xPageArgs& Args);
+/// The `type` of section n (from 1); "" when there is none.
+std::string SectionType(const xPageArgs& Args, int n);
+
+/// The trim coefficient [Cv] of the part of a valve coefficient `C` [Cv]
+/// that is not the seat's, with the seat of diameter `seatMm` in series:
+/// 1 ÷ √(1 ÷ C² − 1 ÷ Cs²), Cs = 19.63·d² (d in inches). 0 for C ≤ 0.
+/// Throws xError when the seat cannot pass C.
+double TrimCoefficient(double C, double seatMm);
+
+/// Sets a ZZ (ed false) or ED section n to the defaults of the valve size and
+/// the governing condition, then calculates it. Throws xError when the
+/// reference data has no disk row for the valve size, or the calculation's
+/// refusal (the defaults stay written). Returns the stages as CalculateSection.
+std::vector<rStageData> ResetDiskSection(const xPageArgs& Args, int n, bool ed);
+/// Sets a cavitation-control section: stroke, flow coefficient and holes.
+void ResetCCSection(const xPageArgs& Args, int n);
+/// Hole area [mm²] of a cavitation-control section of flow coefficient `Cv`
+/// (30 Cv per in²).
+double CCHoleArea(double Cv);
+/// Diameter [mm] of each of `holes` holes sharing the area `area` [mm²].
+double CCHoleDiameter(double area, long long holes);
+/// Number of 6 mm holes for the area [mm²], at least 1.
+long long CCHoleCount(double area);
+/// The user sets the hole count: `holes` and `holedia` of section n.
+void SetCCHoles(const xPageArgs& Args, int n, long long holes);
+
+/// What a ZZ or ED section page holds, in the item's units.
+struct rSectionInputs {
+  long long stages = 0;
+  /// From 1.
+  long long condition = 1;
+  double p1 = 0, p2 = 0, princrement = 5, offset = 0, factor = 0.6;
+  long long passages = 4;
+  /// The ED page's disk count; the ZZ page keeps the disks of the reset.
+  std::optional<long long> disks;
+  /// Engineering users: each stage's width and whether the user changed it.
+  std::vector<std::pair<double, bool>> widths;
+  std::optional<bool> printengdata;
+};
+/// Writes the page's inputs into section n.
+void SaveSectionInputs(const xPageArgs& Args, int n, const rSectionInputs& inputs);
+/// The inputs as section n holds them (for filling the page).
+rSectionInputs ReadSectionInputs(const xPageArgs& Args, int n);
+
+/// Calculates section n by its type (nothing for "cc") and returns its
+/// stages in calculation units.
+std::vector<rStageData> CalculateSection(const xPageArgs& Args, int n);
+/// Recalculates the stage heights (and for ED the ratios) after width edits.
+void CalculateHeights(const xPageArgs& Args, int n);
+/// The ED ratio caption "Outlet Width Ratio (<%s%%)" (ratio 1) or "Disk Area
+/// Ratio (<%s%%)" (ratio 2) with the limit to 2 significant figures.
+std::string RatioLabel(int ratio, double limit);
+/// True when the ratio's value is above its `max` (or has none to show).
+bool RatioAboveLimit(pugi::xml_node ratio);
+
+}  // namespace TrimDesign

@@ -1,0 +1,34 @@
+#pragma once
+// The update program's network: Qt Network with a size cap, a stall timeout,
+// redirects followed only to addresses the update policy allows, progress
+// reports and cancel.
+#include <QNetworkAccessManager>
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+
+#include "update/uUpdateCheck.h"
+
+class TQtUpdateTransport : public xUpdateTransport {
+ public:
+  explicit TQtUpdateTransport(int timeoutSeconds) : timeoutMs_(timeoutSeconds * 1000) {}
+
+  bool Fetch(const std::string& address, std::size_t limit, std::string& body,
+             std::string& reason) override;
+  bool Download(const std::string& address, const std::filesystem::path& file,
+                std::uint64_t limit, std::string& reason) override;
+
+  /// Called with (received, total) as a download proceeds; total is -1 when unknown.
+  std::function<void(qint64, qint64)> Progress;
+  /// Set from the Cancel button: the running transfer stops.
+  std::atomic<bool> CancelDownload{false};
+
+ private:
+  /// Runs one GET; `sink` takes each piece and returns false to stop.
+  bool Get(const std::string& address, std::uint64_t limit,
+           const std::function<bool(const QByteArray&)>& sink, std::string& reason);
+
+  QNetworkAccessManager network_;
+  int timeoutMs_;
+};

@@ -1,0 +1,162 @@
+// The plates page, the results pages, the valve summary and the
+// characteristic viewer on fixture items, each leaving a screenshot.
+#include <QComboBox>
+#include <QDir>
+#include <QTest>
+
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "item/uItemDocument.h"
+#include "item/uPageManagement.h"
+#include "platform/uProgramFolders.h"
+#include "reference/uConverters.h"
+#include "trim/fPlatesPage.h"
+#include "wizard/fCharacteristic.h"
+#include "wizard/fResultsPage.h"
+#include "wizard/fValveSummary.h"
+
+namespace {
+
+/// A fixture item opened as the wizard opens it.
+struct Item {
+  explicit Item(const char* fixture) {
+    SetProgramFolder(DORVIK_BIN_DIR);
+    db = std::make_unique<xDBConnection>(ReferenceDatabasePath());
+    const std::string path = std::string(DORVIK_EXAMPLES_DIR) + "/../tests/fixtures/" + fixture;
+    QVERIFY2(doc.load_file(path.c_str()), path.c_str());
+    LocaliseNumbers(doc.document_element());
+    args.DBConnection = db.get();
+    args.Units = CreateUnits(*db);
+    args.Item = doc.document_element().child("item");
+    management = std::make_unique<xPageManagement>(args.Item, nullptr);
+    args.Management = management.get();
+    args.Dialogs = &dialogs;
+    args.EngUser = true;
+  }
+  pugi::xml_node Process() const { return args.Item.child("process"); }
+
+  pugi::xml_document doc;
+  std::unique_ptr<xDBConnection> db;
+  std::unique_ptr<xPageManagement> management;
+  xScriptedDialogs dialogs;
+  xPageArgs args;
+};
+
+void Shot(QWidget& widget, const char* name) {
+  QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  QVERIFY(widget.grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/") + QLatin1String(name)));
+}
+
+}  // namespace
+
+class TestResultsPages : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void platesPageSizesTwoPlates();
+  void resultsPagesShowTheSizedValve_data();
+  void resultsPagesShowTheSizedValve();
+  void valveSummaryEditsABespokeValve();
+  void characteristicViewerShowsThePicture();
+};
+
+void TestResultsPages::platesPageSizesTwoPlates() {
+  Item item("sizing_gas.xml");
+  TPlatesPage page(nullptr, item.args);
+  QCOMPARE(page.listNumberofPlates->isEnabled(), true);
+  page.listNumberofPlates->setCurrentIndex(2);
+  QCOMPARE(ReadChildText(item.Process().child("plates"), "number"), std::string("2"));
+  QCOMPARE(page.gridPlates->columnCount(), 2);
+  QCOMPARE(page.gridPressures->columnCount(), 5);
+  QVERIFY(!ReadChildText(item.Process().child("plates").child("plate2"), "size").empty());
+  QVERIFY(item.management->ValveReset());
+  page.resize(760, 520);
+  Shot(page, "plates.png");
+  QVERIFY(item.dialogs.Log().empty());
+}
+
+void TestResultsPages::resultsPagesShowTheSizedValve_data() {
+  QTest::addColumn<QString>("fixture");
+  QTest::addColumn<QString>("shot");
+  QTest::addColumn<int>("rows");
+  QTest::newRow("liquid") << "sizing_liquid.xml" << "results_liquid.png" << 17;
+  QTest::newRow("gas") << "sizing_gas.xml" << "results_gas.png" << 17;
+  QTest::newRow("two-phase") << "sizing_twophase.xml" << "results_twophase.png" << 21;
+}
+
+void TestResultsPages::resultsPagesShowTheSizedValve() {
+  QFETCH(QString, fixture);
+  QFETCH(QString, shot);
+  QFETCH(int, rows);
+  Item item(fixture.toStdString().c_str());
+  { TPlatesPage plates(nullptr, item.args); }
+  const std::string phase = ReadChildText(item.Process(), "phase");
+  std::unique_ptr<TResultsPage> page;
+  if (phase == "Liquid") page = std::make_unique<TResultsPage_Liquid>(nullptr, item.args);
+  else if (phase == "Gas") page = std::make_unique<TResultsPage_Gas>(nullptr, item.args);
+  else page = std::make_unique<TResultsPage_TwoPhase>(nullptr, item.args);
+  const pugi::xml_node valve = item.Process().child("valve");
+  QCOMPARE(page->listValveSize->currentText().toStdString(), ReadChildText(valve, "size"));
+  QCOMPARE(page->DBTextModel->text().toStdString(), ReadChildText(valve, "name"));
+  QCOMPARE(page->ConditionGrid->rowCount(), rows);
+  const int conditions = static_cast<int>(item.Process().child("conditions").select_nodes("condition").size());
+  QCOMPARE(page->ConditionGrid->columnCount(), conditions + 1);
+  // The opening row shows the stored opening as the item shows it.
+  const int openRow = rows - 4;
+  QCOMPARE(page->ConditionGrid->Cell(openRow, 0)->Display(),
+           ReadChildDisplay(item.Process().child("conditions").child("condition"), "percentopen"));
+  QVERIFY(item.dialogs.Log().empty());
+  page->resize(900, 640);
+  Shot(*page, shot.toLatin1().constData());
+
+  // Choosing the largest size recalculates and marks the actuator.
+  item.management->SetActuatorReset(false);
+  const int last = page->listValveSize->count() - 1;
+  page->listValveSize->setCurrentIndex(last);
+  emit page->listValveSize->textActivated(page->listValveSize->itemText(last));
+  QCOMPARE(QString::fromStdString(ReadChildText(valve, "size")), page->listValveSize->itemText(last));
+  QVERIFY(item.management->ActuatorReset());
+}
+
+void TestResultsPages::valveSummaryEditsABespokeValve() {
+  Item item("sizing_liquid.xml");
+  { TPlatesPage plates(nullptr, item.args); }
+  { TResultsPage_Liquid page(nullptr, item.args); }
+  const pugi::xml_node valve = item.Process().child("valve");
+  WriteBoolean(valve.child("bespoke"), true);
+  TValveSummary dialog(nullptr, item.args);
+  QVERIFY(dialog.gridCv->Cell(0, 0)->editable);
+  QVERIFY(!dialog.gridCv->Cell(2, 0)->editable);
+  dialog.gridCv->StoreTyped(0, 0, QStringLiteral("150"));
+  // Without combination trim Actual = Standard × factorcv × percentcv ÷ 100 = 150.
+  QCOMPARE(dialog.gridCv->Cell(2, 0)->val, 150.0);
+  dialog.resize(760, 560);
+  Shot(dialog, "valve_summary.png");
+  dialog.OKBtnClick();
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(ReadChildFloat(valve, "maxcv"), 150.0);
+}
+
+void TestResultsPages::characteristicViewerShowsThePicture() {
+  Item item("sizing_liquid.xml");
+  { TPlatesPage plates(nullptr, item.args); }
+  TResultsPage_Liquid page(nullptr, item.args);
+  TfrmCharacteristic viewer(nullptr, page.Results->Characteristic);
+  QVERIFY(viewer.Image1->HasPicture());
+  QCOMPARE(viewer.windowTitle(), QStringLiteral("Characteristic"));
+  Shot(viewer, "characteristic.png");
+  const QImage image = viewer.Image1->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++red;
+    }
+  QVERIFY2(red > 200, "the red characteristic curve is drawn");
+}
+
+QTEST_MAIN(TestResultsPages)
+#include "test_results_pages.moc"

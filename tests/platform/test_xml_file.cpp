@@ -1,0 +1,144 @@
+// Document files: what is kept on a round trip, what is refused on reading,
+// and that a document only partly serialised never reaches the disk.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include "TempFolder.h"
+#include "platform/uErrors.h"
+#include "platform/uXmlFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A stream buffer that takes `room` characters and then refuses, as a
+/// string stream does when its buffer cannot grow.
+class FullBuffer : public std::streambuf {
+ public:
+  explicit FullBuffer(std::size_t room) : room_(room) {}
+  std::string taken;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (taken.size() >= room_ || traits_type::eq_int_type(c, traits_type::eof()))
+      return traits_type::eof();
+    taken += traits_type::to_char_type(c);
+    return c;
+  }
+
+ private:
+  std::size_t room_;
+};
+
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<e>";
+  for (int i = 0; i < depth; ++i) text += "</e>";
+  return text;
+}
+
+TEST(XmlFile, ASaveKeepsCommentsAndTheDocumentType) {
+  xTempFolder temp;
+  const fs::path file = temp / "Q1.dqf";
+  WriteFileText(file,
+                "<?xml version=\"1.0\"?>\n<!DOCTYPE xml>\n<xml>\n  <!-- revision B: approved by "
+                "site -->\n  <quote><number>Q1</number></quote>\n</xml>\n");
+  pugi::xml_document document;
+  ASSERT_TRUE(LoadXmlFile(file, document));
+  SaveXmlFile(document, file);
+  const std::string saved = ReadFileText(file);
+  EXPECT_NE(saved.find("<!-- revision B: approved by site -->"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<!DOCTYPE xml>"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("<?xml", 1), std::string::npos) << "one declaration only";
+}
+
+TEST(XmlFile, LoadingRemovesWhatAKilledSaveLeftBeside) {
+  xTempFolder temp;
+  WriteFileText(temp / "Q1.dqf", "<xml><quote/></xml>");
+  WriteFileText(temp / ".Q1.dqf.Zq81Lm", "<xml><quo");
+  pugi::xml_document document;
+  ASSERT_TRUE(LoadXmlFile(temp / "Q1.dqf", document));
+  EXPECT_FALSE(fs::exists(temp / ".Q1.dqf.Zq81Lm"));
+  EXPECT_TRUE(fs::exists(temp / "Q1.dqf"));
+}
+
+TEST(XmlFile, DocumentsNestedBeyondTheLimitAreRefused) {
+  xTempFolder temp;
+  const struct {
+    int depth;
+    bool accepted;
+  } cases[] = {{8, true}, {kMaxXmlDepth, true}, {kMaxXmlDepth + 1, false}, {5000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    WriteFileText(temp / "deep.xml", Nested(c.depth));
+    pugi::xml_document document;
+    const xXmlFileResult result = ReadXmlFile(temp / "deep.xml", document);
+    EXPECT_EQ(static_cast<bool>(result), c.accepted) << result.Reason;
+    EXPECT_EQ(static_cast<bool>(document.document_element()), c.accepted);
+  }
+}
+
+TEST(XmlFile, ReadingSaysWhyAFileCannotBeRead) {
+  xTempFolder temp;
+  fs::create_directories(temp / "folder.dqf");
+  fs::create_symlink("loop.dqf", temp / "loop.dqf");
+  WriteFileText(temp / "broken.dqf", "<xml><quote>");
+  WriteFileText(temp / "empty.dqf", "");
+  const struct {
+    const char* name;
+    xXmlFileProblem problem;
+    const char* reason;
+  } cases[] = {
+      {"absent.dqf", xXmlFileProblem::Missing, "the file or its folder does not exist."},
+      {"folder.dqf", xXmlFileProblem::Unreadable, "this is a folder, not a file."},
+      {"loop.dqf", xXmlFileProblem::Unreadable, "too many symbolic links."},
+      {"broken.dqf", xXmlFileProblem::Malformed, "Start-end tags mismatch at byte 11."},
+      {"empty.dqf", xXmlFileProblem::Malformed, "No document element found at byte 0."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document document;
+    const xXmlFileResult result = ReadXmlFile(temp / c.name, document);
+    EXPECT_EQ(result.Problem, c.problem);
+    EXPECT_EQ(result.Reason, c.reason);
+  }
+}
+
+TEST(XmlFile, CommandsGetTheFileAndTheReason) {
+  xTempFolder temp;
+  fs::create_directories(temp / "folder.dqf");
+  pugi::xml_document document;
+  EXPECT_THROW(
+      {
+        try {
+          LoadXmlFileOrThrow(temp / "folder.dqf", document);
+        } catch (const xError& e) {
+          EXPECT_EQ(std::string(e.what()), "Cannot read " + (temp / "folder.dqf").string() +
+                                               ": this is a folder, not a file.");
+          throw;
+        }
+      },
+      xError);
+}
+
+TEST(XmlFile, ADocumentTheStreamTookOnlyPartOfIsAnError) {
+  pugi::xml_document document;
+  document.load_string("<xml><quote><number>Q1</number><items/></quote></xml>");
+  FullBuffer buffer(20);
+  std::ostream out(&buffer);
+  try {
+    WriteXml(document, out, "projman.xml");
+    FAIL() << "a truncated document was accepted: " << buffer.taken;
+  } catch (const xError& e) {
+    EXPECT_EQ(std::string(e.what()), "Error writing file projman.xml: the document is too large.");
+  }
+  FullBuffer roomy(4096);
+  std::ostream whole(&roomy);
+  WriteXml(document, whole, "projman.xml");
+  EXPECT_NE(roomy.taken.find("</xml>"), std::string::npos);
+}
+
+}  // namespace

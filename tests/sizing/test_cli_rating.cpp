@@ -1,0 +1,91 @@
+// dorvik rating and dorvik recommend: the predictor and the recommendation
+// from the command line, their output forms and their refusals.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "CliRunner.h"
+#include "platform/uProgramFolders.h"
+
+namespace {
+
+CliRun Dorvik(const std::vector<std::string>& args) {
+  SetProgramFolder(DORVIK_BIN_DIR);
+  return RunCli(args);
+}
+
+std::string Fixture(const char* name) { return std::string(DORVIK_FIXTURES_DIR) + "/" + name; }
+
+TEST(RatingCommand, WCBAt200CAnd40BarGaugeByHand) {
+  // 473.15 K, 40 bar(g) = 4101.325 kPa(a): class 300 allows 4481.325 kPa(a), 9.27 % more.
+  const CliRun json = Dorvik({"rating", "A216 WCB", "473.15", "4101.325", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto out = nlohmann::json::parse(json.out);
+  EXPECT_EQ(out["rating"], "ASME 300#");
+  EXPECT_NEAR(out["safety"].get<double>(), 9.2653, 5e-4);
+
+  const CliRun text = Dorvik({"rating", "A216 WCB", "473.15", "4101.325"});
+  EXPECT_EQ(text.out, "ASME 300#\nSafety factor: 9.27 %\n");
+}
+
+TEST(RatingCommand, UnknownMaterialIsNotSuitable) {
+  const CliRun run = Dorvik({"rating", "Cast iron", "300", "200", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = nlohmann::json::parse(run.out);
+  EXPECT_EQ(out["rating"], "Not Suitable");
+  EXPECT_EQ(out["safety"].get<double>(), 0);
+}
+
+TEST(RatingCommand, BadArgumentsAreRefused) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"rating"},
+      {"rating", "A216 WCB", "300"},
+      {"rating", "A216 WCB", "hot", "200"},
+      {"rating", "A216 WCB", "-5", "200"},
+      {"rating", "A216 WCB", "300", "0"},
+      {"rating", "A216 WCB", "300", "200", "--csv"},
+  };
+  for (const auto& args : bad) {
+    const CliRun run = Dorvik(args);
+    EXPECT_EQ(run.status, 2) << args.size();
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+TEST(RecommendCommand, LiquidFixtureTypeTrimAndRatingPerMaterialByHand) {
+  const CliRun run = Dorvik({"recommend", Fixture("sizing_liquid.xml"), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = nlohmann::json::parse(run.out);
+  EXPECT_EQ(out["vlvtype"], "Globe");
+  EXPECT_EQ(out["vlvtrim"], "Standard");
+  ASSERT_EQ(out["ratings"].size(), 7u);
+  const auto& wcb = out["ratings"][0];
+  EXPECT_EQ(wcb["material"], "A216 WCB");
+  EXPECT_EQ(wcb["rating"], "ASME 150#");
+  // Design 10.3 bar(g) at 40 °C; class 150 allows 19.6 − 0.4 × 2/12 bar(g) there.
+  const double allowed = (19.6 - 0.4 * 2 / 12) * 100 + 101.325;
+  EXPECT_NEAR(wcb["safety"].get<double>(), (allowed - 1131.325) / 1131.325 * 100, 1e-6);
+
+  const CliRun text = Dorvik({"recommend", Fixture("sizing_liquid.xml"), "--item", "1"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "Item 1: Globe, trim Standard");
+  EXPECT_NE(text.out.find("  A216 WCB: ASME 150#, safety factor 81.6 %\n"), std::string::npos)
+      << text.out;
+}
+
+TEST(RecommendCommand, BadRequestsAreRefused) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"recommend"},
+      {"recommend", Fixture("no_such_file.xml")},
+      {"recommend", Fixture("sizing_liquid.xml"), "--item", "2"},
+      {"recommend", Fixture("sizing_liquid.xml"), "--item", "0"},
+      {"recommend", Fixture("sizing_liquid.xml"), "--write"},
+  };
+  for (const auto& args : bad) {
+    const CliRun run = Dorvik(args);
+    EXPECT_EQ(run.status, 2) << args.back();
+    EXPECT_FALSE(run.err.empty());
+  }
+}
+
+}  // namespace
