@@ -37,6 +37,7 @@ int CliSize(const std::vector<std::string>& args, xCliContext& context);
 int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context);
 int CliModel(const std::vector<std::string>& args, xCliContext& context);
 int CliFluid(const std::vector<std::string>& args, xCliContext& context);
+int CliPrice(const std::vector<std::string>& args, xCliContext& context);
 int CliActuator(const std::vector<std::string>& args, xCliContext& context);
 int CliTrim(const std::vector<std::string>& args, xCliContext& context);
 int CliRating(const std::vector<std::string>& args, xCliContext& context);

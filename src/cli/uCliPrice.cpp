@@ -1,0 +1,119 @@
+// dorvik price: the price build-up of an item as its page builds it from the
+// item's specification sheet, and on request saved back into the document.
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "cli/uCli.h"
+#include "item/uItemDocument.h"
+#include "item/uPageArgs.h"
+#include "platform/uAtomicFile.h"
+#include "platform/uErrors.h"
+#include "platform/uNumberFormat.h"
+#include "reference/uConverters.h"
+#include "sheets/uPriceSection.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage: dorvik price FILE [--item N] [--json] [--write]";
+
+struct PriceRequest {
+  std::string file;
+  int item = 1;
+  bool json = false;
+  bool write = false;
+};
+
+PriceRequest ParsePrice(const std::vector<std::string>& args) {
+  PriceRequest r;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--item") {
+      if (i + 1 >= args.size()) throw xError("Missing value after --item");
+      const double n = CliArgumentNumber(args[++i], "--item");
+      if (n < 1 || n != std::floor(n) || n > 1e6) throw xError("--item takes an item number from 1");
+      r.item = static_cast<int>(n);
+    } else if (arg == "--json") {
+      r.json = true;
+    } else if (arg == "--write") {
+      r.write = true;
+    } else if (arg.rfind("--", 0) == 0 || !r.file.empty()) {
+      throw xError(kUsage);
+    } else {
+      r.file = arg;
+    }
+  }
+  if (r.file.empty()) throw xError(kUsage);
+  return r;
+}
+
+nlohmann::json PriceJson(const xPriceBuildUp& price) {
+  nlohmann::json lines = nlohmann::json::array();
+  for (const xPriceLine& line : price.lines)
+    lines.push_back({{"description", line.description},
+                     {"default", MoneyToUnits(line.defaultPrice)},
+                     {"actual", MoneyToUnits(line.actualPrice)},
+                     {"missing", line.missing}});
+  const xPriceTotals& t = price.result.totals;
+  return {{"lines", lines},
+          {"totaldefault", MoneyToUnits(t.totalDefault)},
+          {"totalactual", MoneyToUnits(t.totalActual)},
+          {"sellingprice", MoneyToUnits(t.sellingPrice)},
+          {"extsellingprice", MoneyToUnits(t.extSellingPrice)},
+          {"localcurrency", price.localCurrency}};
+}
+
+void PrintPrice(std::ostream& out, const xPriceBuildUp& price) {
+  const std::string symbol = price.localCurrency.empty() ? "R" : price.localCurrency;
+  for (const xPriceLine& line : price.lines) {
+    out << line.description << ": " << CliNumber(MoneyToUnits(line.defaultPrice)) << " / "
+        << CliNumber(MoneyToUnits(line.actualPrice));
+    if (line.missing) out << "  (no price)";
+    out << "\n";
+  }
+  const xPriceTotals& t = price.result.totals;
+  out << "Total: " << symbol << CliNumber(MoneyToUnits(t.totalDefault)) << " / " << symbol
+      << CliNumber(MoneyToUnits(t.totalActual)) << "\n"
+      << "Selling Price: " << symbol << CliNumber(MoneyToUnits(t.sellingPrice)) << "\n"
+      << "Extended Selling Price: " << symbol << CliNumber(MoneyToUnits(t.extSellingPrice))
+      << "\n";
+}
+
+}  // namespace
+
+int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
+  const PriceRequest request = ParsePrice(args);
+  pugi::xml_document doc;
+  const std::vector<pugi::xml_node> items = CliLoadItems(request.file, doc);
+  if (request.item > static_cast<int>(items.size()))
+    throw xError("Item " + std::to_string(request.item) + " does not exist: " + request.file +
+                 " has " + std::to_string(items.size()) + " items.");
+
+  xDBConnection db(ReferenceDatabasePath());
+  xPageArgs pageArgs;
+  pageArgs.DBConnection = &db;
+  pageArgs.Units = CreateUnits(db);
+  pageArgs.Item = items[request.item - 1];
+
+  const xPriceBuildUp price = LoadPriceBuildUp(pageArgs);
+  for (const std::string& warning : price.warnings) context.err << "Warning: " << warning << "\n";
+  if (!price.result.error.empty()) context.err << "Warning: " << price.result.error << "\n";
+
+  if (request.json)
+    context.out << PriceJson(price).dump(2) << "\n";
+  else
+    PrintPrice(context.out, price);
+
+  if (request.write) {
+    SavePriceBuildUp(price, PriceSectionOf(pageArgs));
+    std::ostringstream text;
+    doc.save(text, "  ");
+    WriteFileAtomic(request.file, text.str());
+  }
+  return 0;
+}

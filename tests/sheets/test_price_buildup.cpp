@@ -1,0 +1,304 @@
+// The price build-up: lines from the chosen options, safe price-list
+// selection, stored prices, and the totals worked out by hand.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/uProgramFolders.h"
+#include "reference/uDatabase.h"
+#include "sheets/uPriceBuildUp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+xMoney Units(double units) { return *MoneyFromUnits(units); }
+
+std::vector<xPriceLine> Lines(std::initializer_list<double> actuals) {
+  std::vector<xPriceLine> lines;
+  for (double a : actuals) lines.push_back({"line", Units(a), Units(a), false});
+  return lines;
+}
+
+// --- Totals -----------------------------------------------------------------
+
+struct TotalsCase {
+  const char* name;
+  xPriceInputs inputs;
+  xPriceTotals expected;  // in currency units, converted below
+};
+
+class PriceTotals : public testing::TestWithParam<TotalsCase> {};
+
+// Lines 1000 and 500 (Actual). By hand: discounted 1500 × 0.9 = 1350;
+// CIF 1350 + 50 = 1400; duty 1400 × 0.2 = 280; selling 1400 × 1.25 + 280 = 2030;
+// extended × 2 = 4060; in a foreign currency at 10: 203, landed (1400 + 280) / 10
+// = 168, extended 406.
+TEST_P(PriceTotals, MatchHandCalculation) {
+  const xPriceResult r = CalculatePrice(Lines({1000, 500}), GetParam().inputs);
+  const xPriceTotals& e = GetParam().expected;
+  EXPECT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(r.totals.totalActual, Units(1500));
+  EXPECT_EQ(r.totals.totalDiscount, e.totalDiscount);
+  EXPECT_EQ(r.totals.totalCif, e.totalCif);
+  EXPECT_EQ(r.totals.totalDuty, e.totalDuty);
+  EXPECT_EQ(r.totals.sellingPrice, e.sellingPrice);
+  EXPECT_EQ(r.totals.extSellingPrice, e.extSellingPrice);
+  EXPECT_EQ(r.totals.foreignSellingPrice, e.foreignSellingPrice);
+  EXPECT_EQ(r.totals.foreignLandedCost, e.foreignLandedCost);
+  EXPECT_EQ(r.totals.foreignExtSellingPrice, e.foreignExtSellingPrice);
+}
+
+xPriceTotals Expected(double disc, double cif, double duty, double sell, double ext, double fsell,
+                      double fland, double fext) {
+  xPriceTotals t;
+  t.totalDiscount = Units(disc);
+  t.totalCif = Units(cif);
+  t.totalDuty = Units(duty);
+  t.sellingPrice = Units(sell);
+  t.extSellingPrice = Units(ext);
+  t.foreignSellingPrice = Units(fsell);
+  t.foreignLandedCost = Units(fland);
+  t.foreignExtSellingPrice = Units(fext);
+  return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, PriceTotals,
+    testing::Values(
+        TotalsCase{"LocalOnly", {10, Units(50), 20, 25, false, 10, 2},
+                   Expected(1350, 1400, 280, 2030, 4060, 0, 0, 0)},
+        TotalsCase{"ForeignAtTen", {10, Units(50), 20, 25, true, 10, 2},
+                   Expected(1350, 1400, 280, 2030, 4060, 203, 168, 406)},
+        // No adjustments: the selling price is the total; 1500 / 3 = 500.
+        TotalsCase{"PlainForeignAtThree", {0, 0, 0, 0, true, 3, 1},
+                   Expected(1500, 1500, 0, 1500, 1500, 500, 500, 500)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PriceCalculation, ExchangeRateOfZeroIsRefusedAndLocalResultsStand) {
+  const xPriceResult r = CalculatePrice(Lines({1000, 500}), {10, Units(50), 20, 25, true, 0, 2});
+  EXPECT_TRUE(r.foreignRefused);
+  EXPECT_NE(r.error.find("exchange rate"), std::string::npos);
+  EXPECT_EQ(r.totals.sellingPrice, Units(2030));
+  EXPECT_EQ(r.totals.foreignSellingPrice, 0);
+}
+
+TEST(PriceCalculation, MissingLinesAreLeftOutOfTheTotals) {
+  std::vector<xPriceLine> lines = Lines({1000, 500});
+  lines[1].missing = true;
+  const xPriceResult r = CalculatePrice(lines, {});
+  EXPECT_EQ(r.totals.totalActual, Units(1000));
+  EXPECT_EQ(r.totals.totalDefault, Units(1000));
+}
+
+TEST(PriceCalculation, HugeMarkupIsRefusedInsteadOfOverflowing) {
+  const xPriceResult r = CalculatePrice(Lines({1000}), {0, 0, 0, 1e300, false, 1, 100});
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_FALSE(r.foreignRefused);
+  EXPECT_EQ(r.totals.sellingPrice, 0);
+}
+
+// --- Stored and typed prices --------------------------------------------------
+
+struct StoredCase {
+  const char* name;
+  double stored;
+  std::optional<double> expected;
+};
+
+class StoredActuals : public testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredActuals, ComeBackAsWholeNumbers) {
+  const std::optional<xMoney> got = StoredActual(GetParam().stored);
+  ASSERT_EQ(got.has_value(), GetParam().expected.has_value());
+  if (got) {
+    EXPECT_EQ(*got, Units(*GetParam().expected));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reload, StoredActuals,
+                         testing::Values(StoredCase{"RoundsUp", 1234.6, 1235},
+                                         StoredCase{"HalfGoesToEvenDown", 1234.5, 1234},
+                                         StoredCase{"HalfGoesToEvenUp", 1235.5, 1236},
+                                         StoredCase{"CreditIsNotAStoredPrice", -20, std::nullopt},
+                                         StoredCase{"BeyondTheLimit", 1e300, std::nullopt}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct TypedCase {
+  const char* name;
+  const char* text;
+  std::optional<double> expected;
+};
+
+class TypedActuals : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedActuals, AreReadOrRefused) {
+  const std::optional<xMoney> got = TypedActual(GetParam().text);
+  ASSERT_EQ(got.has_value(), GetParam().expected.has_value());
+  if (got) {
+    EXPECT_EQ(*got, Units(*GetParam().expected));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, TypedActuals,
+                         testing::Values(TypedCase{"Whole", "1500", 1500},
+                                         TypedCase{"Cents", "12.34", 12.34},
+                                         TypedCase{"Credit", "-100", std::nullopt},
+                                         TypedCase{"Overflowing", "1E300", std::nullopt},
+                                         TypedCase{"NotANumber", "abc", std::nullopt}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// --- Lines from the shipped price list ----------------------------------------
+
+class ShippedPriceList : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SetProgramFolder(DORVIK_BIN_DIR);
+    db_ = std::make_unique<xDBConnection>(ReferenceDatabasePath());
+  }
+  static void TearDownTestSuite() { db_.reset(); }
+  static inline std::unique_ptr<xDBConnection> db_;
+};
+
+// 4" ASME 300#: sample body base 10900 × 1.15 = 12535; stainless body
+// × 1.65 = 20682.75 → 20683; extended bonnet × 0.25 = 3133.75 → 3134.
+TEST_F(ShippedPriceList, FourInchClass300StainlessMatchesTheSampleList) {
+  const xSpecChoices choices = {{5, "4\""}, {8, "ASME 300#"}, {7, "Stainless Steel CF8M"},
+                                {13, "Extended"}};
+  const xPriceLines got = BuildPriceLines(*db_, choices);
+  ASSERT_EQ(got.lines.size(), 2u);
+  EXPECT_TRUE(got.warnings.empty());
+  EXPECT_EQ(got.lines[0].description, "Valve body, Stainless Steel CF8M");
+  EXPECT_EQ(got.lines[0].defaultPrice, Units(20683));
+  EXPECT_EQ(got.lines[1].description, "Extended bonnet");
+  EXPECT_EQ(got.lines[1].actualPrice, Units(3134));
+}
+
+// One plate of 2" in 316 StSt: 520 × 1.65 = 858.
+TEST_F(ShippedPriceList, OnePlateDiffuserIsPriced) {
+  const xSpecChoices choices = {{62, "Diffuser Plate"}, {63, "316 StSt"}, {64, "2\""}};
+  const xPriceLines got = BuildPriceLines(*db_, choices);
+  ASSERT_EQ(got.lines.size(), 1u);
+  EXPECT_EQ(got.lines[0].description, "Diffuser plate");
+  EXPECT_EQ(got.lines[0].defaultPrice, Units(858));
+}
+
+// --- Lines from a small price list with awkward stored values -------------------
+
+class AwkwardPriceList : public testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = fs::temp_directory_path() / ("dorvik_prices_" + std::to_string(::getpid()) + ".db");
+    fs::remove(path_);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+    const char* sql = R"(
+CREATE TABLE Spec_Pages (ID INTEGER PRIMARY KEY, Display TEXT COLLATE NOCASE);
+INSERT INTO Spec_Pages VALUES (1, 'Body'), (2, 'Downstream Devices');
+CREATE TABLE Spec_Fields (ID INTEGER PRIMARY KEY, Number INTEGER, Display TEXT COLLATE NOCASE);
+INSERT INTO Spec_Fields VALUES (1, 1, 'Size'), (2, 2, 'Material'), (3, 3, 'Da'), (4, 4, 'Db'),
+  (5, 5, 'Dc');
+CREATE TABLE Spec_Options (ID INTEGER PRIMARY KEY, PageID INTEGER, FieldID INTEGER,
+  Item TEXT COLLATE NOCASE, FileField TEXT COLLATE NOCASE, Value TEXT, Lookup INTEGER,
+  Display TEXT COLLATE NOCASE);
+INSERT INTO Spec_Options (PageID, FieldID, Item, FileField, Value, Lookup, Display) VALUES
+  (1, 1, 'Plain', 'Size', '1"', 1, NULL),
+  (1, 1, 'Literal', 'Size', '''1"''', 1, NULL),
+  (1, 1, 'Hostile', 'Size', 'x''; drop table Spec_Prices; --', 1, NULL),
+  (1, 1, 'BadColumn', 'Size"=Size or 1=1 --', 'x', 1, NULL),
+  (1, 1, 'NoRow', 'Size', 'none', 1, NULL),
+  (1, 1, 'NoKey', '<none>', NULL, 0, NULL),
+  (1, 2, 'Steel', 'Price', '2', 0, 'Body steel'),
+  (1, 2, 'Odd', 'Nope', '1', 0, 'Body odd'),
+  (2, 3, 'K', 'A', 'k', 1, NULL), (2, 3, 'K', 'P', '1', 0, 'Plate'),
+  (2, 4, 'K', 'B', 'k', 1, NULL), (2, 5, 'K', 'C', 'k', 1, NULL);
+CREATE TABLE Spec_Prices (ID INTEGER PRIMARY KEY, Size TEXT COLLATE NOCASE, Price REAL);
+INSERT INTO Spec_Prices VALUES (1, '1"', 100.5), (2, 'x''; drop table Spec_Prices; --', 7);
+CREATE TABLE Spec_DiffuserPrices (ID INTEGER PRIMARY KEY, A TEXT, B TEXT, C TEXT, P REAL);
+INSERT INTO Spec_DiffuserPrices VALUES (1, 'k', 'k', 'k', 40);
+)";
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_close(raw);
+    db_ = std::make_unique<xDBConnection>(path_.string());
+  }
+  void TearDown() override {
+    db_.reset();
+    fs::remove(path_);
+  }
+  fs::path path_;
+  std::unique_ptr<xDBConnection> db_;
+};
+
+struct KeyCase {
+  const char* name;
+  const char* sizeOption;
+  const char* materialOption;
+  std::optional<double> price;  // nothing: the line is marked missing
+};
+
+class PriceKeys : public AwkwardPriceList, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(PriceKeys, SelectTheRowOrMarkTheLine) {
+  const xPriceLines got =
+      BuildPriceLines(*db_, {{1, GetParam().sizeOption}, {2, GetParam().materialOption}});
+  ASSERT_EQ(got.lines.size(), 1u);
+  const xPriceLine& line = got.lines[0];
+  if (GetParam().price) {
+    EXPECT_FALSE(line.missing);
+    EXPECT_EQ(line.defaultPrice, Units(*GetParam().price));
+    EXPECT_TRUE(got.warnings.empty());
+  } else {
+    EXPECT_TRUE(line.missing);
+    EXPECT_EQ(line.defaultPrice, 0);
+    ASSERT_EQ(got.warnings.size(), 1u);
+    EXPECT_NE(got.warnings[0].find(line.description), std::string::npos);
+  }
+  // Whatever the stored texts held, the price list is still there.
+  xQuery still(*db_, "select count(*) as n from Spec_Prices ;");
+  still.Open();
+  EXPECT_EQ(still.FieldByName("n").AsInteger(), 2);
+}
+
+// Multiplier 2 × 100.5 = 201; the hostile text is only a value: 2 × 7 = 14.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PriceKeys,
+    testing::Values(KeyCase{"PlainValue", "Plain", "Steel", 201},
+                    KeyCase{"QuotedLiteralValue", "Literal", "Steel", 201},
+                    KeyCase{"QuoteAndSemicolonAreJustText", "Hostile", "Steel", 14},
+                    KeyCase{"UnknownKeyColumn", "BadColumn", "Steel", std::nullopt},
+                    KeyCase{"NoMatchingRow", "NoRow", "Steel", std::nullopt},
+                    KeyCase{"NoKeyRow", "NoKey", "Steel", std::nullopt},
+                    KeyCase{"UnknownPriceColumn", "Plain", "Odd", std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct DownstreamCase {
+  const char* name;
+  xSpecChoices choices;
+  bool priced;
+};
+
+class DownstreamKeys : public AwkwardPriceList,
+                       public testing::WithParamInterface<DownstreamCase> {};
+
+// Downstream devices are priced only from exactly two keys: 40 × 1 = 40.
+TEST_P(DownstreamKeys, PriceOnlyWithTwoKeys) {
+  const xPriceLines got = BuildPriceLines(*db_, GetParam().choices);
+  if (GetParam().priced) {
+    ASSERT_EQ(got.lines.size(), 1u);
+    EXPECT_EQ(got.lines[0].defaultPrice, Units(40));
+  } else {
+    EXPECT_TRUE(got.lines.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DownstreamKeys,
+    testing::Values(DownstreamCase{"OneKey", {{3, "K"}}, false},
+                    DownstreamCase{"TwoKeys", {{3, "K"}, {4, "K"}}, true},
+                    DownstreamCase{"ThreeKeys", {{3, "K"}, {4, "K"}, {5, "K"}}, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace

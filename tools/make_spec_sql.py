@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Writes data/reference/085_spec.sql: the specification sheet options, the
+face-to-face dimensions and the price tables.
+
+What comes from data (shared facts, face_to_face.csv): the face-to-face
+dimensions of flanged globe valves, ANSI/ISA-75.08.01 (classes 150 to 600,
+raised face) and ANSI/ISA-75.08.06 (classes 900 to 2500, long pattern).
+Rows the source flags as a conflict between its mm and inch figures are left
+out, so the sheet shows "N/A" for them rather than a doubtful length.
+
+What is our engineering choice, not a fact: the tabs, fields and option lists
+(their order matters: the sheet's rules address fields and entries by
+position), and which options carry a price.
+
+SAMPLE DATA, not a real price list: Spec_Prices and Spec_DiffuserPrices are
+made up from a base price per size scaled by rating and material, only so that
+they are consistent (a larger size or higher rating costs more, stainless
+costs more than carbon steel and alloy more than both). Replace them with the
+price list in use before quoting.
+
+Run from the repository root:  python3 tools/make_spec_sql.py
+"""
+import csv
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+FACTS = Path("/work/shared/facts/face_to_face.csv")
+OUT = ROOT / "data" / "reference" / "085_spec.sql"
+
+SIZES = ['1"', '1½"', '2"', '3"', '4"', '6"', '8"', '10"', '12"', '14"', '16"', '18"', '20"', '24"']
+SIZE_NPS = {'1"': "1", '1½"': "1-1/2", '2"': "2", '3"': "3", '4"': "4", '6"': "6", '8"': "8",
+            '10"': "10", '12"': "12", '14"': "14", '16"': "16", '18"': "18", '20"': "20", '24"': "24"}
+RATINGS = ["ASME 150#", "ASME 300#", "ASME 600#", "ASME 900#", "ASME 1500#", "ASME 2500#"]
+RATING_CLASS = {r: r.split()[1].rstrip("#") for r in RATINGS}
+FLANGED_ENDS = ["Integral RF", "Separable"]  # both flanged, raised face: same dimension
+
+PAGES = ["Body", "Bonnet", "Trim", "Actuator", "Positioner", "Downstream Devices", "Other"]
+
+# (tab, field label, options). Field numbers run from 5 in this order, except
+# that the downstream devices are items 62 to 66 and the other fields follow them.
+FIELDS = [
+    ("Body", "Valve Size", SIZES),
+    ("Body", "Valve Type", ["Globe", "Angle", "Butterfly"]),
+    ("Body", "Body Material", ["Carbon Steel WCB", "Stainless Steel CF8M", "Alloy Steel WC9"]),
+    ("Body", "Pressure Rating", RATINGS),
+    ("Body", "End Connection", ["Integral RF", "Separable", "Screwed", "Socket Weld"]),
+    ("Body", "Flange Rating", RATINGS),
+    ("Body", "Flange Material", ["Body Material", "Carbon Steel", "Stainless Steel"]),
+    ("Body", "Face To Face", ["N/A"]),
+    ("Bonnet", "Bonnet Type", ["Standard", "Extended", "Cryogenic", "Pressure Balanced"]),
+    ("Bonnet", "Bonnet Material", ["Body Material", "Carbon Steel", "Stainless Steel"]),
+    ("Bonnet", "Guide", ["PTFE Guide", "Stellite Guide", "Hardened StSt Guide"]),
+    ("Bonnet", "Guide Bushing", ["PTFE", "Stellite", "Hardened StSt"]),
+    ("Bonnet", "Packing", ["Graphite Braid", "PTFE V-Ring", "PTFE Braid", "Live-Loaded Graphite"]),
+    ("Bonnet", "Gasket", ["PTFE", "Spiral Wound Graphite", "Metal Ring"]),
+    ("Trim", "Trim Type", ["Standard", "Low Noise - 1 Stage", "Low Noise - 2 Stage",
+                           "Low Noise - 3 Stage", "Cav Control", "ED Disk Stack", "ZZ"]),
+    ("Trim", "Characteristic", ["Equal %", "Linear", "Quick Opening"]),
+    ("Trim", "Trim Material", ["316 StSt", "416 StSt Hardened", "Stellite Faced"]),
+    ("Trim", "Seat Type", ["Metal - StSt", "Metal - Hard", "Soft - PTFE"]),
+    ("Trim", "Flow Direction", ["Flow To Open", "Flow To Close"]),
+    ("Trim", "Leakage Class", ["Class II", "Class III", "Class IV", "Class V", "Class VI"]),
+    ("Actuator", "Actuator Type", ["Pneumatic Piston", "Pneumatic Diaphragm", "Electric", "None"]),
+    ("Actuator", "Actuator Model", ["PA-100", "PA-150", "PA-200", "PA-250", "PA-300", "PA-400",
+                                    "PA-500", "PA-600", "None"]),
+    ("Actuator", "Spring Range", ["Standard", "Heavy", "None"]),
+    ("Actuator", "Fail Action", ["Fail Closed", "Fail Open", "Fail Last", "Fail Locked"]),
+    ("Actuator", "Handwheel", ["None", "Top Mounted", "Side Mounted"]),
+    ("Actuator", "Diaphragm", ["Nitrile", "Silicone"]),
+    ("Actuator", "Air Supply", ["4 - 6 bar", "2 - 4 bar", "None"]),
+    ("Actuator", "Oversized", ["No", "Yes"]),
+    ("Positioner", "Positioner Type", ["Pneumatic", "Electro-Pneumatic", "Smart - 4-20mA",
+                                       "Smart - Fieldbus", "None"]),
+    ("Positioner", "Positioner Material", ["Brass", "StSt", " "]),
+    ("Positioner", "Positioner Model", [" "]),
+    ("Positioner", "Input Signal Max", [" "]),
+    ("Positioner", "Input Signal Min", [" "]),
+    ("Positioner", "Gauges", ["Yes", "None"]),
+    ("Positioner", "Limit Switches", ["None", "Mechanical", "Proximity"]),
+    ("Positioner", "Air Filter Regulator", ["Yes", "None"]),
+    ("Downstream Devices", "Downstream Device", ["None", "Diffuser Plate"]),
+    ("Downstream Devices", "Plate Material", ["None", "316 StSt", "Carbon Steel"]),
+    ("Downstream Devices", "Plate 1", ["None"]),
+    ("Downstream Devices", "Plate 2", ["None"]),
+    ("Downstream Devices", "Plate 3", ["None"]),
+    ("Other", "Painting", ["Standard Epoxy", "Offshore System", "None"]),
+    ("Other", "Tagging", ["Stainless Steel Tag", "None"]),
+    ("Other", "Testing", ["Hydrostatic And Seat Test", "Witnessed Test"]),
+]
+
+# Sample price list (see the module note). Base body price per size, local currency.
+SIZE_BASE = [4200, 5100, 5900, 8300, 10900, 17500, 26800, 38500, 52000, 67000, 84000,
+             103000, 125000, 172000]
+RATING_FACTOR = [1.00, 1.15, 1.40, 1.85, 2.40, 3.20]
+MATERIAL = [("BodyCS", "Carbon Steel WCB", 1.00), ("BodySS", "Stainless Steel CF8M", 1.65),
+            ("BodyAlloy", "Alloy Steel WC9", 2.10)]
+BONNET = [("BonnetExt", "Extended", 0.25), ("BonnetCryo", "Cryogenic", 0.45),
+          ("BonnetBal", "Pressure Balanced", 0.30)]
+TRIM = [("TrimStd", "Standard", 0.30), ("TrimLN", "Low Noise - 1 Stage", 0.55),
+        ("TrimLN", "Low Noise - 2 Stage", 0.75), ("TrimLN", "Low Noise - 3 Stage", 0.95),
+        ("TrimCav", "Cav Control", 0.80), ("TrimED", "ED Disk Stack", 1.10),
+        ("TrimZZ", "ZZ", 1.20)]
+PRICE_COLUMNS = ["BodyCS", "BodySS", "BodyAlloy", "BonnetExt", "BonnetCryo", "BonnetBal",
+                 "TrimStd", "TrimLN", "TrimCav", "TrimED", "TrimZZ"]
+PLATE_SIZES = ['1"', '1½"', '2"', '3"', '4"', '6"', '8"', '10"', '12"']
+PLATE_MATERIALS = [("316 StSt", 1.65), ("Carbon Steel", 1.00)]
+PLATE_BASE = [380, 450, 520, 690, 880, 1350, 2000, 2800, 3700]
+
+
+def q(text):
+    return "NULL" if text is None else "'" + str(text).replace("'", "''") + "'"
+
+
+def field_number(field_id):
+    first_downstream = next(i for i, f in enumerate(FIELDS, 1) if f[0] == "Downstream Devices")
+    if field_id < first_downstream:
+        return field_id + 4
+    return 62 + field_id - first_downstream
+
+
+def face_to_face():
+    rows = {}
+    with FACTS.open(newline="", encoding="utf-8") as f:
+        for r in csv.DictReader(f):
+            if r["status"] != "ok":
+                continue
+            cls = r["pressure_class"]
+            if int(cls) >= 900 and r["pattern"] != "long":
+                continue
+            rows[(r["nps_label"], cls)] = r["face_to_face_mm"]
+    out = []
+    for size in SIZES:
+        for rating in RATINGS:
+            mm = rows.get((SIZE_NPS[size], RATING_CLASS[rating]))
+            if mm is None:
+                continue
+            for end in FLANGED_ENDS:
+                out.append((size, end, rating, mm + " mm"))
+    return out
+
+
+def main():
+    lines = ["-- Generated by tools/make_spec_sql.py. Do not edit by hand.",
+             "-- Prices are SAMPLE DATA, not a real price list.", ""]
+    lines += ["CREATE TABLE Spec_Pages (ID INTEGER PRIMARY KEY, Display TEXT COLLATE NOCASE NOT NULL);"]
+    for i, p in enumerate(PAGES, 1):
+        lines.append(f"INSERT INTO Spec_Pages (ID, Display) VALUES ({i}, {q(p)});")
+    lines += ["", "CREATE TABLE Spec_Fields (ID INTEGER PRIMARY KEY, Number INTEGER NOT NULL, "
+              "Display TEXT COLLATE NOCASE NOT NULL);"]
+    for i, (_, label, _) in enumerate(FIELDS, 1):
+        lines.append(f"INSERT INTO Spec_Fields (ID, Number, Display) VALUES ({i}, {field_number(i)}, "
+                     f"{q(label)});")
+    lines += ["", "CREATE TABLE Spec_Options (ID INTEGER PRIMARY KEY, PageID INTEGER NOT NULL, "
+              "FieldID INTEGER NOT NULL, Item TEXT COLLATE NOCASE NOT NULL, FileField TEXT COLLATE NOCASE "
+              "NOT NULL DEFAULT '<none>', Value TEXT COLLATE NOCASE, Lookup INTEGER NOT NULL DEFAULT 0, "
+              "Display TEXT COLLATE NOCASE);"]
+    opt_id = 0
+
+    def option(page, field, item, file_field="<none>", value=None, lookup=0, display=None):
+        nonlocal opt_id
+        opt_id += 1
+        lines.append("INSERT INTO Spec_Options (ID, PageID, FieldID, Item, FileField, Value, Lookup, "
+                     f"Display) VALUES ({opt_id}, {page}, {field}, {q(item)}, {q(file_field)}, "
+                     f"{q(value)}, {lookup}, {q(display)});")
+
+    for fid, (tab, label, items) in enumerate(FIELDS, 1):
+        page = PAGES.index(tab) + 1
+        for item in items:
+            option(page, fid, item)
+    # Price rows, after every option so that they never change an option's position.
+    fid = {label: i for i, (_, label, _) in enumerate(FIELDS, 1)}
+    for size in SIZES:
+        option(1, fid["Valve Size"], size, "Size", size, 1)
+    for rating in RATINGS:
+        option(1, fid["Pressure Rating"], rating, "Rating", rating, 1)
+    for col, item, _ in MATERIAL:
+        option(1, fid["Body Material"], item, col, "1", 0, f"Valve body, {item}")
+    for col, item, _ in BONNET:
+        option(2, fid["Bonnet Type"], item, col, "1", 0, f"{item} bonnet")
+    for col, item, _ in TRIM:
+        option(3, fid["Trim Type"], item, col, "1", 0, f"Trim, {item}")
+    option(6, fid["Plate Material"], "316 StSt", "Material", "316 StSt", 1)
+    option(6, fid["Plate Material"], "Carbon Steel", "Material", "Carbon Steel", 1)
+    for size in PLATE_SIZES:
+        option(6, fid["Plate 1"], size, "PlateSize", size, 1)
+    option(6, fid["Downstream Device"], "Diffuser Plate", "PlatePrice", "1", 0, "Diffuser plate")
+
+    lines += ["", "-- SAMPLE DATA: the valve price list, one row per size and rating.",
+              "CREATE TABLE Spec_Prices (ID INTEGER PRIMARY KEY, Size TEXT COLLATE NOCASE NOT NULL, "
+              "Rating TEXT COLLATE NOCASE NOT NULL, " + ", ".join(f"{c} REAL" for c in PRICE_COLUMNS) + ");"]
+    row_id = 0
+    for si, size in enumerate(SIZES):
+        for ri, rating in enumerate(RATINGS):
+            row_id += 1
+            body = SIZE_BASE[si] * RATING_FACTOR[ri]
+            prices = {c: round(body * f) for c, _, f in MATERIAL}
+            for c, _, f in BONNET + TRIM:
+                prices[c] = round(body * f)
+            lines.append(f"INSERT INTO Spec_Prices (ID, Size, Rating, {', '.join(PRICE_COLUMNS)}) VALUES "
+                         f"({row_id}, {q(size)}, {q(rating)}, "
+                         + ", ".join(str(prices[c]) for c in PRICE_COLUMNS) + ");")
+    lines += ["", "-- SAMPLE DATA: downstream plate prices by plate material and size.",
+              "CREATE TABLE Spec_DiffuserPrices (ID INTEGER PRIMARY KEY, Material TEXT COLLATE NOCASE NOT "
+              "NULL, PlateSize TEXT COLLATE NOCASE NOT NULL, PlatePrice REAL);"]
+    row_id = 0
+    for mat, factor in PLATE_MATERIALS:
+        for size, base in zip(PLATE_SIZES, PLATE_BASE):
+            row_id += 1
+            lines.append("INSERT INTO Spec_DiffuserPrices (ID, Material, PlateSize, PlatePrice) VALUES "
+                         f"({row_id}, {q(mat)}, {q(size)}, {round(base * factor)});")
+    lines += ["", "-- Face-to-face dimensions (flanged, raised face), ANSI/ISA-75.08.01 and .06 long pattern.",
+              "CREATE TABLE Spec_Face2face (ID INTEGER PRIMARY KEY, VlvSize TEXT COLLATE NOCASE NOT NULL, "
+              "Flange TEXT COLLATE NOCASE NOT NULL, Rating TEXT COLLATE NOCASE NOT NULL, "
+              "Value TEXT COLLATE NOCASE NOT NULL, UNIQUE (VlvSize, Flange, Rating));"]
+    for i, (size, end, rating, value) in enumerate(face_to_face(), 1):
+        lines.append("INSERT INTO Spec_Face2face (ID, VlvSize, Flange, Rating, Value) VALUES "
+                     f"({i}, {q(size)}, {q(end)}, {q(rating)}, {q(value)});")
+    OUT.write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
