@@ -177,10 +177,9 @@ void xResultsPage::ChooseSize(const std::string& size, bool byUser) {
     return;
   }
   SelectedSize = kAutoSize;
-  Calculation->SizeValve(Args, Valves);
-  // Nothing calculated (no preferred row): the item's valve is what it was,
-  // so it stays marked for sizing.
-  if (Valves.Eof()) throw xError(kNoValvesFound);
+  // Sized as `dorvik size` sizes; when nothing could be calculated the item's
+  // valve is what it was and stays marked for sizing.
+  ChooseValve(Args, Valves, {kAutoSize, ""});
   const std::string name = Valves.FieldByName("Name").AsString();
   const std::string maxCv = Valves.FieldByName("MaxCv").AsString();
   SelectedSize = Valves.FieldByName("VlvSizeDisplay").AsString();
@@ -189,7 +188,7 @@ void xResultsPage::ChooseSize(const std::string& size, bool byUser) {
   SelectedCv = static_cast<int>(std::find(CvList.begin(), CvList.end(), maxCv) - CvList.begin());
   ValveFilter();
   Valves.Locate("Name", {xValue(name)});
-  Calculated();
+  StoreGraph();
 }
 
 void xResultsPage::ChooseCv(int index, bool byUser) {
@@ -197,8 +196,9 @@ void xResultsPage::ChooseCv(int index, bool byUser) {
   SelectedCv = index;
   ValveFilter();
   if (!byUser) return;
-  SelectCurrent();
-  Management().SetActuatorReset(true);
+  if (index < 0 || index >= static_cast<int>(CvList.size())) throw xError(kNoValvesFound);
+  ChooseValve(Args, Valves, {SelectedSize, CvList[index]});
+  StoreGraph();
 }
 
 void xResultsPage::SelectCurrent() {
@@ -212,8 +212,12 @@ void xResultsPage::Recalculate() {
   Calculated();
 }
 
-void xResultsPage::Calculated() {
+void xResultsPage::StoreGraph() {
   WriteText(FindOrAddChild(Process, "characteristicgraph"), Characteristic.makePDFGraph());
+}
+
+void xResultsPage::Calculated() {
+  StoreGraph();
   Management().SetValveReset(false);
   Management().SetValveRecalc(false);
   Management().SetTrimReset(true);

@@ -13,8 +13,8 @@
 #include "reference/uDatabase.h"
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCharacteristic.h"
+#include "sizing/uValveChoice.h"
 
-inline constexpr const char* kAutoSize = "Auto Size...";
 inline constexpr const char* kNoValvesFound = "No valves found.";
 inline constexpr const char* kBespokeLostQuestion =
     "Are you sure you want to continue? Bespoke valve data will be lost.";
@@ -107,6 +107,8 @@ class xResultsPage {
   void SelectCurrent();
   /// Characteristic graph stored, valve and results no longer stale, the trim to redo.
   void Calculated();
+  /// The characteristic graph of the valve now in the item, for the datasheet.
+  void StoreGraph();
 
   std::unique_ptr<xPageManagement> ownManagement_;
   std::vector<std::string> sizes_;

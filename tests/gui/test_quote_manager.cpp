@@ -175,7 +175,8 @@ void TestQuoteManager::itemGridShowsTheItems() {
   QCOMPARE(Cell(0, 3), QStringLiteral("Water"));
   QCOMPARE(Cell(1, 3), QStringLiteral("Saturated Steam"));
   QCOMPARE(Cell(2, 3), QStringLiteral("Water/Air"));
-  QCOMPARE(Cell(0, 4), QStringLiteral("N/A"));
+  // The example's items carry their valve specification, so they size.
+  QCOMPARE(Cell(0, 4), QStringLiteral("Globe"));
   QCOMPARE(Cell(0, 5), QString());
   QCOMPARE(Cell(0, 6), QStringLiteral("Valve | Trim"));
   QCOMPARE(Cell(1, 6), QStringLiteral("Valve | Actuator | SpecSheet"));

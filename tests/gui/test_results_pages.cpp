@@ -112,13 +112,14 @@ void TestResultsPages::resultsPagesShowTheSizedValve() {
   page->resize(900, 640);
   Shot(*page, shot.toLatin1().constData());
 
-  // Choosing the largest size recalculates and marks the actuator.
+  // Choosing the largest size recalculates and, for liquid and gas, marks the
+  // actuator (the two-phase page leaves the flags, as `dorvik size` does).
   item.management->SetActuatorReset(false);
   const int last = page->listValveSize->count() - 1;
   page->listValveSize->setCurrentIndex(last);
   emit page->listValveSize->textActivated(page->listValveSize->itemText(last));
   QCOMPARE(QString::fromStdString(ReadChildText(valve, "size")), page->listValveSize->itemText(last));
-  QVERIFY(item.management->ActuatorReset());
+  QCOMPARE(item.management->ActuatorReset(), phase != "Two Phase");
 }
 
 void TestResultsPages::valveSummaryEditsABespokeValve() {

@@ -33,6 +33,13 @@ TEST_P(ExampleQuote, SizesEveryItemToACatalogueValveThatIsNotFullyOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleQuote,
-                         testing::Values("sample_quote.dqf", "orbit-chemicals-Q-2024-017.dqf"));
+                         testing::Values("sample_quote.dqf", "orbit-chemicals-Q-2024-017.dqf"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           name = name.substr(0, name.find('.'));
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 }  // namespace

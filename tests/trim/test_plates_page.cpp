@@ -31,6 +31,7 @@ class PlatesPage : public SizingTest {
 };
 
 struct AllowedCase {
+  const char* name;
   const char* fixture;
   bool flashing;  ///< vapour pressure raised above the second condition's outlet
   bool allowed;
@@ -52,10 +53,11 @@ TEST_P(PlatesOffered, ByPhaseAndFlashing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, PlatesOffered,
-                         testing::Values(AllowedCase{"sizing_liquid.xml", false, true},
-                                         AllowedCase{"sizing_liquid.xml", true, false},
-                                         AllowedCase{"sizing_gas.xml", false, true},
-                                         AllowedCase{"sizing_twophase.xml", false, false}));
+                         testing::Values(AllowedCase{"Liquid", "sizing_liquid.xml", false, true},
+                                         AllowedCase{"FlashingLiquid", "sizing_liquid.xml", true, false},
+                                         AllowedCase{"Gas", "sizing_gas.xml", false, true},
+                                         AllowedCase{"TwoPhase", "sizing_twophase.xml", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A two-phase item passing through the page keeps its actuator and trim: only
 // removing plates it had changes the valve's duty.
@@ -111,7 +113,8 @@ TEST_P(PlateSizesAlongTheFlow, NeverDecrease) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plates, PlateSizesAlongTheFlow, testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(Plates, PlateSizesAlongTheFlow, testing::Values(2, 3),
+                         [](const auto& info) { return std::to_string(info.param) + "Plates"; });
 
 TEST_F(PlatesPage, APlateThatTakesTheWholeDropKeepsTheUserOnThePage) {
   xPageArgs args = Open("sizing_gas.xml");

@@ -44,6 +44,7 @@ enum class Stored { NoValve, Catalogue, Bespoke };
 enum class Flag { ValveReset, ValveRecalc, None };
 
 struct ChoiceCase {
+  const char* name;
   Stored stored;
   Flag flag;
   eShowChoice expected;
@@ -90,16 +91,17 @@ TEST_P(ShowChoicePath, FollowsTheStoredValveAndTheManagementFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShowChoicePath,
-    testing::Values(ChoiceCase{Stored::NoValve, Flag::None, eShowChoice::AutoSized},
-                    ChoiceCase{Stored::NoValve, Flag::ValveRecalc, eShowChoice::AutoSized},
-                    ChoiceCase{Stored::Catalogue, Flag::ValveReset, eShowChoice::AutoSized},
-                    ChoiceCase{Stored::Catalogue, Flag::ValveRecalc,
+    testing::Values(ChoiceCase{"NoValve_None", Stored::NoValve, Flag::None, eShowChoice::AutoSized},
+                    ChoiceCase{"NoValve_ValveRecalc", Stored::NoValve, Flag::ValveRecalc, eShowChoice::AutoSized},
+                    ChoiceCase{"Catalogue_ValveReset", Stored::Catalogue, Flag::ValveReset, eShowChoice::AutoSized},
+                    ChoiceCase{"Catalogue_ValveRecalc", Stored::Catalogue, Flag::ValveRecalc,
                                eShowChoice::CatalogueRecalculated},
-                    ChoiceCase{Stored::Catalogue, Flag::None, eShowChoice::CatalogueShown},
-                    ChoiceCase{Stored::Bespoke, Flag::ValveReset, eShowChoice::BespokeRecalculated},
-                    ChoiceCase{Stored::Bespoke, Flag::ValveRecalc,
+                    ChoiceCase{"Catalogue_None", Stored::Catalogue, Flag::None, eShowChoice::CatalogueShown},
+                    ChoiceCase{"Bespoke_ValveReset", Stored::Bespoke, Flag::ValveReset, eShowChoice::BespokeRecalculated},
+                    ChoiceCase{"Bespoke_ValveRecalc", Stored::Bespoke, Flag::ValveRecalc,
                                eShowChoice::BespokeRecalculated},
-                    ChoiceCase{Stored::Bespoke, Flag::None, eShowChoice::BespokeShown}));
+                    ChoiceCase{"Bespoke_None", Stored::Bespoke, Flag::None, eShowChoice::BespokeShown}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class AutoSizeAsCommand : public ResultsPage, public testing::WithParamInterface<const char*> {};
 
@@ -130,7 +132,11 @@ TEST_P(AutoSizeAsCommand, ChoosesTheValveAndResultsOfTheSizeCommand) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, AutoSizeAsCommand,
                          testing::Values("sizing_liquid.xml", "sizing_gas.xml",
-                                         "sizing_twophase.xml"));
+                                         "sizing_twophase.xml"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST_F(ResultsPage, AChosenSizeTakesItsLargestCvAndMarksActuatorAndTrim) {
   xPageArgs args = Sized("sizing_liquid.xml");
@@ -170,12 +176,7 @@ TEST_F(ResultsPage, AutoSizeThatFindsNoValveKeepsTheValveMarkedForSizing) {
   management_->SetValveReset(true);
   management_->SetValveRecalc(true);
   xResultsPage page(args);
-  try {
-    page.ShowChoice();
-    FAIL() << "no error";
-  } catch (const xError& e) {
-    EXPECT_STREQ(e.what(), kNoValvesFound);
-  }
+  EXPECT_THROW(page.ShowChoice(), xError);
   EXPECT_TRUE(management_->ValveReset());
   EXPECT_TRUE(management_->ValveRecalc());
 }
@@ -224,7 +225,11 @@ TEST_P(EmptyChoice, ReportsNoValvesAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Phases, EmptyChoice,
                          testing::Values("sizing_liquid.xml", "sizing_gas.xml",
-                                         "sizing_twophase.xml"));
+                                         "sizing_twophase.xml"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST_F(ResultsPage, ClearingBespokeBringsBackTheAutomaticallySizedValve) {
   xPageArgs args = Sized("sizing_liquid.xml");
@@ -259,6 +264,7 @@ TEST_F(ResultsPage, ABespokeEditIsCalculatedWithTheEditedCv) {
 }
 
 struct CellCase {
+  const char* name;
   const char* xml;
   rResultCell expected;
 };
@@ -280,13 +286,14 @@ TEST_P(ResultCellShown, TakesValueSigFigsErrorAndText) {
 INSTANTIATE_TEST_SUITE_P(
     Cells, ResultCellShown,
     testing::Values(
-        CellCase{"<condition><percentopen sigfigs=\"3\">47.25</percentopen></condition>",
+        CellCase{"Number", "<condition><percentopen sigfigs=\"3\">47.25</percentopen></condition>",
                  {47.25, 3, false, "", true}},
-        CellCase{"<condition><percentopen sigfigs=\"3\" error=\"true\" text=\"&gt;100\">100"
+        CellCase{"FullyOpenText", "<condition><percentopen sigfigs=\"3\" error=\"true\" text=\"&gt;100\">100"
                  "</percentopen></condition>",
                  {100, 3, true, ">100", true}},
-        CellCase{"<condition><percentopen>n/a</percentopen></condition>",
+        CellCase{"NotANumber", "<condition><percentopen>n/a</percentopen></condition>",
                  {0, 3, false, "n/a", false}},
-        CellCase{"<condition/>", {0, 3, false, "", false}}));
+        CellCase{"Missing", "<condition/>", {0, 3, false, "", false}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

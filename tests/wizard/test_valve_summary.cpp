@@ -25,6 +25,7 @@ class ValveSummary : public SizingTest {
 };
 
 struct ActualCase {
+  const char* name;
   bool combotrim;
   double percentcv, factorcv, factorcc, standard, combo;
   double expected;  ///< worked by hand
@@ -47,11 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ActualCvRule,
     testing::Values(
         // Without combination trim: 100 × 1.25 × 0.8.
-        ActualCase{false, 80, 1.25, 2, 100, 10, 100},
+        ActualCase{"WithoutComboTrim", false, 80, 1.25, 2, 100, 10, 100},
         // Combination trim, the standard part smaller: 0.8 × 100 × 1.25.
-        ActualCase{true, 80, 1.25, 2, 100, 90, 100},
+        ActualCase{"StandardPartSmaller", true, 80, 1.25, 2, 100, 90, 100},
         // Combination trim, the cavitation-control part smaller: 0.8 × 40 × 2.
-        ActualCase{true, 80, 1.25, 2, 100, 40, 64}));
+        ActualCase{"CavitationPartSmaller", true, 80, 1.25, 2, 100, 40, 64}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ValveSummary, AKvItemShowsKvAndABespokeEditStoresCv) {
   xPageArgs args = Sized("sizing_liquid.xml");
