@@ -29,7 +29,8 @@ endfunction()
 # dorvik_add_gui_test(<name> SOURCES <files...> [LIBS <targets...>])
 # Registers one Qt Test program for windows and pages. It runs on the
 # offscreen platform with its own data folder, and finds the program folder
-# through DORVIK_BIN_DIR, the sample quotes through DORVIK_EXAMPLES_DIR and
+# through DORVIK_BIN_DIR, the sample quotes through DORVIK_EXAMPLES_DIR, the
+# fixtures through DORVIK_FIXTURES_DIR and
 # the folder for screenshots through DORVIK_ARTEFACTS_DIR (in the build folder).
 function(dorvik_add_gui_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -41,6 +42,8 @@ function(dorvik_add_gui_test name)
   target_compile_definitions(${name} PRIVATE
     DORVIK_BIN_DIR="${DORVIK_BIN_DIR}"
     DORVIK_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
+    DORVIK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    DORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DORVIK_ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/artefacts")
   add_dependencies(${name} dorvik_reference_db)
   add_test(NAME ${name} COMMAND ${name})
