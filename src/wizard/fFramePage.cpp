@@ -20,6 +20,14 @@ bool RegisterPage(const std::string& pageClass, TPageMaker maker) {
   return Registry().emplace(pageClass, std::move(maker)).second;
 }
 
+TPageMaker UnregisterPage(const std::string& pageClass) {
+  const auto found = Registry().find(pageClass);
+  if (found == Registry().end()) return {};
+  TPageMaker maker = std::move(found->second);
+  Registry().erase(found);
+  return maker;
+}
+
 std::unique_ptr<xPage> TPageRegistry::CreatePage(const std::string& pageClass,
                                                  const xPageArgs& args) {
   const auto found = Registry().find(pageClass);

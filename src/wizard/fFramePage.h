@@ -29,6 +29,9 @@ using TPageMaker = std::function<TFramePage*(QWidget* owner, const xPageArgs& ar
 /// Registers the page class `pageClass`; each page's source file does this
 /// for its own class. False when the class was registered already.
 bool RegisterPage(const std::string& pageClass, TPageMaker maker);
+/// Takes the page class out of the registry, as in a program built without
+/// it, and returns its maker (empty when it was not registered).
+TPageMaker UnregisterPage(const std::string& pageClass);
 
 /// The pages that have registered themselves.
 class TPageRegistry : public xPageFactory {

@@ -230,8 +230,12 @@ void TestSizingWizard::resetCascadeCutsTheButtons() {
 }
 
 void TestSizingWizard::aMissingPageIsReportedAndTheUserStays() {
+  // A program built without the liquid process page.
+  TPageMaker liquidPage = UnregisterPage("TProcessPage_Liquid");
+  QVERIFY(liquidPage);
   Open(false);
   QTest::mouseClick(wizard->NextButton(), Qt::LeftButton);
+  RegisterPage("TProcessPage_Liquid", std::move(liquidPage));
   QCOMPARE(scripted->Log(),
            std::vector<std::string>{"Error: Error loading page: the Process Details page "
                                     "(TProcessPage_Liquid) is not part of this version of the "

@@ -299,7 +299,10 @@ TEST_P(PressureDropToggle, TheDocumentAlwaysHoldsTheOutletPressure) {
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutConvert, PressureDropToggle,
                          ::testing::Values(DropCase{true, 6, 4},  // 10 − 4 shown, 4 kept
                                            DropCase{false, 4, 6}  // 4 now reads as a drop
-                                           ));
+                                           ),
+                         [](const ::testing::TestParamInfo<DropCase>& info) {
+                           return std::string(info.param.convert ? "Converted" : "KeptAsTyped");
+                         });
 
 // ---- computed properties against the facts ----------------------------------
 
