@@ -273,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LiquidFact{"Ammonia", 300, 599.13, 1.2875e-4, 1057.83, 1323.2},
                       LiquidFact{"Propane", 300, 488.07, 9.4688e-5, 998.922, 706.8},
                       LiquidFact{"n-Butane", 300, 571.04, 1.5535e-4, 258.004, 890.9}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const auto& test) {
+      std::string name = test.param.name;
       std::erase(name, '-');
       return name;
     });

@@ -34,8 +34,9 @@ TEST(ReferenceText, EveryTextColumnComparesWithoutLetterCase) {
       ASSERT_EQ(sqlite3_table_column_metadata(db.Handle(), nullptr, table.c_str(), column.c_str(),
                                               &type, &collation, nullptr, nullptr, nullptr),
                 SQLITE_OK);
-      if (std::string(type ? type : "") == "TEXT")
+      if (std::string(type ? type : "") == "TEXT") {
         EXPECT_STREQ(collation, "NOCASE") << table << "." << column;
+      }
     }
   }
 }

@@ -41,9 +41,10 @@ TEST_F(CharacteristicCommand, DrawsTheSizedValveWithItsOperatingPoints) {
   ASSERT_EQ(json["points"].size(), item["conditions"].size());
   for (std::size_t i = 0; i < json["points"].size(); ++i)
     for (const auto& result : item["conditions"][i]["results"])
-      if (result["name"] == "percentopen")
+      if (result["name"] == "percentopen") {
         EXPECT_DOUBLE_EQ(json["points"][i]["percentopen"].get<double>(),
                          result["value"].get<double>());
+      }
   std::ifstream in(svg);
   std::stringstream text;
   text << in.rdbuf();

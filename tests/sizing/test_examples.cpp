@@ -34,8 +34,8 @@ TEST_P(ExampleQuote, SizesEveryItemToACatalogueValveThatIsNotFullyOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleQuote,
                          testing::Values("sample_quote.dqf", "orbit-chemicals-Q-2024-017.dqf"),
-                         [](const auto& info) {
-                           std::string name = info.param;
+                         [](const auto& test) {
+                           std::string name = test.param;
                            name = name.substr(0, name.find('.'));
                            for (char& c : name)
                              if (c == '-') c = '_';

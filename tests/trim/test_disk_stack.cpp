@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         StageCountCase{"EDHasNoCapOfTen", true, 1000, 10, 1.05, 12, 4, 14, 12},
         StageCountCase{"EDDefaultFromRatioOneAndAHalf", true, 1000, 100, 1.05, 0, 2, 10, 5},
         StageCountCase{"EDTwentyStageBound", true, 1000, 1, 1.0, 0, 5, 20, 18}),
-    [](const testing::TestParamInfo<StageCountCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StageCountCase>& test) { return test.param.name; });
 
 TEST(DiskStackProfile, DropsAddUpAndRatiosStayWithinFour) {
   rDiskStackData d = Data(12000, 300, 1.10, 0);

@@ -49,7 +49,9 @@ TEST_P(PlatesOffered, ByPhaseAndFlashing) {
   EXPECT_EQ(PlatesAllowed(Process(args)), c.allowed);
   xPlatesPage page(args);
   EXPECT_EQ(page.Allowed(), c.allowed);
-  if (!c.allowed) EXPECT_THROW(page.SetPlateCount(1), xError);
+  if (!c.allowed) {
+    EXPECT_THROW(page.SetPlateCount(1), xError);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, PlatesOffered,
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, PlatesOffered,
                                          AllowedCase{"FlashingLiquid", "sizing_liquid.xml", true, false},
                                          AllowedCase{"Gas", "sizing_gas.xml", false, true},
                                          AllowedCase{"TwoPhase", "sizing_twophase.xml", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A two-phase item passing through the page keeps its actuator and trim: only
 // removing plates it had changes the valve's duty.
@@ -107,14 +109,16 @@ TEST_P(PlateSizesAlongTheFlow, NeverDecrease) {
     EXPECT_GE(line, previousLine) << "plate " << k;
     // Every size offered to a later plate is at least the earlier plate's.
     for (const rPlateSize& s : page.SizeList(k)) {
-      if (k > 1) EXPECT_GE(s.LineSize, previousLine) << "plate " << k << " offers " << s.Display;
+      if (k > 1) {
+        EXPECT_GE(s.LineSize, previousLine) << "plate " << k << " offers " << s.Display;
+      }
     }
     previousLine = line;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Plates, PlateSizesAlongTheFlow, testing::Values(2, 3),
-                         [](const auto& info) { return std::to_string(info.param) + "Plates"; });
+                         [](const auto& test) { return std::to_string(test.param) + "Plates"; });
 
 TEST_F(PlatesPage, APlateThatTakesTheWholeDropKeepsTheUserOnThePage) {
   xPageArgs args = Open("sizing_gas.xml");

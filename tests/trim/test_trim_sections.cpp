@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypesCase{"CavitationControlOverridesAll", true, true, true, 0, 2, {"cc", "cc"}},
         TypesCase{"CombinationFromSectionThree", false, true, false, 3, 4, {"ed", "ed", "cc", "cc"}},
         TypesCase{"NoTrimFlag", false, false, false, 0, 1, {""}}),
-    [](const testing::TestParamInfo<TypesCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<TypesCase>& test) { return test.param.name; });
 
 }  // namespace
 

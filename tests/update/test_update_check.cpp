@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // a × 65536 + b would call this newer: 2 × 65536 + 70000 > 3 × 65536 + 5.
                     VersionCase{"MinorBeyondSixteenBits", "3.5.0.5", "2.70000.0.0", false},
                     VersionCase{"HugeBuild", "3.5.0.5", "3.5.0.4294967295", true}),
-    [](const testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<VersionCase>& test) { return std::string(test.param.name); });
 
 TEST(VersionText, MalformedVersionsGiveAConversionError) {
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -341,8 +341,8 @@ TEST_P(UpdateFailures, StartsNothingAndLeavesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpdateFailures, testing::Range(0, static_cast<int>(std::size(kFailures))),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(kFailures[info.param].name);
+                         [](const testing::TestParamInfo<int>& test) {
+                           return std::string(kFailures[test.param].name);
                          });
 
 TEST_F(UpdateCheck, UnusableSettingsOrVersionTextsStopWithTheErrorShown) {

@@ -248,8 +248,8 @@ TEST_P(UpdateProgram, StartsOnlyAVerifiedInstallerAndLeavesNoFileOtherwise) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, UpdateProgram,
                          testing::Range(0, static_cast<int>(std::size(kScenarios))),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(kScenarios[info.param].name);
+                         [](const testing::TestParamInfo<int>& test) {
+                           return std::string(kScenarios[test.param].name);
                          });
 
 TEST(UpdateProgramSettings, AMissingSettingsFileIsAFailure) {

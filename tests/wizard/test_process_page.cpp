@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                  5, 1, kFlowAboveZero},
         NextCase{"TwoPhaseOutletBelowVacuum", T, [](auto& p) { p.TypeCell(2, 1, "-2"); }, 2, 1,
                  kOutletAboveVacuum}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- grid ------------------------------------------------------------------
 
@@ -300,8 +300,8 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutConvert, PressureDropToggle,
                          ::testing::Values(DropCase{true, 6, 4},  // 10 − 4 shown, 4 kept
                                            DropCase{false, 4, 6}  // 4 now reads as a drop
                                            ),
-                         [](const ::testing::TestParamInfo<DropCase>& info) {
-                           return std::string(info.param.convert ? "Converted" : "KeptAsTyped");
+                         [](const ::testing::TestParamInfo<DropCase>& test) {
+                           return std::string(test.param.convert ? "Converted" : "KeptAsTyped");
                          });
 
 // ---- computed properties against the facts ----------------------------------

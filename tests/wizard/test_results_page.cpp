@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"Bespoke_ValveRecalc", Stored::Bespoke, Flag::ValveRecalc,
                                eShowChoice::BespokeRecalculated},
                     ChoiceCase{"Bespoke_None", Stored::Bespoke, Flag::None, eShowChoice::BespokeShown}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class AutoSizeAsCommand : public ResultsPage, public testing::WithParamInterface<const char*> {};
 
@@ -133,8 +133,8 @@ TEST_P(AutoSizeAsCommand, ChoosesTheValveAndResultsOfTheSizeCommand) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, AutoSizeAsCommand,
                          testing::Values("sizing_liquid.xml", "sizing_gas.xml",
                                          "sizing_twophase.xml"),
-                         [](const auto& info) {
-                           std::string name = info.param;
+                         [](const auto& test) {
+                           std::string name = test.param;
                            return name.substr(0, name.find('.'));
                          });
 
@@ -226,8 +226,8 @@ TEST_P(EmptyChoice, ReportsNoValvesAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Phases, EmptyChoice,
                          testing::Values("sizing_liquid.xml", "sizing_gas.xml",
                                          "sizing_twophase.xml"),
-                         [](const auto& info) {
-                           std::string name = info.param;
+                         [](const auto& test) {
+                           std::string name = test.param;
                            return name.substr(0, name.find('.'));
                          });
 
@@ -294,6 +294,6 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"NotANumber", "<condition><percentopen>n/a</percentopen></condition>",
                  {0, 3, false, "n/a", false}},
         CellCase{"Missing", "<condition/>", {0, 3, false, "", false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

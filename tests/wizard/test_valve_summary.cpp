@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActualCase{"StandardPartSmaller", true, 80, 1.25, 2, 100, 90, 100},
         // Combination trim, the cavitation-control part smaller: 0.8 × 40 × 2.
         ActualCase{"CavitationPartSmaller", true, 80, 1.25, 2, 100, 40, 64}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ValveSummary, AKvItemShowsKvAndABespokeEditStoresCv) {
   xPageArgs args = Sized("sizing_liquid.xml");
@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Values, BespokeRefusal,
                                          RefusalCase{"negative Cv", -5, 50, 12},
                                          RefusalCase{"zero seat", 100, 0, 12},
                                          RefusalCase{"zero stem", 100, 50, 0}),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
+                         [](const auto& test) {
+                           std::string name = test.param.what;
                            for (char& c : name)
                              if (c == ' ') c = '_';
                            return name;
