@@ -16,15 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteText(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // ---------------------------------------------------------------- versions
 
 struct VersionCase {
@@ -128,7 +119,7 @@ TEST(UpdateSignature, Base64DecodesPaddingAndRejectsOtherText) {
 
 TEST(UpdateSignature, FileSha256MatchesThePublishedTestVector) {
   xTempFolder folder;
-  WriteText(folder / "abc", "abc");
+  WriteFileText(folder / "abc", "abc");
   EXPECT_EQ(FileSha256(folder / "abc"),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
@@ -162,7 +153,7 @@ class xFakeTransport : public xUpdateTransport {
       reason = "not found";
       return false;
     }
-    WriteText(file, found->second.substr(0, std::min<std::size_t>(CutDownloadAt, limit)));
+    WriteFileText(file, found->second.substr(0, std::min<std::size_t>(CutDownloadAt, limit)));
     if (!DownloadFailure.empty()) {
       reason = DownloadFailure;
       return false;
@@ -182,7 +173,7 @@ class xFakeHost : public xUpdateHost {
   xUserDialogs& Dialogs() override { return Script; }
   bool Start(const fs::path& program, const std::vector<std::string>& arguments) override {
     Started.emplace_back(program, arguments);
-    StartedContent = ReadText(program);
+    StartedContent = ReadFileText(program);
     return true;
   }
 };
@@ -194,14 +185,14 @@ class UpdateCheck : public testing::Test {
     fs::create_directories(tmp_);
     setenv("TMPDIR", tmp_.c_str(), 1);
     fs::copy_file(fs::path(DORVIK_BIN_DIR) / "dorvik3", program_ / "dorvik3");
-    WriteText(program_ / "updatekey.pem", publisher_.PublicKeyPem());
+    WriteFileText(program_ / "updatekey.pem", publisher_.PublicKeyPem());
     WriteSettings("https://updates.example.com/version.xml");
     Publish("3.5.0.6", installer_);
   }
   void TearDown() override { unsetenv("TMPDIR"); }
 
   void WriteSettings(const std::string& internet) {
-    WriteText(program_ / "updatesettings.xml",
+    WriteFileText(program_ / "updatesettings.xml",
               "<settings><network>lan</network><internet>" + internet +
                   "</internet><date>1</date></settings>");
   }
@@ -209,7 +200,7 @@ class UpdateCheck : public testing::Test {
   /// Publishes a version whose installer is `content`, signed by the publisher.
   void Publish(const std::string& version, const std::string& content,
                const std::string& file = "https://updates.example.com/dorvik-3.5.0.6.sh") {
-    WriteText(folder_ / "published", content);
+    WriteFileText(folder_ / "published", content);
     const std::string sha = FileSha256(folder_ / "published");
     const std::string signature =
         publisher_.Sign(SignedUpdateMessage(version, sha, content.size()));
@@ -316,7 +307,7 @@ TEST_P(UpdateFailures, StartsNothingAndLeavesNoFile) {
   const std::string name = failure.name;
   if (name == "SignatureOfAnotherKey") {
     xTestPublisher stranger;
-    WriteText(program_ / "updatekey.pem", stranger.PublicKeyPem());
+    WriteFileText(program_ / "updatekey.pem", stranger.PublicKeyPem());
   } else if (name == "SizeDiffersFromSigned") {
     transport_.CutDownloadAt = installer_.size() - 3;
   } else if (name == "HashDiffersFromSigned") {
@@ -352,7 +343,7 @@ TEST_F(UpdateCheck, UnusableSettingsOrVersionTextsStopWithTheErrorShown) {
             "Error: The settings file " + (program_ / "updatesettings.xml").string() +
                 " was not found.");
 
-  WriteText(program_ / "updatesettings.xml", "<settings><internet>");
+  WriteFileText(program_ / "updatesettings.xml", "<settings><internet>");
   EXPECT_EQ(Run(), xUpdateOutcome::Stopped);
   EXPECT_EQ(FirstShown(),
             "Error: The settings file " + (program_ / "updatesettings.xml").string() +

@@ -21,15 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteText(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 struct xRunResult {
   int Status = -1;
   std::string Output;
@@ -162,8 +153,8 @@ class UpdateProgram : public testing::TestWithParam<int> {
   static void SetUpTestSuite() {
     served_ = new xTempFolder;
     server_ = new xLocalServer(served_->Path());
-    WriteText(*served_ / "installer.sh", InstallerScript());
-    WriteText(*served_ / "dorvik3", InstallerScript());
+    WriteFileText(*served_ / "installer.sh", InstallerScript());
+    WriteFileText(*served_ / "dorvik3", InstallerScript());
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -180,19 +171,19 @@ class UpdateProgram : public testing::TestWithParam<int> {
 
   void Publish(const Scenario& s) {
     const std::string content = InstallerScript();
-    WriteText(folder_ / "signed", s.signOtherContent ? content + "#" : content);
+    WriteFileText(folder_ / "signed", s.signOtherContent ? content + "#" : content);
     const std::string sha = FileSha256(folder_ / "signed");
     const auto size = static_cast<std::uint64_t>(static_cast<long>(content.size()) + s.sizeOffset);
     xTestPublisher other;
     const xTestPublisher& signer = s.signWithOtherKey ? other : publisher_;
     const std::string name = std::string(s.name) + ".xml";
-    WriteText(*served_ / name,
+    WriteFileText(*served_ / name,
               "<update><version>" + std::string(s.version) + "</version><file>" +
                   server_->Address(s.installerPath) + "</file><sha256>" + sha + "</sha256><size>" +
                   std::to_string(size) + "</size><signature>" +
                   signer.Sign(SignedUpdateMessage(s.version, sha, size)) + "</signature></update>");
-    WriteText(program_ / "updatekey.pem", publisher_.PublicKeyPem());
-    WriteText(program_ / "updatesettings.xml",
+    WriteFileText(program_ / "updatekey.pem", publisher_.PublicKeyPem());
+    WriteFileText(program_ / "updatesettings.xml",
               "<settings><internet>" + server_->Address("ok/" + name) +
                   "</internet><timeout>2</timeout><date>0</date></settings>");
   }
@@ -207,7 +198,7 @@ class UpdateProgram : public testing::TestWithParam<int> {
   std::string MarkerAfterWaiting(bool expectStart) {
     for (int i = 0; i < (expectStart ? 250 : 25) && !fs::exists(marker_); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return fs::exists(marker_) ? ReadText(marker_) : "";
+    return fs::exists(marker_) ? ReadFileText(marker_) : "";
   }
 
   static xTempFolder* served_;
