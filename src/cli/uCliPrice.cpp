@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/uCli.h"
+#include "cli/uCliItems.h"
 #include "item/uItemDocument.h"
 #include "item/uPageArgs.h"
 #include "platform/uAtomicFile.h"
@@ -111,9 +112,7 @@ int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
 
   if (request.write) {
     SavePriceBuildUp(price, PriceSectionOf(pageArgs));
-    std::ostringstream text;
-    doc.save(text, "  ");
-    WriteFileAtomic(request.file, text.str());
+    SaveItemFile(request.file, doc);
   }
   return 0;
 }

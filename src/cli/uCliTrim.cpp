@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "cli/uCli.h"
+#include "cli/uCliItems.h"
 #include "item/uItemDocument.h"
 #include "platform/uAtomicFile.h"
 #include "platform/uErrors.h"
@@ -61,16 +62,6 @@ TrimRequest ParseTrim(const std::vector<std::string>& args) {
   }
   if (r.file.empty()) throw xError(kUsage);
   return r;
-}
-
-std::vector<pugi::xml_node> TrimItems(const pugi::xml_document& doc) {
-  const pugi::xml_node root = doc.document_element();
-  pugi::xml_node parent = root.child("quote").child("items");
-  if (!parent) parent = root.child("items");
-  if (!parent) parent = root;
-  std::vector<pugi::xml_node> items;
-  for (pugi::xml_node item : parent.children("item")) items.push_back(item);
-  return items;
 }
 
 /// Builds the sections when the page would, resets the empty ones and
@@ -130,14 +121,8 @@ void PrintSections(std::ostream& out, int number, const nlohmann::json& sections
 
 int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
   const TrimRequest request = ParseTrim(args);
-  if (!std::filesystem::is_regular_file(request.file))
-    throw xError("File not found: " + request.file);
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_file(request.file.c_str());
-  if (!parsed) throw xError("Malformed XML in " + request.file + ": " + parsed.description());
-  LocaliseNumbers(doc.document_element());
-  const std::vector<pugi::xml_node> items = TrimItems(doc);
-  if (items.empty()) throw xError("No items in " + request.file);
+  const std::vector<pugi::xml_node> items = CliLoadItems(request.file, doc);
   if (request.item && *request.item > static_cast<int>(items.size()))
     throw xError("Item " + std::to_string(*request.item) + " does not exist: " + request.file +
                  " has " + std::to_string(items.size()) + " items.");
@@ -170,10 +155,6 @@ int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
     for (const auto& item : all) PrintSections(context.out, item["item"], item["sections"]);
   }
 
-  if (request.write) {
-    std::ostringstream text;
-    doc.save(text, "  ");
-    WriteFileAtomic(request.file, text.str());
-  }
+  if (request.write) SaveItemFile(request.file, doc);
   return 0;
 }
