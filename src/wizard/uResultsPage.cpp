@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "item/uItemDocument.h"
+#include "models/IEC60534_8_3_2010.h"
+#include "models/IEC60534_8_4_2015.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "reference/uConverters.h"
 #include "sizing/uCatalogueQuery.h"
 
 namespace {
-
 
 /// The specification elements, created where the specification page puts
 /// them when an item lacks them.
@@ -111,7 +112,9 @@ xResultsPage::xResultsPage(const xPageArgs& args)
   Valves.First();
 }
 
-bool xResultsPage::NextEnabled() const { return ReadChildBoolean(Process, "linearactuator"); }
+bool xResultsPage::NextEnabled() const {
+  return ReadChildBoolean(Process, "linearactuator");
+}
 
 std::vector<std::string> xResultsPage::SizeList() const {
   std::vector<std::string> list = {kAutoSize};
@@ -123,11 +126,14 @@ std::vector<std::string> xResultsPage::CvDisplay() const {
   const std::string unit = PhaseItem::Unit(Process, "vc");
   std::vector<std::string> list;
   for (double cv : cvValues_)
-    list.push_back(SigFigText(4, Args.Units.FlowCapacity->convert(CalcUnit::FlowCapacity, unit, cv)));
+    list.push_back(
+        SigFigText(4, Args.Units.FlowCapacity->convert(CalcUnit::FlowCapacity, unit, cv)));
   return list;
 }
 
-std::string xResultsPage::ModelName() const { return Valves.FieldByName("Name").AsString(); }
+std::string xResultsPage::ModelName() const {
+  return Valves.FieldByName("Name").AsString();
+}
 
 bool xResultsPage::Bespoke() const {
   return ReadChildBoolean(Process.child("valve"), "bespoke");
@@ -262,8 +268,7 @@ eShowChoice xResultsPage::ShowChoice() {
     ChooseSize(kAutoSize);
     return eShowChoice::AutoSized;
   }
-  const auto cv =
-      std::find(CvList.begin(), CvList.end(), Valves.FieldByName("MaxCv").AsString());
+  const auto cv = std::find(CvList.begin(), CvList.end(), Valves.FieldByName("MaxCv").AsString());
   ChooseCv(static_cast<int>(cv - CvList.begin()), false);
   Valves.Locate("Name", {xValue(name)});
   if (!valveRecalc) return eShowChoice::CatalogueShown;
@@ -271,4 +276,18 @@ eShowChoice xResultsPage::ShowChoice() {
   // again before the conditions are calculated.
   SelectCurrent();
   return eShowChoice::CatalogueRecalculated;
+}
+
+std::string NoiseMethodCaption(pugi::xml_node process, const std::string& phase) {
+  const char* edition = phase == "Liquid" ? IEC60534_8_4_2015::kMethodName
+                        : phase == "Gas"  ? IEC60534_8_3_2010::kMethodName
+                                          : "";
+  const std::string method = *edition ? PhaseItem::NoiseMethod(process, edition) : std::string();
+  return "Noise method: " + (method.empty() ? std::string("Standard") : method);
+}
+
+std::vector<rSpectrumBand> ConditionSpectrum(pugi::xml_node process, int index) {
+  const auto conditions = PhaseItem::Conditions(process);
+  if (index < 0 || index >= static_cast<int>(conditions.size())) return {};
+  return PhaseItem::ReadNoiseSpectrum(conditions[static_cast<std::size_t>(index)]);
 }

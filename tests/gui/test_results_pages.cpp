@@ -2,6 +2,7 @@
 // characteristic viewer on fixture items, each leaving a screenshot.
 #include <QComboBox>
 #include <QDir>
+#include <QLineSeries>
 #include <QTest>
 
 #include <memory>
@@ -61,6 +62,7 @@ class TestResultsPages : public QObject {
   void resultsPagesShowTheSizedValve();
   void valveSummaryEditsABespokeValve();
   void characteristicViewerShowsThePicture();
+  void resultsPageShowsTheNoiseSpectrumOfTheSelectedCondition();
 };
 
 void TestResultsPages::platesPageSizesTwoPlates() {
@@ -157,6 +159,31 @@ void TestResultsPages::characteristicViewerShowsThePicture() {
       if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++red;
     }
   QVERIFY2(red > 200, "the red characteristic curve is drawn");
+}
+
+void TestResultsPages::resultsPageShowsTheNoiseSpectrumOfTheSelectedCondition() {
+  Item item("sizing_liquid.xml");
+  FindOrAddChild(item.Process(), "noisemethod").text().set("IEC 60534-8-4:2015");
+  { TPlatesPage plates(nullptr, item.args); }
+  TResultsPage_Liquid page(nullptr, item.args);
+  QCOMPARE(page.lblNoiseMethod->text(), QStringLiteral("Noise method: IEC 60534-8-4:2015"));
+  QVERIFY(!page.chartSpectrum->isHidden());
+  const auto* line = qobject_cast<QLineSeries*>(page.chartSpectrum->chart()->series().at(0));
+  QVERIFY(line);
+  QCOMPARE(line->count(), 33);
+  const double first = line->at(20).y();
+  page.ConditionGrid->setCurrentCell(0, 1);  // the second condition
+  QVERIFY(line->at(20).y() != first);
+  page.ConditionGrid->setCurrentCell(0, 0);
+  page.resize(900, 820);
+  Shot(page, "results_noise_spectrum.png");
+
+  // Back to the described method: the chart has nothing to show.
+  FindOrAddChild(item.Process(), "noisemethod").text().set("Standard");
+  item.management->SetValveRecalc(true);
+  TResultsPage_Liquid standard(nullptr, item.args);
+  QCOMPARE(standard.lblNoiseMethod->text(), QStringLiteral("Noise method: Standard"));
+  QVERIFY(standard.chartSpectrum->isHidden());
 }
 
 QTEST_MAIN(TestResultsPages)

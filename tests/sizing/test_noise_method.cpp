@@ -51,13 +51,13 @@ TEST_P(NoiseMethodByPhase, SpectrumPerConditionSumsToItsNoise) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, NoiseMethodByPhase,
-    ::testing::Values(
-        MethodCase{"LiquidEdition", "sizing_liquid.xml", "IEC 60534-8-4:2015", true},
-        MethodCase{"LiquidStandard", "sizing_liquid.xml", "Standard", false},
-        MethodCase{"LiquidAbsent", "sizing_liquid.xml", nullptr, false},
-        MethodCase{"LiquidWithTheGasEdition", "sizing_liquid.xml", "IEC 60534-8-3:2010", false},
-        MethodCase{"GasEdition", "sizing_gas.xml", "IEC 60534-8-3:2010", true},
-        MethodCase{"GasStandard", "sizing_gas.xml", "Standard", false}),
+    ::testing::Values(MethodCase{"LiquidEdition", "sizing_liquid.xml", "IEC 60534-8-4:2015", true},
+                      MethodCase{"LiquidStandard", "sizing_liquid.xml", "Standard", false},
+                      MethodCase{"LiquidAbsent", "sizing_liquid.xml", nullptr, false},
+                      MethodCase{"LiquidWithTheGasEdition", "sizing_liquid.xml",
+                                 "IEC 60534-8-3:2010", false},
+                      MethodCase{"GasEdition", "sizing_gas.xml", "IEC 60534-8-3:2010", true},
+                      MethodCase{"GasStandard", "sizing_gas.xml", "Standard", false}),
     [](const ::testing::TestParamInfo<MethodCase>& row) { return std::string(row.param.name); });
 
 TEST_F(NoiseMethodByPhase, BackToStandardRemovesTheSpectrum) {
