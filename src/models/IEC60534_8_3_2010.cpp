@@ -33,32 +33,44 @@ void CheckInputs(const rAerodynamicNoiseInputs& in) {
   Require(in.pa > 0 && in.pipeSoundSpeed > 0, "atmospheric pressure and pipe sound speed");
 }
 
-/// Transmission loss of the pipe wall at the band centre f, IEC 60534-8-3
-/// eq. for TL with the frequency factors Gx and Gy of the ring frequency fr,
-/// the first coincidence frequency fo and the coincidence frequency fg.
-double TransmissionLoss(double f, double c2, double rho2, double Di, double ts, double cs,
-                        double pa) {
-  const double fr = cs / (kPi * Di);
-  const double fo = fr / 4 * (c2 / kAirSoundSpeed);
-  const double fg = std::sqrt(3.0) * kAirSoundSpeed * kAirSoundSpeed / (kPi * ts * cs);
-  double Gx, Gy;
-  if (f < fo) {
-    Gx = std::pow(fo / fr, 2.0 / 3) * std::pow(f / fo, 4);
-    Gy = fo < fg ? fo / fg : 1;
-  } else {
-    Gx = f < fr ? std::pow(f / fr, 2.0 / 3) : 1;
-    Gy = f < fg ? f / fg : 1;
+/// Transmission of the pipe wall at the band centre f as an energy factor,
+/// IEC 60534-8-3 eq. for TL (TL = 10 lg of it) with the frequency factors Gx
+/// and Gy of the ring frequency fr, the first coincidence frequency fo and
+/// the coincidence frequency fg.
+struct xPipeWall {
+  xPipeWall(double c2_, double rho2_, double Di, double ts_, double cs, double pa)
+      : c2(c2_), rho2(rho2_), ts(ts_) {
+    fr = cs / (kPi * Di);
+    fo = fr / 4 * (c2 / kAirSoundSpeed);
+    fg = std::sqrt(3.0) * kAirSoundSpeed * kAirSoundSpeed / (kPi * ts * cs);
+    GxBelowFo = std::cbrt((fo / fr) * (fo / fr));
+    scale = 8.25e-7 * (pa / kStandardAtmosphere);
   }
-  const double ratio = c2 / (ts * f);
-  return 10 * std::log10(8.25e-7 * ratio * ratio * Gx / (rho2 * c2 / (415 * Gy) + 1) *
-                         (pa / kStandardAtmosphere));
-}
+  double Transmission(double f) const {
+    double Gx, Gy;
+    if (f < fo) {
+      const double r = f / fo;
+      Gx = GxBelowFo * (r * r) * (r * r);
+      Gy = fo < fg ? fo / fg : 1;
+    } else {
+      Gx = f < fr ? std::cbrt((f / fr) * (f / fr)) : 1;
+      Gy = f < fg ? f / fg : 1;
+    }
+    const double ratio = c2 / (ts * f);
+    return scale * ratio * ratio * Gx / (rho2 * c2 / (415 * Gy) + 1);
+  }
+  double c2, rho2, ts, fr, fo, fg, GxBelowFo, scale;
+};
 
 }  // namespace
 
-double JetSpectrumShape(double f, double fp) {
+double JetSpectrumFactor(double f, double fp) {
   const double x = f / fp;
-  return -8 - 10 * std::log10(0.25 * x * x * x + 1 / x);
+  return 0.15848931924611134 / (0.25 * x * x * x + 1 / x);  // 10^−0.8
+}
+
+double JetSpectrumShape(double f, double fp) {
+  return 10 * std::log10(JetSpectrumFactor(f, fp));
 }
 
 rAerodynamicNoise Predict(const rAerodynamicNoiseInputs& in) {
@@ -137,17 +149,23 @@ rAerodynamicNoise Predict(const rAerodynamicNoiseInputs& in) {
   }
 
   // Spectrum: internal level per band, wall transmission loss, distance to
-  // 1 m from the outer wall, A-weighting.
+  // 1 m from the outer wall, A-weighting; summed as energies.
+  const xPipeWall wall(c2, rho2, Di, ts, in.pipeSoundSpeed, in.pa);
+  out.TLp =
+      10 * std::log10(wall.Transmission(NoiseBands::kCentre[NoiseBands::NearestBand(out.fp)]));
   const double Do = Di + 2 * ts;
-  const double distance = 10 * std::log10((Do + 2) / Do);
+  const double outside = Do / (Do + 2);  // 1 m from the outer wall
+  const double Pi = std::pow(10.0, out.Lpi / 10) * outside;
+  const double PR = out.outletSource ? std::pow(10.0, LpiR / 10) * outside : 0;
+  const auto& weight = NoiseBands::AWeightFactors();
   double sum = 0;
   for (int i = 0; i < NoiseBands::kCount; ++i) {
     const double f = NoiseBands::kCentre[i];
-    double energy = std::pow(10.0, (out.Lpi + JetSpectrumShape(f, out.fp)) / 10);
-    if (out.outletSource) energy += std::pow(10.0, (LpiR + JetSpectrumShape(f, out.fpR)) / 10);
-    out.TL[i] = TransmissionLoss(f, c2, rho2, Di, ts, in.pipeSoundSpeed, in.pa);
-    out.LA[i] = 10 * std::log10(energy) + out.TL[i] - distance + NoiseBands::kAWeight[i];
-    sum += std::pow(10.0, out.LA[i] / 10);
+    double energy = Pi * JetSpectrumFactor(f, out.fp);
+    if (out.outletSource) energy += PR * JetSpectrumFactor(f, out.fpR);
+    energy *= wall.Transmission(f) * weight[i];
+    out.LA[i] = 10 * std::log10(energy);
+    sum += energy;
   }
   out.LpAe1m = 10 * std::log10(sum);
   if (!std::isfinite(out.LpAe1m))

@@ -48,7 +48,7 @@ struct rAerodynamicNoise {
   double WaR = 0;             ///< sound power of the valve outlet source [W]
   double fpR = 0;             ///< peak frequency of the valve outlet source [Hz]
   double M2 = 0;              ///< Mach number in the outlet pipe
-  std::array<double, NoiseBands::kCount> TL{};  ///< transmission loss per band [dB]
+  double TLp = 0;      ///< transmission loss in the band of the peak frequency fp [dB]
   /// A-weighted sound pressure level per band 1 m from the outer pipe wall [dB(A)].
   std::array<double, NoiseBands::kCount> LA{};
   double LpAe1m = 0;  ///< energy sum of LA [dB(A)]
@@ -62,5 +62,7 @@ rAerodynamicNoise Predict(const rAerodynamicNoiseInputs& in);
 /// Relative third-octave band level [dB] of a jet source with peak frequency
 /// `fp` at the band centre `f`: −8 − 10 lg(0.25 (f/fp)³ + (f/fp)⁻¹).
 double JetSpectrumShape(double f, double fp);
+/// The same as an energy factor 10^(shape/10).
+double JetSpectrumFactor(double f, double fp);
 
 }  // namespace IEC60534_8_3_2010

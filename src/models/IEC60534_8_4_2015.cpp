@@ -37,14 +37,23 @@ bool Flashing(double p1, double p2, double pv) {
   return (p1 - p2) / (p1 - pv) >= 1;
 }
 
-double TurbulentSpectrumShape(double f, double fp) {
+double TurbulentSpectrumFactor(double f, double fp) {
   const double x = f / fp;
-  return -8 - 10 * std::log10(0.25 * x * x * x + 1 / x);
+  return 0.15848931924611134 / (0.25 * x * x * x + 1 / x);  // 10^−0.8
+}
+
+double CavitationSpectrumFactor(double f, double fp) {
+  const double x = f / fp;
+  const double x15 = x * std::sqrt(x);
+  return 0.12589254117941673 / (0.25 * x15 + 1 / x15);  // 10^−0.9
+}
+
+double TurbulentSpectrumShape(double f, double fp) {
+  return 10 * std::log10(TurbulentSpectrumFactor(f, fp));
 }
 
 double CavitationSpectrumShape(double f, double fp) {
-  const double x = f / fp;
-  return -9 - 10 * std::log10(0.25 * std::pow(x, 1.5) + std::pow(x, -1.5));
+  return 10 * std::log10(CavitationSpectrumFactor(f, fp));
 }
 
 rHydrodynamicNoise Predict(const rHydrodynamicNoiseInputs& in) {
@@ -87,22 +96,26 @@ rHydrodynamicNoise Predict(const rHydrodynamicNoiseInputs& in) {
     out.fpCav = 6 * out.fpTurb * r * r * std::pow(out.xFzp1 / out.xF, 2.5);
   }
 
-  // Spectrum: internal level per band, wall transmission loss, distance to
-  // 1 m from the outer wall, A-weighting.
+  // Spectrum: internal level per band, wall transmission loss
+  // TL = −10 − 10 lg(cs ρs ts ÷ (cL ρL Di)) − 20 lg(fr/f + (f/fr)^1.5), distance
+  // to 1 m from the outer wall, A-weighting; summed as energies.
   const double cs = in.pipeSoundSpeed;
   const double fr = cs / (kPi * Di);
-  const double wall = -10 - 10 * std::log10(cs * in.pipeDensity * ts / (in.c * in.rho * Di));
   const double Do = Di + 2 * ts;
-  const double distance = 10 * std::log10((Do + 2) / Do);
+  const double wall = 0.1 * (in.c * in.rho * Di) / (cs * in.pipeDensity * ts);
+  const double Pi = std::pow(10.0, out.Lpi / 10) * wall * Do / (Do + 2);
+  const double turb = out.etaTurb / eta, cav = out.etaCav / eta;
+  const auto& A = NoiseBands::AWeightFactors();
   double sum = 0;
   for (int i = 0; i < NoiseBands::kCount; ++i) {
     const double f = NoiseBands::kCentre[i];
-    double share = out.etaTurb / eta * std::pow(10.0, TurbulentSpectrumShape(f, out.fpTurb) / 10);
-    if (out.cavitating)
-      share += out.etaCav / eta * std::pow(10.0, CavitationSpectrumShape(f, out.fpCav) / 10);
-    out.TL[i] = wall - 20 * std::log10(fr / f + std::pow(f / fr, 1.5));
-    out.LA[i] = out.Lpi + 10 * std::log10(share) + out.TL[i] - distance + NoiseBands::kAWeight[i];
-    sum += std::pow(10.0, out.LA[i] / 10);
+    double share = turb * TurbulentSpectrumFactor(f, out.fpTurb);
+    if (out.cavitating) share += cav * CavitationSpectrumFactor(f, out.fpCav);
+    const double r = f / fr;
+    const double ring = 1 / r + r * std::sqrt(r);
+    const double energy = Pi * share / (ring * ring) * A[i];
+    out.LA[i] = 10 * std::log10(energy);
+    sum += energy;
   }
   out.LpAe1m = 10 * std::log10(sum);
   if (!std::isfinite(out.LpAe1m))

@@ -49,7 +49,6 @@ struct rHydrodynamicNoise {
   double fpTurb = 0;        ///< peak frequency of turbulence [Hz]
   double fpCav = 0;         ///< peak frequency of cavitation [Hz]
   double Lpi = 0;           ///< internal sound pressure level [dB]
-  std::array<double, NoiseBands::kCount> TL{};  ///< transmission loss per band [dB]
   /// A-weighted sound pressure level per band 1 m from the outer pipe wall [dB(A)].
   std::array<double, NoiseBands::kCount> LA{};
   double LpAe1m = 0;  ///< energy sum of LA [dB(A)]
@@ -68,5 +67,8 @@ bool Flashing(double p1, double p2, double pv);
 double TurbulentSpectrumShape(double f, double fp);
 /// Relative band level [dB] of cavitation: −9 − 10 lg(0.25 (f/fp)^1.5 + (f/fp)^−1.5).
 double CavitationSpectrumShape(double f, double fp);
+/// The shapes as energy factors 10^(shape/10).
+double TurbulentSpectrumFactor(double f, double fp);
+double CavitationSpectrumFactor(double f, double fp);
 
 }  // namespace IEC60534_8_4_2015

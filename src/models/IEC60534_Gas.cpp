@@ -259,7 +259,7 @@ void IEC_CompressibleFlow::CalculateEditionNoise() {
   Wa = r.Wa;
   fp = r.fp;
   Lpi = r.Lpi;
-  TL = r.TL[NoiseBands::NearestBand(r.fp)];
+  TL = r.TLp;
   // Distance, attenuation and trim corrections apply to every band alike.
   const double shift = -DistanceCurve().Lookup(Valve.NoiseDistance) - Valve.NoiseAttenuation +
                        TrimNoiseCorrection();

@@ -22,6 +22,16 @@ inline constexpr std::array<double, kCount> kAWeight = {
     -13.4, -10.9, -8.6,  -6.6,  -4.8,  -3.2,  -1.9,  -0.8,  0.0,   0.6,   1.0,
     1.2,   1.3,   1.2,   1.0,   0.5,   -0.1,  -1.1,  -2.5,  -4.3,  -6.6,  -9.3};
 
+/// The A-weighting of each band as an energy factor 10^(A/10).
+inline const std::array<double, kCount>& AWeightFactors() {
+  static const std::array<double, kCount> factors = [] {
+    std::array<double, kCount> a{};
+    for (int i = 0; i < kCount; ++i) a[i] = std::pow(10.0, kAWeight[i] / 10);
+    return a;
+  }();
+  return factors;
+}
+
 /// Index of the band whose centre is nearest to f [Hz] on a log scale.
 inline int NearestBand(double f) {
   int best = 0;
