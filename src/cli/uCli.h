@@ -33,6 +33,7 @@ int CliConvert(const std::vector<std::string>& args, xCliContext& context);
 int CliUnits(const std::vector<std::string>& args, xCliContext& context);
 int CliDemo(const std::vector<std::string>& args, xCliContext& context);
 int CliPdfSample(const std::vector<std::string>& args, xCliContext& context);
+int CliPdf(const std::vector<std::string>& args, xCliContext& context);
 int CliSize(const std::vector<std::string>& args, xCliContext& context);
 int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context);
 int CliModel(const std::vector<std::string>& args, xCliContext& context);

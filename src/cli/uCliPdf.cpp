@@ -1,9 +1,15 @@
 // dorvik pdf-sample: a sample document from the PDF engine.
+#include <nlohmann/json.hpp>
+
 #include <ostream>
+#include <string_view>
 
 #include "cli/uCli.h"
+#include "item/uItemDocument.h"
+#include "pdf/uPDFCreator.h"
 #include "pdf/uPDFSample.h"
 #include "platform/uErrors.h"
+#include "platform/uXmlFile.h"
 
 int CliPdfSample(const std::vector<std::string>& args, xCliContext& context) {
   if (args.size() != 1 || args[0].empty() || args[0].rfind("--", 0) == 0)
@@ -11,4 +17,38 @@ int CliPdfSample(const std::vector<std::string>& args, xCliContext& context) {
   MakeSamplePDF(args[0]);
   context.out << "Wrote " << args[0] << " (2 pages)\n";
   return 0;
+}
+
+// dorvik pdf: the PDF of a whole quote, as "Create PDF" writes it.
+int CliPdf(const std::vector<std::string>& args, xCliContext& context) {
+  std::vector<std::string> files;
+  bool json = false;
+  for (const std::string& arg : args) {
+    if (arg == "--json")
+      json = true;
+    else if (arg.rfind("--", 0) == 0 || arg.empty())
+      throw xError("Usage: dorvik pdf QUOTE.dqf OUT.pdf [--json]");
+    else
+      files.push_back(arg);
+  }
+  if (files.size() != 2) throw xError("Usage: dorvik pdf QUOTE.dqf OUT.pdf [--json]");
+
+  pugi::xml_document doc;
+  LoadXmlFileOrThrow(files[0], doc);
+  LocaliseNumbers(doc.document_element());
+  pugi::xml_node quote = doc.document_element();
+  if (std::string_view(quote.name()) != "quote") quote = quote.child("quote");
+  if (!quote) throw xError("No quote in " + files[0] + ".");
+
+  const rQuotePDF made = xPDFCreator::MakeQuotePDF(quote, files[1]);
+  for (const std::string& problem : made.Problems) context.err << problem << "\n";
+  if (json)
+    context.out << nlohmann::json{{"file", files[1]},
+                                  {"pages", made.Pages},
+                                  {"problems", made.Problems}}
+                       .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                << "\n";
+  else if (made.Pages > 0)
+    context.out << "Wrote " << files[1] << " (" << made.Pages << " pages)\n";
+  return made.Pages > 0 ? 0 : 2;
 }

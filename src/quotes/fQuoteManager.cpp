@@ -30,6 +30,7 @@
 #include "quotes/fAboutBox.h"
 #include "quotes/fItemGrid.h"
 #include "quotes/fPDFOptions.h"
+#include "quotes/uCreatePdf.h"
 #include "quotes/uStartup.h"
 #include "wizard/fSizingWizard.h"
 
@@ -81,6 +82,9 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
     TfrmSizingWizard wizard(this, item, connection_, units_, dialogs_,
                             [this] { store_.SaveQuote(); });
     wizard.exec();
+  };
+  OpenDocument = [](const std::filesystem::path& file) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
   };
   PdfOptionsDialog = [this](int& options) {
     TPDFOptions dialog(this);
@@ -325,9 +329,9 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
                          [this] { store_.SaveQuote(); });
   QAction* exportQuote = Action(QStringLiteral("Export Quote"), QStringLiteral("actExportQuote"),
                                 [this] { store_.ExportQuote(); });
-  // The PDF documents come with their own work; until then the command stays off.
-  actCreatePdf_ = Action(QStringLiteral("Create PDF"), QStringLiteral("actCreatePDF"), [] {});
-  actCreatePdf_->setEnabled(false);
+  actCreatePdf_ = Action(QStringLiteral("Create PDF"), QStringLiteral("actCreatePDF"), [this] {
+    CreateQuotePdf(store_.Quote().QuoteElement(), store_.Folders().Data, dialogs_, OpenDocument);
+  });
   QAction* options = Action(QStringLiteral("Change PDF Options"),
                             QStringLiteral("actChangePDFOptions"), [this] { ChangePdfOptions(); });
   QAction* cut = Action(
@@ -351,7 +355,7 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   bar->addAction(options);
   bar->addSeparator();
   for (QAction* action : {cut, copy, paste, remove}) bar->addAction(action);
-  itemActions_ = {newItem, save, exportQuote, options, cut, copy, paste, remove};
+  itemActions_ = {newItem, save, exportQuote, actCreatePdf_, options, cut, copy, paste, remove};
   layout->addWidget(bar);
 
   auto* header = new QWidget(panelItems);

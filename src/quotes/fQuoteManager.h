@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -34,6 +35,8 @@ class TfrmProjectManager : public QMainWindow {
   /// Offers the PDF options of the selected items; false when cancelled
   /// (replaceable for tests).
   std::function<bool(int& options)> PdfOptionsDialog;
+  /// Shows a written PDF in the desktop's viewer (replaceable for tests).
+  std::function<void(const std::filesystem::path& file)> OpenDocument;
 
   xQuoteStore& Store() { return store_; }
   /// Shows the store's current state in every control.

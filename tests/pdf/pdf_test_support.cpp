@@ -1,5 +1,7 @@
 #include "pdf_test_support.h"
 
+#include "CliRunner.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +90,87 @@ std::string PdfText(const fs::path& pdf) {
   const ToolRun run = RunTool({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"});
   EXPECT_EQ(run.status, 0) << run.output;
   return run.output;
+}
+
+fs::path PreparedSampleQuote(const fs::path& folder) {
+  const fs::path quote = folder / "sample_quote.dqf";
+  fs::copy_file(fs::path(DORVIK_SOURCE_DIR) / "examples" / "sample_quote.dqf", quote);
+  for (const char* command : {"size", "actuator"}) {
+    const CliRun run = RunCli({command, quote.string(), "--write"});
+    EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+  }
+  // The price command works on one item at a time.
+  for (const char* item : {"1", "2", "3"}) {
+    const CliRun run = RunCli({"price", quote.string(), "--item", item, "--write"});
+    EXPECT_EQ(run.status, 0) << "price of item " << item << ": " << run.err;
+  }
+  return quote;
+}
+
+void KeepArtefact(const fs::path& pdf, const std::string& name) {
+  const fs::path folder(DORVIK_ARTEFACTS_DIR);
+  fs::create_directories(folder);
+  fs::copy_file(pdf, folder / name, fs::copy_options::overwrite_existing);
+}
+
+void ExpectRendersCleanly(const fs::path& pdf, const fs::path& folder) {
+  const ToolRun run =
+      RunTool({"pdftoppm", "-r", "20", "-png", pdf.string(), (folder / "render").string()});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "") << pdf;
+}
+
+std::vector<std::string> ContentLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+  return lines;
+}
+
+bool Picture::Any(int x0, int y0, int x1, int y1, bool (*test)(int r, int g, int b)) const {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::size_t at = 3 * (static_cast<std::size_t>(y) * width + x);
+      if (test(static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
+               static_cast<unsigned char>(rgb[at + 2])))
+        return true;
+    }
+  return false;
+}
+
+Picture ReadPpm(const fs::path& file) {
+  const std::string bytes = ReadBytes(file);
+  std::istringstream in(bytes);
+  std::string magic;
+  int maxValue = 0;
+  Picture picture;
+  in >> magic >> picture.width >> picture.height >> maxValue;
+  EXPECT_EQ(magic, "P6");
+  EXPECT_EQ(maxValue, 255);
+  picture.rgb = bytes.substr(static_cast<std::size_t>(in.tellg()) + 1);
+  EXPECT_EQ(picture.rgb.size(), 3u * picture.width * picture.height);
+  return picture;
+}
+
+void ExpectEveryPageDrawnWithLogo(const fs::path& pdf, int pages, const fs::path& scratch) {
+  const ToolRun info = RunTool({"pdfinfo", pdf.string()});
+  const auto at = info.output.find("Pages:");
+  ASSERT_NE(at, std::string::npos) << info.output;
+  EXPECT_EQ(std::stoi(info.output.substr(at + 6)), pages) << info.output;
+  for (int page = 1; page <= pages; ++page) {
+    const std::string number = std::to_string(page);
+    const fs::path stem = scratch / ("drawn" + number);
+    const ToolRun draw = RunTool({"pdftoppm", "-r", "36", "-f", number, "-l", number,
+                                  "-singlefile", pdf.string(), stem.string()});
+    EXPECT_EQ(draw.status, 0) << draw.output;
+    EXPECT_EQ(draw.output, "") << "page " << page;
+    const Picture picture = ReadPpm(stem.string() + ".ppm");
+    // The logo square (100..175, 730..805 points): half a pixel per point.
+    const auto notWhite = [](int r, int g, int b) { return r + g + b < 600; };
+    EXPECT_TRUE(picture.Any(50, 18, 88, 56, notWhite)) << "logo of page " << page;
+  }
 }
 
 int CheckCrossReference(const std::string& bytes) {

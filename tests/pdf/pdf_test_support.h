@@ -39,6 +39,34 @@ void ExpectQpdfClean(const fs::path& pdf);
 /// The text pdftotext reads from the file, in UTF-8.
 std::string PdfText(const fs::path& pdf);
 
+/// A copy of the sample quote in `folder`, sized, its actuators sized and its
+/// spec sheets and price build-ups filled in, by the dorvik commands.
+fs::path PreparedSampleQuote(const fs::path& folder);
+
+/// Keeps a copy of a written document in the artefacts folder under `name`.
+void KeepArtefact(const fs::path& pdf, const std::string& name);
+
+/// pdftoppm draws every page of the file at a low resolution into `folder`
+/// and says nothing (no warning, no error).
+void ExpectRendersCleanly(const fs::path& pdf, const fs::path& folder);
+
+/// The operator lines of a content text, each ended by CR LF.
+std::vector<std::string> ContentLines(const std::string& text);
+
+/// A PPM picture as pdftoppm writes it.
+struct Picture {
+  int width = 0, height = 0;
+  std::string rgb;
+  /// Some pixel of the box x0..x1, y0..y1 (from the top left) passes `test`.
+  bool Any(int x0, int y0, int x1, int y1, bool (*test)(int r, int g, int b)) const;
+};
+Picture ReadPpm(const fs::path& file);
+
+/// Every page of the document is drawn by pdftoppm at 36 dpi with nothing
+/// said on its output, and the logo square of each page is not blank.
+/// `pages` is the number of pages the document must have.
+void ExpectEveryPageDrawnWithLogo(const fs::path& pdf, int pages, const fs::path& scratch);
+
 /// Checks the cross-reference table of written PDF bytes against the bytes
 /// themselves: startxref points at "xref", the subsection starts at 0 with one
 /// entry more than there are objects, each entry is 20 bytes and points at the

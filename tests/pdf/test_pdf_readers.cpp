@@ -55,36 +55,6 @@ TEST_F(Readers, TextInEveryFontReadsBackWithItsSpecialCharacters) {
   EXPECT_NE(text.find("↓"), std::string::npos) << text;
 }
 
-/// A PPM picture as pdftoppm writes it.
-struct Picture {
-  int width = 0, height = 0;
-  std::string rgb;
-  bool Any(int x0, int y0, int x1, int y1, bool (*test)(int r, int g, int b)) const {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const std::size_t at = 3 * (static_cast<std::size_t>(y) * width + x);
-        if (test(static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
-                 static_cast<unsigned char>(rgb[at + 2])))
-          return true;
-      }
-    return false;
-  }
-};
-
-Picture ReadPpm(const fs::path& file) {
-  const std::string bytes = ReadBytes(file);
-  std::istringstream in(bytes);
-  std::string magic;
-  int maxValue = 0;
-  Picture picture;
-  in >> magic >> picture.width >> picture.height >> maxValue;
-  EXPECT_EQ(magic, "P6");
-  EXPECT_EQ(maxValue, 255);
-  picture.rgb = bytes.substr(static_cast<std::size_t>(in.tellg()) + 1);
-  EXPECT_EQ(picture.rgb.size(), 3u * picture.width * picture.height);
-  return picture;
-}
-
 TEST_F(Readers, SampleDocumentIsDrawnByARealReader) {
   const fs::path pdf = dir_ / "sample.pdf";
   const CliRun run = RunCli({"pdf-sample", pdf.string()});

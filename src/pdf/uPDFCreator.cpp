@@ -1,0 +1,66 @@
+#include "pdf/uPDFCreator.h"
+
+#include "item/uItemDocument.h"
+#include "pdf/uPDFCombo.h"
+#include "pdf/uQuotePDF.h"
+#include "platform/uErrors.h"
+
+namespace {
+
+/// The element of `pdfoptions` that holds the switch of an option bit.
+const char* OptionElement(int option) {
+  switch (option) {
+    case 1:
+      return "valve";
+    case 2:
+      return "actuator";
+    case 4:
+      return "trim";
+    case 8:
+      return "specsheet";
+    default:
+      return "";
+  }
+}
+
+/// A switch of `pdfoptions`; a text that is not a boolean counts as off.
+bool OptionOn(pugi::xml_node options, int option) {
+  try {
+    return ReadChildBoolean(options, OptionElement(option));
+  } catch (const xError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+rQuotePDF xPDFCreator::MakeQuotePDF(pugi::xml_node quote, const std::filesystem::path& filename) {
+  xPDFCombo combo(filename, 596, 842);
+  rQuotePDF result;
+  bool anyOption = false;
+  int number = 0;
+  for (pugi::xml_node item : quote.child("items").children("item")) {
+    const std::string itemText = std::to_string(++number);
+    const pugi::xml_node options = item.child("pdfoptions");
+    if (!options) {
+      result.Problems.push_back("error finding pdf options in item " + itemText);
+      continue;
+    }
+    for (const rQuoteDocument& document : QuoteDocuments()) {
+      if (!OptionOn(options, document.Option)) continue;
+      anyOption = true;
+      try {
+        document.Make(combo, quote, item, number);
+      } catch (const std::exception& error) {
+        result.Problems.push_back("item " + itemText + ": " + error.what());
+      }
+    }
+  }
+  if (combo.PageCount() == 0) {
+    if (!anyOption && result.Problems.empty()) result.Problems.emplace_back(kNothingToPrint);
+    return result;
+  }
+  combo.CreateFile();
+  result.Pages = combo.PageCount();
+  return result;
+}

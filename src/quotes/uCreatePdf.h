@@ -1,0 +1,30 @@
+#pragma once
+// "Create PDF" of the quote manager: the loaded quote's PDF in the data
+// folder's pdf folder, then shown in the desktop's PDF viewer.
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/uUserDialogs.h"
+
+inline constexpr const char* kReplacePdfFile = "File exists.  Would you like to replace it?";
+
+/// Opens a written document for the user (the desktop's viewer in the
+/// program, a recorder in tests).
+using xDocumentOpener = std::function<void(const std::filesystem::path& file)>;
+
+/// The quote's PDF file: "<customer> - <number>.pdf" in the folder "pdf" of
+/// `dataFolder`. "/" and NUL are taken out of both texts, as they are out of
+/// quote file names, so the name is always one file inside that folder.
+std::filesystem::path QuotePdfFile(const std::filesystem::path& dataFolder,
+                                   const std::string& customer, const std::string& number);
+
+/// Writes the PDF of `quote` (the quote file's `quote` element) to its file
+/// and opens it with `open`. An existing file is replaced only when the user
+/// says Yes. The documents that could not be made are shown, one per line, in
+/// one warning box; when no page could be made, no file is written and
+/// nothing is opened. Throws xError when the file cannot be written.
+void CreateQuotePdf(pugi::xml_node quote, const std::filesystem::path& dataFolder,
+                    xUserDialogs& dialogs, const xDocumentOpener& open);

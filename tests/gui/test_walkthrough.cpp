@@ -1,0 +1,364 @@
+// A whole quote, driven as an engineer drives it: a new customer and quote in
+// the quote manager, three items (liquid, gas with a disk-stack trim and
+// plates, two-phase) taken through the sizing wizard page by page, then the
+// quote's PDF. Every step leaves a screenshot walkthrough_NN_<page>.png; the
+// user guide shows them.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "TempFolder.h"
+#include "actuator/fActuatorPage.h"
+#include "item/uItemDocument.h"
+#include "platform/uNumberFormat.h"
+#include "platform/uProgramFolders.h"
+#include "platform/uXmlFile.h"
+#include "quotes/fItemGrid.h"
+#include "quotes/fQuoteManager.h"
+#include "quotes/uQuoteDocument.h"
+#include "quotes/uQuoteStore.h"
+#include "quotes/uStartup.h"
+#include "trim/fDiskStackDesignPage.h"
+#include "trim/fPlatesPage.h"
+#include "trim/fTrimDesignPage.h"
+#include "wizard/fAnalysisTypePage.h"
+#include "wizard/uAnalysisTypePage.h"
+#include "wizard/fCellGrid.h"
+#include "wizard/fFramePage.h"
+#include "wizard/fProcessPage.h"
+#include "wizard/fResultsPage.h"
+#include "wizard/fSizingWizard.h"
+#include "wizard/fValveSpecsPage.h"
+
+namespace {
+
+/// Selects the entry `text` of a drop-down list as a user does, with its
+/// activation signal.
+void Choose(QComboBox* box, const QString& text) {
+  QVERIFY2(box, "no such list");
+  const int index = box->findText(text);
+  QStringList entries;
+  for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+  QVERIFY2(index >= 0, qPrintable(box->objectName() + ": no entry " + text + " in " +
+                                  entries.join(QStringLiteral(", "))));
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+  emit box->textActivated(text);
+}
+
+/// Types into a grid cell as the user does: enters it, then the editor stores the text.
+void Type(TCellGrid* grid, int row, int column, const QString& text) {
+  grid->setCurrentCell(row, column);
+  grid->StoreTyped(row, column, text);
+}
+
+/// Runs one step of the road; after a failed step the road ends there.
+#define WALK(step)                           \
+  do {                                       \
+    step;                                    \
+    if (QTest::currentTestFailed()) return; \
+  } while (false)
+
+/// One operating condition of a process page, in the item's units.
+struct rDuty {
+  const char* p1;
+  const char* p2;
+  const char* temp;
+  const char* flow;
+};
+
+}  // namespace
+
+class TestWalkthrough : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void wholeQuoteFromCustomerToPdf();
+
+ private:
+  void Shot(QWidget* widget, const QString& page);
+  QAction* Act(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+  /// Opens item `row` of the quote in the sizing wizard and runs `road` on it.
+  void EditItem(int row, const std::function<void(TfrmSizingWizard&)>& road);
+  /// "Next >" and the heading the user then sees.
+  void Next(TfrmSizingWizard& wizard, const QString& heading);
+  template <class Page>
+  Page* Current(TfrmSizingWizard& wizard) {
+    auto* page = dynamic_cast<Page*>(wizard.CurrentFrame());
+    if (!page) qWarning("unexpected page %s", qPrintable(wizard.CurrentFrame()->objectName()));
+    return page;
+  }
+  void Analysis(TfrmSizingWizard& wizard, QRadioButton* TAnalysisTypePage::*phase, int conditions);
+  void Process(TfrmSizingWizard& wizard, const QString& fluid, const std::vector<rDuty>& duties);
+  void ValveSpecs(TfrmSizingWizard& wizard, const QString& type, const QString& trim,
+                  const QString& characteristic = QStringLiteral("Equal Percentage"));
+  /// Plates and results, then the actuator fail closed at the proposed size.
+  void ResultsAndActuator(TfrmSizingWizard& wizard, const QString& plates);
+  void LiquidRoad(TfrmSizingWizard& wizard);
+  void GasRoad(TfrmSizingWizard& wizard);
+  void TwoPhaseRoad(TfrmSizingWizard& wizard);
+
+  /// Every box shown so far, one per line: a walk without surprises shows none.
+  QString LogText() {
+    QString text;
+    for (const std::string& line : scripted->Take()) text += QString::fromStdString(line) + "\n";
+    return text;
+  }
+  pugi::xml_node Quote() { return store->Quote().QuoteElement(); }
+  pugi::xml_node Item(int row) {
+    pugi::xml_node item = Quote().child("items").first_child();
+    for (int i = 0; i < row; ++i) item = item.next_sibling();
+    return item;
+  }
+
+  std::unique_ptr<xTempFolder> temp;
+  std::unique_ptr<xScriptedDialogs> scripted;
+  xReferenceData reference;
+  std::unique_ptr<xQuoteStore> store;
+  std::unique_ptr<TfrmProjectManager> window;
+  int shots = 0;
+};
+
+void TestWalkthrough::initTestCase() {
+  // Only this run's steps: the guide shows them in order.
+  QDir artefacts(QStringLiteral(DORVIK_ARTEFACTS_DIR));
+  for (const QString& old : artefacts.entryList({QStringLiteral("walkthrough_*.png")}))
+    artefacts.remove(old);
+  SetFormatSettings({});
+  temp = std::make_unique<xTempFolder>();
+  const auto program = *temp / "program";
+  std::filesystem::create_directories(program);
+  for (const char* name : {"blankquote.xml", "defaultitem.xml"})
+    std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / name, program / name);
+  SetProgramFolder(DORVIK_BIN_DIR);
+  PrepareDataFolder(*temp / "data");
+  reference = OpenReferenceData(std::string(DORVIK_BIN_DIR) + "/dorvik.db");
+  scripted = std::make_unique<xScriptedDialogs>();
+  store = std::make_unique<xQuoteStore>(xStoreFolders{program, *temp / "data"}, *scripted);
+  window = std::make_unique<TfrmProjectManager>(*store, *scripted, reference.DBConnection.get(),
+                                                reference.Units);
+  window->resize(1280, 800);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestWalkthrough::cleanupTestCase() {
+  window.reset();
+  store.reset();
+  temp.reset();
+}
+
+void TestWalkthrough::Shot(QWidget* widget, const QString& page) {
+  QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
+  QTest::qWait(20);
+  const QString name =
+      QStringLiteral("walkthrough_%1_%2.png").arg(++shots, 2, 10, QLatin1Char('0')).arg(page);
+  QVERIFY(widget->grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/") + name));
+}
+
+void TestWalkthrough::EditItem(int row, const std::function<void(TfrmSizingWizard&)>& road) {
+  bool walked = false;
+  window->ItemEditor = [&](pugi::xml_node item) {
+    TfrmSizingWizard wizard(window.get(), item, reference.DBConnection.get(), reference.Units,
+                            *scripted, [this] { store->SaveQuote(); });
+    wizard.resize(1280, 800);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    road(wizard);
+    scripted->Answer(xDialogButton::Yes);  // save the item on leaving
+    QTest::mouseClick(wizard.FinishButton(), Qt::LeftButton);
+    walked = true;
+  };
+  window->griditems->clearSelection();
+  window->griditems->selectRow(row);
+  QTest::mouseClick(window->btnEdit, Qt::LeftButton);
+  QVERIFY2(walked, qPrintable("the wizard did not open:\n" + LogText()));
+}
+
+void TestWalkthrough::Next(TfrmSizingWizard& wizard, const QString& heading) {
+  QTest::mouseClick(wizard.NextButton(), Qt::LeftButton);
+  QCOMPARE(wizard.LabelHeader()->text(), heading);
+}
+
+void TestWalkthrough::Analysis(TfrmSizingWizard& wizard, QRadioButton* TAnalysisTypePage::*phase,
+                               int conditions) {
+  auto* page = Current<TAnalysisTypePage>(wizard);
+  QVERIFY(page);
+  if (!(page->*phase)->isChecked()) {
+    scripted->Answer(xDialogButton::Ok);  // a new phase starts the item afresh
+    (page->*phase)->click();
+    QCOMPARE(LogText(), QStringLiteral("Confirmation: ") + kChangeAnalysisQuestion + "\n");
+  }
+  page->edtConditions->setValue(conditions);
+  WALK(Shot(&wizard, QStringLiteral("analysis")));
+}
+
+void TestWalkthrough::Process(TfrmSizingWizard& wizard, const QString& fluid,
+                              const std::vector<rDuty>& duties) {
+  auto* page = Current<TProcessPage>(wizard);
+  QVERIFY(page);
+  if (!fluid.isEmpty()) Choose(page->LookupFluid, fluid);
+  WALK(Choose(page->LookupPipeIn, QStringLiteral("4\"-100mm")));
+  WALK(Choose(page->LookupPipeOut, QStringLiteral("6\"-150mm")));
+  TCellGrid* grid = page->GridConditions;
+  const int first = 3;  // captions, units and override boxes come first
+  for (int c = 0; c < static_cast<int>(duties.size()); ++c) {
+    Type(grid, 1, first + c, QString::fromLatin1(duties[c].p1));
+    Type(grid, 2, first + c, QString::fromLatin1(duties[c].p2));
+    Type(grid, 3, first + c, QString::fromLatin1(duties[c].temp));
+    Type(grid, 4, first + c, QString::fromLatin1(duties[c].flow));
+  }
+  WALK(Shot(&wizard, QStringLiteral("process")));
+}
+
+void TestWalkthrough::ValveSpecs(TfrmSizingWizard& wizard, const QString& type,
+                                 const QString& trim, const QString& characteristic) {
+  auto* page = Current<TValveSpecsPage>(wizard);
+  QVERIFY(page);
+  WALK(Choose(page->listValveType, type));
+  WALK(Choose(page->listValveTrim, trim));
+  WALK(Choose(page->listCharacteristic, characteristic));
+  WALK(Choose(page->listMaterial, QStringLiteral("A216 WCB")));
+  // The engineer takes the rating the page proposes for the design conditions.
+  const QString proposed = page->labelRecPRating->text();
+  QVERIFY2(!proposed.isEmpty(), "no proposed rating");
+  WALK(Choose(page->listPRating, proposed));
+  WALK(Shot(&wizard, QStringLiteral("valve_specification")));
+}
+
+void TestWalkthrough::ResultsAndActuator(TfrmSizingWizard& wizard, const QString& plates) {
+  WALK(Next(wizard, QStringLiteral("Downstream Plates")));
+  auto* platesPage = Current<TPlatesPage>(wizard);
+  QVERIFY(platesPage);
+  WALK(Choose(platesPage->listNumberofPlates, plates));
+  WALK(Shot(&wizard, QStringLiteral("plates")));
+  WALK(Next(wizard, QStringLiteral("Valve Results")));
+  auto* results = Current<TResultsPage>(wizard);
+  QVERIFY(results);
+  // Entering the page sizes the valve from the catalogue ("Auto Size...").
+  const pugi::xml_node valve = wizard.Wizard().Item().child("process").child("valve");
+  QVERIFY(!ReadChildText(valve, "name").empty());
+  QCOMPARE(results->listValveSize->currentText().toStdString(), ReadChildText(valve, "size"));
+  QCOMPARE(results->DBTextModel->text().toStdString(), ReadChildText(valve, "name"));
+  WALK(Shot(&wizard, QStringLiteral("results")));
+  WALK(Next(wizard, QStringLiteral("Actuator")));
+  auto* actuator = Current<TActuatorPage>(wizard);
+  QVERIFY(actuator);
+  WALK(Choose(actuator->listFailAction, QStringLiteral("Fail Closed")));
+  QVERIFY(!actuator->listActSize->currentText().isEmpty());
+  QVERIFY(actuator->gridThrust->Cell(0, 0)->val > 0);
+  WALK(Shot(&wizard, QStringLiteral("actuator")));
+}
+
+void TestWalkthrough::LiquidRoad(TfrmSizingWizard& wizard) {
+  WALK(Analysis(wizard, &TAnalysisTypePage::Liquid, 3));
+  WALK(Next(wizard, QStringLiteral("Process Details")));
+  WALK(Process(wizard, QStringLiteral("Water"),
+          {{"9", "5.5", "40", "180"}, {"9.8", "4.8", "40", "120"}, {"10.5", "3", "40", "40"}}));
+  WALK(Next(wizard, QStringLiteral("Valve Specification")));
+  WALK(ValveSpecs(wizard, QStringLiteral("Globe"), QStringLiteral("Standard")));
+  WALK(ResultsAndActuator(wizard, QStringLiteral("None")));
+}
+
+void TestWalkthrough::GasRoad(TfrmSizingWizard& wizard) {
+  WALK(Analysis(wizard, &TAnalysisTypePage::Gas, 3));
+  WALK(Next(wizard, QStringLiteral("Process Details")));
+  WALK(Process(wizard, QStringLiteral("Steam"),
+          {{"99", "60", "400", "20000"}, {"99", "50", "400", "15000"}, {"99", "40", "400", "10000"}}));
+  WALK(Next(wizard, QStringLiteral("Valve Specification")));
+  WALK(ValveSpecs(wizard, QStringLiteral("Globe"), QStringLiteral("ED Disk Stack"),
+                        QStringLiteral("Characterised")));
+  WALK(ResultsAndActuator(wizard, QStringLiteral("One")));
+  QCOMPARE(ReadChildText(wizard.Wizard().Item().child("process").child("plates"), "number"),
+           std::string("1"));
+  WALK(Next(wizard, QStringLiteral("Trim Design")));
+  auto* trim = Current<TTrimDesignPage>(wizard);
+  QVERIFY(trim);
+  auto* ed = dynamic_cast<TEDDesignPage*>(trim->CurrentPage);
+  QVERIFY(ed);
+  QVERIFY(ed->edtStages->value() >= 1);
+  QCOMPARE(ed->gridStages->rowCount(), ed->edtStages->value());
+  WALK(Shot(&wizard, QStringLiteral("trim_design")));
+}
+
+void TestWalkthrough::TwoPhaseRoad(TfrmSizingWizard& wizard) {
+  WALK(Analysis(wizard, &TAnalysisTypePage::TwoPhase, 2));
+  WALK(Next(wizard, QStringLiteral("Process Details")));
+  auto* page = Current<TProcessPage>(wizard);
+  QVERIFY(page);
+  WALK(Choose(page->LookupPipeIn, QStringLiteral("4\"-100mm")));
+  WALK(Choose(page->LookupPipeOut, QStringLiteral("6\"-150mm")));
+  WALK(Choose(page->LookupGas, QStringLiteral("Air")));
+  // Water with air: pressures, temperature, then the liquid and the gas flow.
+  TCellGrid* grid = page->GridConditions;
+  const int first = 3;
+  const std::array<int, 5> rows = {1, 2, 3, 5, 12};
+  const std::vector<std::array<const char*, 5>> duties = {{"10", "4", "30", "80", "400"},
+                                                          {"10", "5", "30", "60", "300"}};
+  for (int c = 0; c < 2; ++c)
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      Type(grid, rows[r], first + c, QString::fromLatin1(duties[c][r]));
+  WALK(Shot(&wizard, QStringLiteral("process")));
+  WALK(Next(wizard, QStringLiteral("Valve Specification")));
+  WALK(ValveSpecs(wizard, QStringLiteral("Globe"), QStringLiteral("Standard")));
+  WALK(ResultsAndActuator(wizard, QStringLiteral("None")));
+}
+
+void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
+  WALK(Shot(window.get(), QStringLiteral("quote_manager")));
+  scripted->Type("Harbour Power Station");
+  Act("actNewCustomer")->trigger();
+  scripted->Type("HPS-2026-041");
+  Act("actAddQuote")->trigger();
+  QCOMPARE(QString::fromStdString(ReadChildText(Quote(), "number")), QStringLiteral("HPS-2026-041"));
+  QCOMPARE(window->griditems->rowCount(), 1);  // a new quote starts with one item
+  window->griditems->item(0, 2)->setText(QStringLiteral("FV-101"));
+  Act("actSaveQuote")->trigger();
+  WALK(Shot(window.get(), QStringLiteral("new_quote")));
+
+  WALK(EditItem(0, [this](TfrmSizingWizard& wizard) { LiquidRoad(wizard); }));
+  QCOMPARE(LogText(), QString());
+
+  Act("actNewItem")->trigger();
+  window->griditems->item(1, 2)->setText(QStringLiteral("PV-201"));
+  Act("actSaveQuote")->trigger();
+  WALK(EditItem(1, [this](TfrmSizingWizard& wizard) { GasRoad(wizard); }));
+  QCOMPARE(LogText(), QString());
+
+  Act("actNewItem")->trigger();
+  window->griditems->item(2, 2)->setText(QStringLiteral("LV-301"));
+  Act("actSaveQuote")->trigger();
+  WALK(EditItem(2, [this](TfrmSizingWizard& wizard) { TwoPhaseRoad(wizard); }));
+  QCOMPARE(LogText(), QString());
+
+  // What was saved is what the engineer sees: the file reloads to the same quote.
+  QVERIFY(!store->Quote().Modified());
+  xQuoteDocument reloaded;
+  reloaded.Load(store->Quote().File());
+  QCOMPARE(QString::fromStdString(XmlText(reloaded.Document())),
+           QString::fromStdString(XmlText(store->Quote().Document())));
+  const pugi::xml_node items = reloaded.QuoteElement().child("items");
+  QCOMPARE(items.select_nodes("item").size(), std::size_t(3));
+  for (const pugi::xml_node item : items.children("item"))
+    QVERIFY(!ReadChildText(item.child("process").child("valve"), "name").empty());
+}
+
+QTEST_MAIN(TestWalkthrough)
+#include "test_walkthrough.moc"

@@ -1,0 +1,501 @@
+// The PDF of a quote: the valve datasheet and plate pages of its items, read
+// back by real PDF readers, and the content lines the pages are made of.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliRunner.h"
+#include "item/uItemDocument.h"
+#include "pdf/uPDFCombo.h"
+#include "pdf/uPDFCreator.h"
+#include "pdf/uPDFValve.h"
+#include "pdf_test_support.h"
+#include "platform/uErrors.h"
+#include "platform/uNumberFormat.h"
+#include "platform/uProgramFolders.h"
+#include "platform/uXmlFile.h"
+#include "reference/uConverters.h"
+#include "reference/uDatabase.h"
+#include "sizing/uCharacteristic.h"
+#include "trim/uPlatesPage.h"
+
+namespace {
+
+using namespace pdftest;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+  return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string Serialised(pugi::xml_node node) {
+  std::ostringstream out;
+  node.print(out);
+  return out.str();
+}
+
+/// The mixed quote as the user has it after working on it: item 1 a sized
+/// liquid valve with notes printed; item 2 a sized gas valve with four
+/// conditions and two restriction plates; item 3 a sized two-phase valve;
+/// item 4 never sized; item 5 without PDF options. The sizing and the plates
+/// are those of the program itself.
+class QuotePdf : public ScratchFolder {
+ public:
+  static void SetUpTestSuite() {
+    SetProgramFolder(DORVIK_BIN_DIR);
+    prepared_ = fs::temp_directory_path() / ("dorvik_quote_pdf_" + std::to_string(::getpid()));
+    fs::create_directories(prepared_);
+    const fs::path file = prepared_ / "quote.dqf";
+    fs::copy_file(fs::path(DORVIK_FIXTURES_DIR) / "quote_pdf.dqf", file,
+                  fs::copy_options::overwrite_existing);
+    for (const char* item : {"1", "2", "3"}) Size(file, item);
+    FitTwoPlates(file, 2);
+    Size(file, "2");
+  }
+  static void TearDownTestSuite() { fs::remove_all(prepared_); }
+
+  void SetUp() override {
+    ScratchFolder::SetUp();
+    SetProgramFolder(DORVIK_BIN_DIR);
+    ASSERT_TRUE(doc_.load_file((prepared_ / "quote.dqf").c_str()));
+    LocaliseNumbers(doc_.document_element());
+  }
+  void TearDown() override {
+    SetProgramFolder(DORVIK_BIN_DIR);
+    ScratchFolder::TearDown();
+  }
+
+  pugi::xml_node Quote() { return doc_.child("dorvik").child("quote"); }
+  pugi::xml_node Item(int number) {
+    pugi::xml_node item = Quote().child("items").child("item");
+    for (int i = 1; i < number; ++i) item = item.next_sibling("item");
+    return item;
+  }
+  pugi::xml_node Process(int number) { return Item(number).child("process"); }
+
+  /// The content lines of the item's datasheet page for conditions first..last.
+  std::vector<std::string> PageLines(int number, int first, int last) {
+    return Lines(xPDFValvePage(Quote(), Item(number), number, first, last).CreatePage());
+  }
+
+  static fs::path prepared_;
+  pugi::xml_document doc_;
+
+ private:
+  static void Size(const fs::path& file, const char* item) {
+    const CliRun run = RunCli({"size", file.string(), "--item", item, "--write"});
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  static void FitTwoPlates(const fs::path& file, int itemNumber) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.c_str()));
+    LocaliseNumbers(doc.document_element());
+    pugi::xml_node item = doc.child("dorvik").child("quote").child("items").child("item");
+    for (int i = 1; i < itemNumber; ++i) item = item.next_sibling("item");
+    xDBConnection db(ReferenceDatabasePath());
+    xPageArgs args;
+    args.DBConnection = &db;
+    args.Units = CreateUnits(db);
+    args.Item = item;
+    xPlatesPage page(args);
+    page.SetPlateCount(2);
+    page.SaveData();
+    SaveXmlFile(doc, file);
+  }
+};
+
+fs::path QuotePdf::prepared_;
+
+TEST_F(QuotePdf, MixedQuotePrintsWhatItCanAndListsTheRest) {
+  const std::string before = Serialised(Quote());
+  const fs::path pdf = dir_ / "quote.pdf";
+  const rQuotePDF made = xPDFCreator::MakeQuotePDF(Quote(), pdf);
+
+  // 1 page for item 1, 2 datasheet pages and the plate page for item 2, 1 for item 3.
+  EXPECT_EQ(made.Pages, 5);
+  const std::vector<std::string> problems = {"item 4: Valve needs resizing.",
+                                             "error finding pdf options in item 5"};
+  EXPECT_EQ(made.Problems, problems);
+  EXPECT_EQ(Serialised(Quote()), before) << "printing changes nothing in the quote";
+
+  ExpectQpdfClean(pdf);
+  EXPECT_EQ(CheckCrossReference(ReadBytes(pdf)), 8 + 2 * 5 + 1) << "one logo for all pages";
+  ExpectEveryPageDrawnWithLogo(pdf, 5, dir_);
+  const std::string text = PdfText(pdf);
+  for (const char* expected :
+       {"Dor Vik", "Plates", "Specifications", "Process Details", "Pressure Details",
+        "Quote No :", "Q-2024-0117", "Plant (Phase 2)", "ENQ (7)", "TV-2101", "PV-3105",
+        "LV-4410", "Condition 4", "m³/hr", "°C", "Calculation based on IEC standard 60534-2-1",
+        "Percent Open", "Notes"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+  EXPECT_EQ(text.find("TV-2104"), std::string::npos) << "the unsized item prints nothing";
+}
+
+TEST_F(QuotePdf, TitleAndHeaderLinesCarryTheQuoteAndItemExactly) {
+  const std::vector<std::string> lines = PageLines(1, 1, 3);
+  ASSERT_GT(lines.size(), 40u);
+  const std::vector<std::string> opening = {
+      "BT", "239.25 801  TD", "0 0 0 rg", "/F0 9  Tf", "0.1442  Tc -0.1442  Tw () Tj",
+      "41.25 -12  TD -0.166  Tc 0.166  Tw () Tj", "-32.25 -24.75  TD /F1 24  Tf",
+      "-0.168  Tc 0  Tw (PELMAR) Tj", "18 -26.25  TD /F0 20.25  Tf",
+      "-0.2504  Tc 0.4379  Tw (Dor Vik) Tj", "ET", "q", "75 0 0 75 100 730 cm", "/logo Do", "Q",
+      "BT", "75 708 TD",
+      "/F3 9  Tf", "(Quote No :) Tj 283.5 0  TD", "(Item No :) Tj -189  0  TD", "/F2 9  Tf",
+      "(Q-2024-0117) Tj 283.5 0  TD", "(1) Tj -378 -12 TD",
+      "/F3 9  Tf", "(Customer :) Tj 283.5 0  TD", "(Date :) Tj -189  0  TD", "/F2 9  Tf",
+      "(Example Utilities) Tj 283.5 0  TD", "(" + FormatShortDate(45387) + ") Tj -378 -12 TD",
+      "/F3 9  Tf", "(Project :) Tj 283.5 0  TD", "(Quoted By :) Tj -189  0  TD", "/F2 9  Tf",
+      "(Plant \\(Phase 2\\)) Tj 283.5 0  TD", "(J. Smith) Tj -378 -12 TD",
+      "/F3 9  Tf", "(Tag No :) Tj 283.5 0  TD", "(Enquiry No :) Tj -189  0  TD", "/F2 9  Tf",
+      "(TV-2101) Tj 283.5 0  TD", "(ENQ \\(7\\)) Tj -378 -12 TD",
+      "/F4 14.25 Tf", "115.5 -14.5  TD (Specifications) Tj", "-115.5 -14.25  TD"};
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + opening.size()), opening);
+  // Inch sizes, degrees and cubic metres as the item holds them.
+  for (const char* line :
+       {"(4\" - ASME 150#) Tj 283.5 0  TD", "(4\"-100mm - Sched 40) Tj -378 -12 TD",
+        "(°C) Tj -236.25 -12 TD", "(m³/hr) Tj -236.25 -12 TD", "(Valve Size :) Tj 283.5 0  TD",
+        "(Valve Cv :) Tj 283.5 0  TD", "94.5 0  TD (Condition 1) Tj",
+        "47.25 0  TD (Condition 3) Tj", "283.5 228 TD", "(Fluid :) Tj 94.5 0  TD",
+        "(Water) Tj -94.5 -12  TD", "q", "1 0 0 1 75 50 cm", "350 30 TD",
+        "(Calculation based on IEC standard 60534-2-1) Tj", "75 30 TD"})
+    EXPECT_TRUE(HasLine(lines, line)) << line;
+}
+
+/// The labels and units of the Process Details rows of each phase.
+struct PhaseRowsCase {
+  const char* name;
+  int item;
+  std::vector<std::pair<std::string, std::string>> rows;
+};
+
+class ProcessRows : public QuotePdf, public testing::WithParamInterface<PhaseRowsCase> {};
+
+TEST_P(ProcessRows, LabelsAndUnitsOfThePhase) {
+  const PhaseRowsCase& c = GetParam();
+  const xPDFValvePage page(Quote(), Item(c.item), c.item, 1, 3);
+  for (std::size_t r = 0; r < 19; ++r) {
+    const auto expected = r < c.rows.size() ? c.rows[r] : std::pair<std::string, std::string>();
+    if (r >= 15) continue;  // notes: their own test
+    EXPECT_EQ(page.ProcessField[r], expected.first) << "row " << r + 1;
+    EXPECT_EQ(page.ProcessUnit[r], expected.second) << "row " << r + 1;
+  }
+  // The values are the display texts of the conditions' results.
+  const pugi::xml_node condition2 = Process(c.item).child("conditions").child("condition").next_sibling();
+  EXPECT_EQ(page.ProcessValue[1][0], ReadChildDisplay(condition2, "p1"));
+  EXPECT_FALSE(page.ProcessValue[1][0].empty());
+  EXPECT_EQ(page.ProcessValue[2][c.rows.size() - 1],
+            ReadChildDisplay(condition2.next_sibling(), "percentopen"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, ProcessRows,
+    testing::Values(
+        PhaseRowsCase{"Liquid", 1,
+                      {{"Inlet Pressure", "bar(g)"}, {"Outlet Pressure", "bar(g)"},
+                       {"Temperature", "°C"}, {"Flow Rate", "m³/hr"}, {"Pressure Drop", "bar"},
+                       {"Choke Drop", "bar"}, {"Incip Cav Drop", "bar"}, {"Noise", "dBA"},
+                       {"Power", "kW"}, {"Power Factor", ""}, {"Sigma", ""}, {"Fl", ""},
+                       {"Velocity", "m/s"}, {"Cv", ""}, {"% Open", "%"}}},
+        PhaseRowsCase{"Gas", 2,
+                      {{"Inlet Pressure", "bar(g)"}, {"Outlet Pressure", "bar(g)"},
+                       {"Temperature", "°C"}, {"Flow Rate", "Sm³/hr"}, {"Pressure Drop", "bar"},
+                       {"Choke Drop", "bar"}, {"Noise", "dBA"}, {"Power", "kW"},
+                       {"Power Factor", ""}, {"xt", ""}, {"Velocity", "mach"}, {"", "m/s"},
+                       {"Cv", ""}, {"% Open", "%"}}},
+        PhaseRowsCase{"TwoPhase", 3,
+                      {{"Inlet Pressure", "bar(g)"}, {"Outlet Pressure", "bar(g)"},
+                       {"Temperature", "°C"}, {"Liquid Flow Rate", "m³/hr"},
+                       {"Gas Flow Rate", "kg/hr"}, {"Pressure Drop", "bar"},
+                       {"Liquid Choke Drop", "bar"}, {"Gas Choke Drop", "bar"}, {"Noise", "dBA"},
+                       {"Total Power", "kW"}, {"Power Factor", ""}, {"Liquid Velocity", "m/s"},
+                       {"Gas Velocity", "mach"}, {"Cv", ""}, {"% Open", "%"}}}),
+    [](const testing::TestParamInfo<PhaseRowsCase>& param) { return std::string(param.param.name); });
+
+/// Gives the item `count` conditions (copies of its last one) and says so.
+void SetConditions(pugi::xml_node process, int count, int held) {
+  pugi::xml_node conditions = process.child("conditions");
+  conditions.attribute("number").set_value(std::to_string(count).c_str());
+  std::vector<pugi::xml_node> all;
+  for (pugi::xml_node c : conditions.children("condition")) all.push_back(c);
+  while (static_cast<int>(all.size()) > held) {
+    conditions.remove_child(all.back());
+    all.pop_back();
+  }
+  while (static_cast<int>(all.size()) < held) all.push_back(conditions.append_copy(all.back()));
+}
+
+struct ConditionPagesCase {
+  const char* name;
+  int count;  ///< the conditions' `number`
+  int held;   ///< condition elements in the item
+  int pages;
+};
+
+class ConditionPages : public QuotePdf, public testing::WithParamInterface<ConditionPagesCase> {};
+
+TEST_P(ConditionPages, OnePagePerThreeConditions) {
+  const ConditionPagesCase& c = GetParam();
+  SetConditions(Process(1), c.count, c.held);
+  xPDFCombo combo(dir_ / "datasheet.pdf", 596, 842);
+  MakeValveDatasheet(combo, Quote(), Item(1), 1);
+  EXPECT_EQ(combo.PageCount(), c.pages);
+  combo.CreateFile();
+  ExpectQpdfClean(dir_ / "datasheet.pdf");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ConditionPages,
+    testing::Values(ConditionPagesCase{"One", 1, 1, 1}, ConditionPagesCase{"Three", 3, 3, 1},
+                    ConditionPagesCase{"Four", 4, 4, 2}, ConditionPagesCase{"Six", 6, 6, 2},
+                    ConditionPagesCase{"Seven", 7, 7, 3}, ConditionPagesCase{"Nine", 9, 9, 3},
+                    // Imported items beyond the nine an item holds print nine.
+                    ConditionPagesCase{"TwelveClampedToNine", 12, 12, 3},
+                    // A count above the conditions held prints empty columns.
+                    ConditionPagesCase{"FourCountedThreeHeld", 4, 3, 2}),
+    [](const testing::TestParamInfo<ConditionPagesCase>& param) {
+      return std::string(param.param.name);
+    });
+
+TEST_F(QuotePdf, SecondPageOfFourConditionsShowsConditionFourAlone) {
+  const xPDFValvePage page(Quote(), Item(2), 2, 4, 4);
+  EXPECT_EQ(page.ProcessHead, (std::array<std::string, 3>{"Condition 4", "", ""}));
+  for (std::size_t column : {1u, 2u})
+    for (const std::string& value : page.ProcessValue[column]) EXPECT_EQ(value, "");
+  const pugi::xml_node fourth =
+      Process(2).child("conditions").find_child([](pugi::xml_node c) {
+        return std::string(c.child_value("title")) == "Start-up";
+      });
+  EXPECT_EQ(page.ProcessValue[0][0], ReadChildDisplay(fourth, "p1"));
+  // The compressibility of the group is that condition's alone.
+  EXPECT_EQ(page.SideValue[5], SigFigText(3, ReadChildFloat(fourth.child("gas"), "z")));
+}
+
+TEST_F(QuotePdf, ConditionCountThatCannotBeReadFailsTheDatasheet) {
+  for (const char* count : {"", "0", "three", "-2"}) {
+    Process(1).child("conditions").attribute("number").set_value(count);
+    xPDFCombo combo(dir_ / "datasheet.pdf", 596, 842);
+    EXPECT_THROW(MakeValveDatasheet(combo, Quote(), Item(1), 1), xError) << count;
+    EXPECT_EQ(combo.PageCount(), 0) << count;
+  }
+}
+
+TEST_F(QuotePdf, PlatePageHasAPressureColumnPerPlateAndOneMore) {
+  const std::vector<std::string> lines =
+      Lines(xPDFPlatePage(Quote(), Item(2), 2).CreatePage());
+  const auto first = std::find(lines.begin(), lines.end(), "(Condition 1) Tj 60 0 TD");
+  ASSERT_NE(first, lines.end());
+  const pugi::xml_node condition = Process(2).child("conditions").child("condition");
+  const std::vector<std::string> row = {
+      "(Condition 1) Tj 60 0 TD",
+      "(" + ReadChildDisplay(condition, "p1") + ") Tj 82.5 0 TD",
+      "(" + ReadChildDisplay(condition, "p2") + ") Tj 69 0 TD",
+      "(" + ReadChildDisplay(condition, "p3") + ") Tj 69 0 TD",
+      "(" + ReadChildDisplay(condition, "pout") + ") Tj 69 0 TD",
+      "-39 0 TD (bar\\(g\\)) Tj",
+      "-310.5 -11.25 TD"};
+  EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(row.size())), row);
+  EXPECT_TRUE(HasLine(lines, "(Condition 4) Tj 60 0 TD"));
+  EXPECT_FALSE(HasLine(lines, "(Condition 5) Tj 60 0 TD"));
+  EXPECT_TRUE(HasLine(lines, "150 -11.25 TD"));
+  EXPECT_TRUE(HasLine(lines, "(Max Velocity :) Tj 90 0 TD"));
+  EXPECT_TRUE(HasLine(lines, "-30 0 TD (m/s) Tj"));
+  EXPECT_TRUE(HasLine(lines, "-198 -11.25 TD"));
+  // Engineering rows only for an engineering user's item.
+  EXPECT_FALSE(HasLine(lines, "(Cv Multiplier :) Tj 90 0 TD"));
+  WriteBoolean(FindOrAddChild(Process(2), "enguser"), true);
+  EXPECT_TRUE(HasLine(Lines(xPDFPlatePage(Quote(), Item(2), 2).CreatePage()),
+                      "(Cv Multiplier :) Tj 90 0 TD"));
+}
+
+TEST_F(QuotePdf, ImportedItemWithTooManyPlatesAndConditionsIsClamped) {
+  pugi::xml_node plates = Process(2).child("plates");
+  WriteText(plates.child("number"), "5");
+  for (int p = 3; p <= 5; ++p)
+    plates.append_copy(plates.child("plate1")).set_name(("plate" + std::to_string(p)).c_str());
+  SetConditions(Process(2), 11, 11);
+  const xPDFPlatePage page(Quote(), Item(2), 2);
+  EXPECT_EQ(page.Plates, 3);
+  EXPECT_EQ(page.Conditions, 9);
+  const std::vector<std::string> lines = Lines(page.CreatePage());
+  EXPECT_TRUE(HasLine(lines, "-379.5 -11.25 TD"));
+  EXPECT_TRUE(HasLine(lines, "(Condition 9) Tj 60 0 TD"));
+  EXPECT_FALSE(HasLine(lines, "(Condition 10) Tj 60 0 TD"));
+
+  const fs::path pdf = dir_ / "clamped.pdf";
+  xPDFCombo combo(pdf, 596, 842);
+  MakeValveDatasheet(combo, Quote(), Item(2), 2);
+  EXPECT_EQ(combo.PageCount(), 4) << "three datasheet pages and the plate page";
+  combo.CreateFile();
+  ExpectQpdfClean(pdf);
+}
+
+TEST_F(QuotePdf, NoPlatePageWithoutPlates) {
+  for (const char* number : {"0", ""}) {
+    WriteText(Process(2).child("plates").child("number"), number);
+    xPDFCombo combo(dir_ / "datasheet.pdf", 596, 842);
+    MakeValveDatasheet(combo, Quote(), Item(2), 2);
+    EXPECT_EQ(combo.PageCount(), 2) << "plates " << number;
+  }
+}
+
+TEST_F(QuotePdf, SaturatedGasIsNamedSo) {
+  WriteBoolean(FindOrAddChild(FindOrAddChild(Process(2), "checkboxes"), "saturated"), true);
+  WriteBoolean(FindOrAddChild(FindOrAddChild(Process(3), "checkboxes"), "saturated"), true);
+  const xPDFValvePage gas(Quote(), Item(2), 2, 1, 3);
+  EXPECT_EQ(gas.SideField[0], "Fluid :");
+  EXPECT_EQ(gas.SideValue[0],
+            "Saturated " + ReadChildText(Process(2).child("fluid").child("gas"), "name"));
+  const xPDFValvePage twoPhase(Quote(), Item(3), 3, 1, 3);
+  EXPECT_EQ(twoPhase.SideField[4], "Gas :");
+  EXPECT_EQ(twoPhase.SideValue[4].rfind("Saturated ", 0), 0u) << twoPhase.SideValue[4];
+}
+
+TEST_F(QuotePdf, NotesOnlyWhenTheItemAsksForThem) {
+  const pugi::xml_node first = Process(1).child("conditions").child("condition");
+  ASSERT_FALSE(ReadChildText(first, "warning1").empty()) << "the fixture's liquid cavitates";
+  const xPDFValvePage with(Quote(), Item(1), 1, 1, 3);
+  EXPECT_EQ(with.ProcessField[15], "Notes");
+  EXPECT_EQ(with.ProcessValue[0][15], ReadChildText(first, "warning1"));
+
+  WriteBoolean(Process(1).child("pdfwarnings"), false);
+  const xPDFValvePage without(Quote(), Item(1), 1, 1, 3);
+  for (std::size_t row = 15; row < 19; ++row) {
+    EXPECT_EQ(without.ProcessField[row], "");
+    for (const auto& column : without.ProcessValue) EXPECT_EQ(column[row], "");
+  }
+}
+
+TEST_F(QuotePdf, ShutOffPressureIsPrintedInThePressureUnitItIsStoredIn) {
+  pugi::xml_node actuator = FindOrAddChild(Process(1), "actuator");
+  WriteResult(FindOrAddChild(actuator, "pshutoff"), 12.5);
+  WriteResult(FindOrAddChild(actuator, "psupply"), 5.5);
+  WriteText(FindOrAddChild(FindOrAddChild(Process(1), "units"), "airsupply"), "psi(g)");
+  const xPDFValvePage page(Quote(), Item(1), 1, 1, 3);
+  EXPECT_EQ(page.SpecField[14], "Max Pressure Drop :");
+  EXPECT_EQ(page.SpecValue[14], "12.5 bar(g)");
+  EXPECT_EQ(page.SpecValue[15], "5.5 psi(g)");
+}
+
+TEST_F(QuotePdf, GraphIsDrawnFromTheItemNeverPastedFromTheFile) {
+  WriteText(FindOrAddChild(Process(1), "characteristicgraph"), "BT (Stored graph) Tj ET");
+  const std::vector<std::string> lines = PageLines(1, 1, 3);
+  EXPECT_FALSE(HasLine(lines, "BT (Stored graph) Tj ET"));
+  xPageArgs args;
+  args.Item = Item(1);
+  const std::string drawn = xCharacteristic(args).makePDFGraph();
+  const auto graph = std::find(lines.begin(), lines.end(), "1 0 0 1 75 50 cm");
+  ASSERT_NE(graph, lines.end());
+  EXPECT_EQ(*(graph + 1), drawn.substr(0, drawn.find('\n')));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.ends_with("(Percent Open) Tj");
+  }));
+}
+
+TEST_F(QuotePdf, ValveWithoutCharacteristicPrintsWithoutGraphAndSaysWhy) {
+  for (int item = 2; item <= 5; ++item) WriteBoolean(Item(item).child("pdfoptions").child("valve"), false);
+  WriteText(Process(1).child("valve").child("characteristic"), "");
+  const fs::path pdf = dir_ / "nograph.pdf";
+  const rQuotePDF made = xPDFCreator::MakeQuotePDF(Quote(), pdf);
+  EXPECT_EQ(made.Pages, 1);
+  ASSERT_EQ(made.Problems.size(), 2u);
+  EXPECT_EQ(made.Problems[0].rfind("item 1: The characteristic graph cannot be drawn: ", 0), 0u)
+      << made.Problems[0];
+  EXPECT_EQ(made.Problems[1], "error finding pdf options in item 5");
+  ExpectQpdfClean(pdf);
+  EXPECT_EQ(PdfText(pdf).find("Percent Open"), std::string::npos);
+}
+
+TEST_F(QuotePdf, MissingLogoLeavesThePagesWithoutItAndIsReported) {
+  SetProgramFolder(dir_ / "program");
+  const fs::path pdf = dir_ / "nologo.pdf";
+  const rQuotePDF made = xPDFCreator::MakeQuotePDF(Quote(), pdf);
+  EXPECT_EQ(made.Pages, 5);
+  const std::string missing = "Error loading picture " + (dir_ / "program" / "data" / "pelmar.jpg").string();
+  for (const int item : {1, 2, 3})
+    EXPECT_TRUE(std::any_of(made.Problems.begin(), made.Problems.end(),
+                            [&](const std::string& problem) {
+                              return problem.rfind("item " + std::to_string(item) + ": " + missing, 0) == 0;
+                            }))
+        << "item " << item;
+  ExpectQpdfClean(pdf);
+  const std::string bytes = ReadBytes(pdf);
+  EXPECT_EQ(bytes.find("/logo"), std::string::npos) << "no page refers to a picture it lacks";
+  const ToolRun draw = RunTool({"pdftoppm", "-r", "20", pdf.string(), (dir_ / "page").string()});
+  EXPECT_EQ(draw.status, 0);
+  EXPECT_EQ(draw.output, "");
+}
+
+TEST_F(QuotePdf, NothingPrintableWritesNoFile) {
+  const fs::path pdf = dir_ / "kept.pdf";
+  WriteBytes(pdf, "an older document");
+  for (int item = 1; item <= 3; ++item)
+    WriteBoolean(Process(item).child("management").child("valvereset"), true);
+  const rQuotePDF made = xPDFCreator::MakeQuotePDF(Quote(), pdf);
+  EXPECT_EQ(made.Pages, 0);
+  const std::vector<std::string> problems = {
+      "item 1: Valve needs resizing.", "item 2: Valve needs resizing.",
+      "item 3: Valve needs resizing.", "item 4: Valve needs resizing.",
+      "error finding pdf options in item 5"};
+  EXPECT_EQ(made.Problems, problems);
+  EXPECT_EQ(ReadBytes(pdf), "an older document");
+
+  for (int item = 1; item <= 4; ++item)
+    WriteBoolean(Item(item).child("pdfoptions").child("valve"), false);
+  Quote().child("items").remove_child(Item(5));
+  const rQuotePDF none = xPDFCreator::MakeQuotePDF(Quote(), dir_ / "none.pdf");
+  EXPECT_EQ(none.Pages, 0);
+  EXPECT_EQ(none.Problems, std::vector<std::string>{kNothingToPrint});
+  EXPECT_FALSE(fs::exists(dir_ / "none.pdf"));
+}
+
+TEST_F(QuotePdf, CommandWritesTheSameDocumentAndReportsTheProblems) {
+  const fs::path made = dir_ / "made.pdf", command = dir_ / "command.pdf";
+  xPDFCreator::MakeQuotePDF(Quote(), made);
+  const CliRun run = RunCli({"pdf", (prepared_ / "quote.dqf").string(), command.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Wrote " + command.string() + " (5 pages)\n");
+  EXPECT_EQ(run.err, "item 4: Valve needs resizing.\nerror finding pdf options in item 5\n");
+  EXPECT_EQ(ReadBytes(command), ReadBytes(made));
+
+  const CliRun json =
+      RunCli({"pdf", (prepared_ / "quote.dqf").string(), command.string(), "--json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_NE(json.out.find("\"pages\": 5"), std::string::npos) << json.out;
+}
+
+TEST_F(QuotePdf, CommandWithNothingToPrintFailsAndWritesNothing) {
+  for (int item = 1; item <= 3; ++item)
+    WriteBoolean(Process(item).child("management").child("valvereset"), true);
+  const fs::path quote = dir_ / "stale.dqf", pdf = dir_ / "stale.pdf";
+  SaveXmlFile(doc_, quote);
+  const CliRun run = RunCli({"pdf", quote.string(), pdf.string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("item 1: Valve needs resizing.\n"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(pdf));
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"pdf", quote.string()},
+        std::vector<std::string>{"pdf", (dir_ / "absent.dqf").string(), pdf.string()},
+        std::vector<std::string>{"pdf", quote.string(), pdf.string(), "--write"}}) {
+    const CliRun failed = RunCli(bad);
+    EXPECT_EQ(failed.status, 2) << bad.size();
+    EXPECT_FALSE(failed.err.empty());
+  }
+}
+
+}  // namespace
