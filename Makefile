@@ -4,7 +4,7 @@ WERROR ?= OFF
 BUILD  := build/$(PRESET)
 BIN    := $(BUILD)/bin
 
-.PHONY: all deps configure build test run bench package format clean
+.PHONY: all deps configure build test run bench package docs format clean
 
 all: build
 
@@ -32,6 +32,16 @@ bench: build
 
 package: build
 	cmake --build --preset $(PRESET) --target package
+
+# The user guide's screenshots: the walkthrough test drives the program through
+# a whole quote and leaves one picture per step; they are copied beside the guide.
+docs: build
+	ctest --preset $(PRESET) -R '^test_gui_walkthrough$$'
+	mkdir -p docs/images
+	rm -f docs/images/walkthrough_*.png
+	for picture in $$(grep -o 'walkthrough_[0-9a-z_]*\.png' docs/user-guide.md | sort -u); do \
+	  cp $(BUILD)/artefacts/$$picture docs/images/ || exit 1; \
+	done
 
 format:
 	find src tests bench data tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

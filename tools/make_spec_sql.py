@@ -223,7 +223,8 @@ def main():
                          f"({row_id}, {q(mat)}, {q(size)}, {round(base * factor)});")
     lines += ["", "-- SAMPLE DATA: currencies of the price list; Exchange is price-list units per unit.",
               "CREATE TABLE Spec_Currencies (ID INTEGER PRIMARY KEY, Code TEXT COLLATE NOCASE NOT NULL "
-              "UNIQUE, Symbol TEXT NOT NULL UNIQUE, Display TEXT NOT NULL, Exchange REAL NOT NULL "
+              "UNIQUE, Symbol TEXT COLLATE NOCASE NOT NULL UNIQUE, Display TEXT COLLATE NOCASE NOT NULL, "
+              "Exchange REAL NOT NULL "
               "CHECK (Exchange > 0), Base INTEGER NOT NULL DEFAULT 0);"]
     for i, (code, symbol, name, rate, base) in enumerate(CURRENCIES, 1):
         lines.append("INSERT INTO Spec_Currencies (ID, Code, Symbol, Display, Exchange, Base) VALUES "

@@ -366,7 +366,7 @@ INSERT INTO Spec_DiffuserPrices (ID, Material, PlateSize, PlatePrice) VALUES (17
 INSERT INTO Spec_DiffuserPrices (ID, Material, PlateSize, PlatePrice) VALUES (18, 'Carbon Steel', '12"', 3700);
 
 -- SAMPLE DATA: currencies of the price list; Exchange is price-list units per unit.
-CREATE TABLE Spec_Currencies (ID INTEGER PRIMARY KEY, Code TEXT COLLATE NOCASE NOT NULL UNIQUE, Symbol TEXT NOT NULL UNIQUE, Display TEXT NOT NULL, Exchange REAL NOT NULL CHECK (Exchange > 0), Base INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE Spec_Currencies (ID INTEGER PRIMARY KEY, Code TEXT COLLATE NOCASE NOT NULL UNIQUE, Symbol TEXT COLLATE NOCASE NOT NULL UNIQUE, Display TEXT COLLATE NOCASE NOT NULL, Exchange REAL NOT NULL CHECK (Exchange > 0), Base INTEGER NOT NULL DEFAULT 0);
 INSERT INTO Spec_Currencies (ID, Code, Symbol, Display, Exchange, Base) VALUES (1, 'ZAR', 'R', 'South African Rand', 1.0, 1);
 INSERT INTO Spec_Currencies (ID, Code, Symbol, Display, Exchange, Base) VALUES (2, 'USD', '$', 'US Dollar', 18.5, 0);
 INSERT INTO Spec_Currencies (ID, Code, Symbol, Display, Exchange, Base) VALUES (3, 'EUR', '€', 'Euro', 20.1, 0);

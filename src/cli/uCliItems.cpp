@@ -23,7 +23,9 @@ std::vector<pugi::xml_node> ItemsOf(const pugi::xml_document& doc) {
 
 int CliItemNumber(const std::string& text) {
   const double n = CliArgumentNumber(text, "--item");
-  if (n < 1 || n != std::floor(n)) throw xError("--item takes an item number from 1");
+  // Bounded before the conversion: a number beyond int is no item and must
+  // not reach the cast.
+  if (n < 1 || n != std::floor(n) || n > 1e6) throw xError("--item takes an item number from 1");
   return static_cast<int>(n);
 }
 

@@ -37,10 +37,7 @@ PriceRequest ParsePrice(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--item") {
-      if (i + 1 >= args.size()) throw xError("Missing value after --item");
-      const double n = CliArgumentNumber(args[++i], "--item");
-      if (n < 1 || n != std::floor(n) || n > 1e6) throw xError("--item takes an item number from 1");
-      r.item = static_cast<int>(n);
+      r.item = CliItemNumber(args, i);
     } else if (arg == "--pdf") {
       if (i + 1 >= args.size() || args[i + 1].empty()) throw xError("Missing file after --pdf");
       r.pdf = args[++i];

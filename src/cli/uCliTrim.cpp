@@ -45,9 +45,7 @@ TrimRequest ParseTrim(const std::vector<std::string>& args) {
       return args[++i];
     };
     if (arg == "--item") {
-      const double n = CliArgumentNumber(value(), "--item");
-      if (n < 1 || n != std::floor(n)) throw xError("--item takes an item number from 1");
-      r.item = static_cast<int>(n);
+      r.item = CliItemNumber(value());
     } else if (arg == "--svg") {
       r.svg = value();
     } else if (arg == "--write") {

@@ -66,6 +66,7 @@ TSpecSheetPage::TSpecSheetPage(QWidget* owner, const xPageArgs& arguments)
 
   const xLoadingScope loading(Loading);
   sheet_ = LoadSpecSheet(Args);
+  DateUnusedRevisions(sheet_, DayNumberToday());
   TabControl = new QTabWidget(this);
   TabControl->setObjectName(QStringLiteral("TabControl"));
   TabControl->hide();  // built out of sight

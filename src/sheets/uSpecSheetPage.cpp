@@ -3,7 +3,6 @@
 #include "item/uItemDocument.h"
 #include "item/uPageArgs.h"
 #include "item/uPageManagement.h"
-#include "platform/uNumberFormat.h"
 #include "sizing/uCalculation_Phase.h"
 
 namespace {
@@ -28,10 +27,12 @@ xSpecSheet LoadSpecSheet(const xPageArgs& args) {
   xSpecSheet sheet = LoadSpecFields(*args.DBConnection);
   ReadSpecSection(sheet, PhaseItem::Process(args).child("specsheet"));
   ApplySpecRules(*args.DBConnection, sheet, SpecContextOf(args));
-  const int today = DayNumberToday();
-  for (int r = sheet.revisionCount; r < 3; ++r) sheet.revisions[r].date = today;
   ResetRating(args, sheet);
   return sheet;
+}
+
+void DateUnusedRevisions(xSpecSheet& sheet, long long today) {
+  for (int r = sheet.revisionCount; r < 3; ++r) sheet.revisions[r].date = today;
 }
 
 void SaveSpecSheet(const xSpecSheet& sheet, const xPageArgs& args) {

@@ -12,10 +12,12 @@ class xDBConnection;
 struct xPageArgs;
 
 /// The sheet of the item: fields from the reference options, the stored
-/// section read, the rules applied, and the dates of unused revisions set to
-/// today. When the item's rating was reset (or never set on the sheet), the
+/// section read and the rules applied. When the item's rating was reset (or never set on the sheet), the
 /// flange rating follows the valve's rating and the reset flag is cleared.
 xSpecSheet LoadSpecSheet(const xPageArgs& args);
+
+/// The page offers today's date for the revisions not yet in use.
+void DateUnusedRevisions(xSpecSheet& sheet, long long today);
 
 /// Writes the sheet to the item's specsheet section, adding it when missing.
 void SaveSpecSheet(const xSpecSheet& sheet, const xPageArgs& args);

@@ -19,15 +19,16 @@ void Widen(double& min, double& max) {
 }  // namespace
 
 TChart::TChart(QWidget* parent)
-    : QChartView(parent), axisX_(new QValueAxis), axisY_(new QValueAxis) {
-  auto* chart = new QChart;
+    // Built with its own chart: a chart set afterwards would leave the view's
+    // default chart without an owner.
+    : QChartView(new QChart, parent), axisX_(new QValueAxis), axisY_(new QValueAxis) {
+  QChart* chart = this->chart();  // the view owns the chart, the chart its axes and series
   chart->legend()->setVisible(false);
   chart->setBackgroundRoundness(0);
   chart->setDropShadowEnabled(false);
   chart->setAnimationOptions(QChart::NoAnimation);
   chart->addAxis(axisX_, Qt::AlignBottom);
   chart->addAxis(axisY_, Qt::AlignLeft);
-  setChart(chart);  // the view owns the chart, the chart its axes and series
   axisX_->setLabelFormat(QStringLiteral("%g"));
   axisY_->setLabelFormat(QStringLiteral("%g"));
   setRenderHint(QPainter::Antialiasing);

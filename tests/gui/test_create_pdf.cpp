@@ -2,6 +2,7 @@
 // quote's PDF in the data folder's pdf folder, the problems box, and the
 // viewer (recorded here, never opened).
 #include <QAction>
+#include <QProcess>
 #include <QTest>
 
 #include <filesystem>
@@ -98,6 +99,11 @@ void TestCreatePdf::printableItemIsWrittenAndShown() {
   Act("actCreatePDF")->trigger();
   QVERIFY(std::filesystem::exists(PdfFile()));
   QCOMPARE(opened, std::vector<std::filesystem::path>{PdfFile()});
+  QProcess check;
+  check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"),
+                                       QString::fromStdString(PdfFile().string())});
+  QVERIFY(check.waitForFinished());
+  QCOMPARE(check.exitCode(), 0);
   scripted->Take();
 
   // A second time asks before replacing; No keeps the file and opens nothing.

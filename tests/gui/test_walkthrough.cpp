@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QTreeWidget>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +21,7 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,10 +34,13 @@
 #include "platform/uProgramFolders.h"
 #include "platform/uXmlFile.h"
 #include "quotes/fItemGrid.h"
+#include "quotes/fPDFOptions.h"
 #include "quotes/fQuoteManager.h"
 #include "quotes/uQuoteDocument.h"
 #include "quotes/uQuoteStore.h"
 #include "quotes/uStartup.h"
+#include "sheets/fPriceBuildUpPage.h"
+#include "sheets/fSpecSheetPage.h"
 #include "trim/fDiskStackDesignPage.h"
 #include "trim/fPlatesPage.h"
 #include "trim/fTrimDesignPage.h"
@@ -74,6 +82,24 @@ void Type(TCellGrid* grid, int row, int column, const QString& text) {
     if (QTest::currentTestFailed()) return; \
   } while (false)
 
+struct rToolRun {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+/// Runs one of the PDF tools a reader would use, no shell involved.
+rToolRun RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  rToolRun run;
+  if (!process.waitForFinished(60000)) return run;
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
 /// One operating condition of a process page, in the item's units.
 struct rDuty {
   const char* p1;
@@ -111,9 +137,16 @@ class TestWalkthrough : public QObject {
                   const QString& characteristic = QStringLiteral("Equal Percentage"));
   /// Plates and results, then the actuator fail closed at the proposed size.
   void ResultsAndActuator(TfrmSizingWizard& wizard, const QString& plates);
+  /// The spec sheet as the rules filled it; the price with a discount and,
+  /// when `foreign`, in dollars too.
+  void SheetAndPrice(TfrmSizingWizard& wizard, bool foreign);
   void LiquidRoad(TfrmSizingWizard& wizard);
   void GasRoad(TfrmSizingWizard& wizard);
   void TwoPhaseRoad(TfrmSizingWizard& wizard);
+  /// Every document for every item, then Create PDF; returns the file opened.
+  std::filesystem::path CreatePdf();
+  /// The PDF as a reader sees it: qpdf finds nothing wrong, every page draws.
+  void CheckPdf(const std::filesystem::path& pdf);
 
   /// Every box shown so far, one per line: a walk without surprises shows none.
   QString LogText() {
@@ -267,6 +300,38 @@ void TestWalkthrough::ResultsAndActuator(TfrmSizingWizard& wizard, const QString
   WALK(Shot(&wizard, QStringLiteral("actuator")));
 }
 
+void TestWalkthrough::SheetAndPrice(TfrmSizingWizard& wizard, bool foreign) {
+  WALK(Next(wizard, QStringLiteral("Spec Sheet")));
+  QVERIFY(Current<TSpecSheetPage>(wizard));
+  WALK(Shot(&wizard, QStringLiteral("spec_sheet")));
+  WALK(Next(wizard, QStringLiteral("Price Build Up")));
+  // The sheet is kept on leaving its page.
+  QVERIFY(wizard.Wizard().Item().child("process").child("specsheet"));
+  auto* price = Current<TPriceBuildUpPage>(wizard);
+  QVERIFY(price);
+  QVERIFY(price->lvBuildUp->topLevelItemCount() > 1);
+  Type(price->gridInput, 1, 0, QStringLiteral("10"));  // 10 % discount
+  if (foreign) {
+    price->chkForeign->click();
+    WALK(Choose(price->listForeignCurrency, QStringLiteral("$")));
+    Type(price->gridForeign, 1, 0, QStringLiteral("18.5"));  // rand per dollar
+  }
+  // The totals by hand from the lines the page shows.
+  double lines = 0;
+  for (int i = 0; i < price->lvBuildUp->topLevelItemCount(); ++i)
+    lines += price->lvBuildUp->topLevelItem(i)->text(2).toDouble();
+  QVERIFY(lines > 0);
+  QCOMPARE(price->gridTotal->Cell(0, 1)->val, lines);
+  QVERIFY(std::abs(price->gridResults->Cell(0, 0)->val - 0.9 * lines) <= 0.01);
+  if (foreign) {
+    const double exchange = price->gridForeign->Cell(1, 0)->val;
+    QCOMPARE(exchange, 18.5);
+    QVERIFY(std::abs(price->gridForeignResults->Cell(0, 0)->val -
+                     price->gridResults->Cell(3, 0)->val / exchange) <= 0.01);
+  }
+  WALK(Shot(&wizard, QStringLiteral("price_buildup")));
+}
+
 void TestWalkthrough::LiquidRoad(TfrmSizingWizard& wizard) {
   WALK(Analysis(wizard, &TAnalysisTypePage::Liquid, 3));
   WALK(Next(wizard, QStringLiteral("Process Details")));
@@ -275,6 +340,7 @@ void TestWalkthrough::LiquidRoad(TfrmSizingWizard& wizard) {
   WALK(Next(wizard, QStringLiteral("Valve Specification")));
   WALK(ValveSpecs(wizard, QStringLiteral("Globe"), QStringLiteral("Standard")));
   WALK(ResultsAndActuator(wizard, QStringLiteral("None")));
+  WALK(SheetAndPrice(wizard, true));
 }
 
 void TestWalkthrough::GasRoad(TfrmSizingWizard& wizard) {
@@ -296,6 +362,7 @@ void TestWalkthrough::GasRoad(TfrmSizingWizard& wizard) {
   QVERIFY(ed->edtStages->value() >= 1);
   QCOMPARE(ed->gridStages->rowCount(), ed->edtStages->value());
   WALK(Shot(&wizard, QStringLiteral("trim_design")));
+  WALK(SheetAndPrice(wizard, false));
 }
 
 void TestWalkthrough::TwoPhaseRoad(TfrmSizingWizard& wizard) {
@@ -319,6 +386,52 @@ void TestWalkthrough::TwoPhaseRoad(TfrmSizingWizard& wizard) {
   WALK(Next(wizard, QStringLiteral("Valve Specification")));
   WALK(ValveSpecs(wizard, QStringLiteral("Globe"), QStringLiteral("Standard")));
   WALK(ResultsAndActuator(wizard, QStringLiteral("None")));
+  WALK(SheetAndPrice(wizard, false));
+}
+
+std::filesystem::path TestWalkthrough::CreatePdf() {
+  window->griditems->selectAll();
+  window->PdfOptionsDialog = [this](int& options) {
+    TPDFOptions dialog(window.get());
+    dialog.Options = options;
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+    if (!dialog.chkInclude->isChecked()) dialog.chkInclude->click();
+    for (QCheckBox* box : {dialog.chkValve, dialog.chkActuator, dialog.chkTrim, dialog.chkSpecSheet})
+      if (!box->isChecked()) box->click();
+    Shot(&dialog, QStringLiteral("pdf_options"));
+    QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    options = dialog.Options;
+    return dialog.result() == QDialog::Accepted;
+  };
+  Act("actChangePDFOptions")->trigger();
+  for (int row = 0; row < 3; ++row)
+    if (window->griditems->item(row, 6)->text().isEmpty()) return {};
+  Act("actSaveQuote")->trigger();
+
+  std::filesystem::path opened;
+  window->OpenDocument = [&opened](const std::filesystem::path& file) { opened = file; };
+  Act("actCreatePDF")->trigger();
+  Shot(window.get(), QStringLiteral("create_pdf"));
+  return opened;
+}
+
+void TestWalkthrough::CheckPdf(const std::filesystem::path& pdf) {
+  const QString file = QString::fromStdString(pdf.string());
+  const rToolRun check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+  QVERIFY2(check.status == 0 && !check.out.contains(QStringLiteral("WARNING")),
+           qPrintable(check.out + check.err));
+  const QString pages = QString::fromStdString((temp->Path() / "page").string());
+  const rToolRun draw = RunTool(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), file, pages});
+  QVERIFY2(draw.status == 0 && draw.err.isEmpty(), qPrintable(draw.err));
+  // The first page, as the customer sees it, closes the walkthrough's pictures.
+  const QString first = pages + QStringLiteral("-01.png");
+  QVERIFY2(QFile::exists(first), "pdftoppm drew no first page");
+  const QString name =
+      QStringLiteral("walkthrough_%1_pdf_datasheet.png").arg(++shots, 2, 10, QLatin1Char('0'));
+  QFile::remove(QStringLiteral(DORVIK_ARTEFACTS_DIR "/") + name);
+  QVERIFY(QFile::copy(first, QStringLiteral(DORVIK_ARTEFACTS_DIR "/") + name));
 }
 
 void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
@@ -347,6 +460,29 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   Act("actSaveQuote")->trigger();
   WALK(EditItem(2, [this](TfrmSizingWizard& wizard) { TwoPhaseRoad(wizard); }));
   QCOMPARE(LogText(), QString());
+
+  const std::filesystem::path pdf = CreatePdf();
+  QCOMPARE(LogText(), QString());
+  QCOMPARE(pdf, store->Folders().Data / "pdf" / "Harbour Power Station - HPS-2026-041.pdf");
+  WALK(CheckPdf(pdf));
+  const rToolRun text = RunTool(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-layout"), QString::fromStdString(pdf.string()),
+                                 QStringLiteral("-")});
+  QCOMPARE(text.status, 0);
+  // Each item's tag, valve, size and rating, and actuator; the actuator sheet's
+  // force table; the spec sheet's numbered form.
+  for (int row = 0; row < 3; ++row) {
+    const pugi::xml_node process = Item(row).child("process");
+    const pugi::xml_node valve = process.child("valve");
+    for (const std::string& shown :
+         {ReadChildText(Item(row), "tag"), ReadChildText(valve, "name"),
+          ReadChildText(valve, "size") + " - " + ReadChildText(process, "prating"),
+          ReadChildText(process.child("actuator"), "model")})
+      QVERIFY2(!shown.empty() && text.out.contains(QString::fromStdString(shown)), shown.c_str());
+  }
+  for (const char* shown : {"Net Forces", "Seat Loading", "BODY", "Face To Face", "Flange Rating",
+                            "PROCESS DATA", "Disk Stack", "Pressure Details"})
+    QVERIFY2(text.out.contains(QLatin1String(shown)), shown);
 
   // What was saved is what the engineer sees: the file reloads to the same quote.
   QVERIFY(!store->Quote().Modified());

@@ -1,7 +1,5 @@
 #include "pdf_test_support.h"
 
-#include "CliRunner.h"
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,23 +90,9 @@ std::string PdfText(const fs::path& pdf) {
   return run.output;
 }
 
-fs::path PreparedSampleQuote(const fs::path& folder) {
-  const fs::path quote = folder / "sample_quote.dqf";
-  fs::copy_file(fs::path(DORVIK_SOURCE_DIR) / "examples" / "sample_quote.dqf", quote);
-  for (const char* command : {"size", "actuator"}) {
-    const CliRun run = RunCli({command, quote.string(), "--write"});
-    EXPECT_EQ(run.status, 0) << command << ": " << run.err;
-  }
-  // The price command works on one item at a time.
-  for (const char* item : {"1", "2", "3"}) {
-    const CliRun run = RunCli({"price", quote.string(), "--item", item, "--write"});
-    EXPECT_EQ(run.status, 0) << "price of item " << item << ": " << run.err;
-  }
-  return quote;
-}
-
 void KeepArtefact(const fs::path& pdf, const std::string& name) {
-  const fs::path folder(DORVIK_ARTEFACTS_DIR);
+  // The artefacts folder sits beside the program folder in the build folder.
+  const fs::path folder = fs::path(DORVIK_BIN_DIR).parent_path() / "artefacts";
   fs::create_directories(folder);
   fs::copy_file(pdf, folder / name, fs::copy_options::overwrite_existing);
 }
@@ -152,6 +136,24 @@ Picture ReadPpm(const fs::path& file) {
   picture.rgb = bytes.substr(static_cast<std::size_t>(in.tellg()) + 1);
   EXPECT_EQ(picture.rgb.size(), 3u * picture.width * picture.height);
   return picture;
+}
+
+std::string ExpectReadable(const fs::path& pdf, int pages, const fs::path& scratch) {
+  ExpectQpdfClean(pdf);
+  const std::string text = PdfText(pdf);
+  EXPECT_FALSE(text.empty());
+  const ToolRun draw =
+      RunTool({"pdftoppm", "-r", "20", pdf.string(), (scratch / "readable").string()});
+  EXPECT_EQ(draw.status, 0);
+  EXPECT_EQ(draw.output, "");
+  int drawn = 0;
+  for (const auto& entry : fs::directory_iterator(scratch))
+    if (entry.path().filename().string().rfind("readable", 0) == 0) {
+      ++drawn;
+      fs::remove(entry.path());
+    }
+  EXPECT_EQ(drawn, pages);
+  return text;
 }
 
 void ExpectEveryPageDrawnWithLogo(const fs::path& pdf, int pages, const fs::path& scratch) {

@@ -39,10 +39,6 @@ void ExpectQpdfClean(const fs::path& pdf);
 /// The text pdftotext reads from the file, in UTF-8.
 std::string PdfText(const fs::path& pdf);
 
-/// A copy of the sample quote in `folder`, sized, its actuators sized and its
-/// spec sheets and price build-ups filled in, by the dorvik commands.
-fs::path PreparedSampleQuote(const fs::path& folder);
-
 /// Keeps a copy of a written document in the artefacts folder under `name`.
 void KeepArtefact(const fs::path& pdf, const std::string& name);
 
@@ -66,6 +62,11 @@ Picture ReadPpm(const fs::path& file);
 /// said on its output, and the logo square of each page is not blank.
 /// `pages` is the number of pages the document must have.
 void ExpectEveryPageDrawnWithLogo(const fs::path& pdf, int pages, const fs::path& scratch);
+
+/// What real readers make of a written document: qpdf --check is clean,
+/// pdftotext reads text from it, and every one of its `pages` pages is drawn
+/// by pdftoppm with nothing said. Returns the text.
+std::string ExpectReadable(const fs::path& pdf, int pages, const fs::path& scratch);
 
 /// Checks the cross-reference table of written PDF bytes against the bytes
 /// themselves: startxref points at "xref", the subsection starts at 0 with one

@@ -11,6 +11,7 @@
 #include "CliRunner.h"
 #include "pdf/uPDFPriceBuildUp.h"
 #include "pdf_test_support.h"
+#include "prepared_quote.h"
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
 

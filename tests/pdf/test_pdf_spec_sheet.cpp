@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "CliRunner.h"
 #include "item/uItemDocument.h"
 #include "pdf/uPDFCombo.h"
 #include "pdf/uPDFSpecSheet.h"
 #include "pdf_test_support.h"
+#include "prepared_quote.h"
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
 
@@ -209,6 +211,7 @@ TEST_F(SpecSheet, CustomTextPrintsWithItsRevisionAndRevisionsAreListed) {
   revisions.child("count").text() = "2";
   revisions.child("revision1").child("date").text() = "45387";
   revisions.child("revision1").child("initials").text() = "AB";
+  revisions.child("revision2").child("date").text() = "0";
   revisions.child("revision2").child("initials").text() = "CD";
   const xPDFSpecSheetPage page(Quote(), Item(1), 1, 3);
   EXPECT_EQ(page.Value[10], "400 mm (special)");
@@ -254,6 +257,30 @@ TEST_F(SpecSheet, SheetThatCannotBePrintedAddsNoPage) {
     }
     EXPECT_EQ(combo.PageCount(), 0);
   }
+}
+
+TEST_F(SpecSheet, QuotePdfCarriesTheActuatorAndSpecSheetsItsItemsAskFor) {
+  for (int n = 1; n <= 3; ++n) {
+    pugi::xml_node options = Item(n).insert_child_before("pdfoptions", Item(n).child("process"));
+    options.append_child("valve").text() = "false";
+    options.append_child("actuator").text() = "true";
+    options.append_child("trim").text() = "true";
+    options.append_child("specsheet").text() = "true";
+  }
+  WriteBoolean(Item(3).child("process").child("management").child("actuatorreset"), true);
+  const fs::path quote = dir_ / "quote.dqf";
+  ASSERT_TRUE(document_.save_file(quote.c_str()));
+  const fs::path pdf = dir_ / "quote.pdf";
+  const CliRun run = RunCli({"pdf", quote.string(), pdf.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("item 3: Actuator needs resizing."), std::string::npos) << run.err;
+  ExpectQpdfClean(pdf);
+  // Items 1 and 2: actuator and spec sheet; item 3: its spec sheet; no trim designs.
+  ExpectEveryPageDrawnWithLogo(pdf, 5, dir_);
+  const std::string text = PdfText(pdf);
+  for (const char* expected : {"Actuator", "Spec Sheet", "Closed Position", "BODY", "TV-2101",
+                               "PV-3105", "LV-4410"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST_P(ConditionPages, OnePagePerThreeConditions) {
   MakeValveDatasheet(combo, Quote(), Item(1), 1);
   EXPECT_EQ(combo.PageCount(), c.pages);
   combo.CreateFile();
-  ExpectQpdfClean(dir_ / "datasheet.pdf");
+  ExpectReadable(dir_ / "datasheet.pdf", c.pages, dir_);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -340,7 +340,7 @@ TEST_F(QuotePdf, ImportedItemWithTooManyPlatesAndConditionsIsClamped) {
   MakeValveDatasheet(combo, Quote(), Item(2), 2);
   EXPECT_EQ(combo.PageCount(), 4) << "three datasheet pages and the plate page";
   combo.CreateFile();
-  ExpectQpdfClean(pdf);
+  ExpectReadable(pdf, 4, dir_);
 }
 
 TEST_F(QuotePdf, NoPlatePageWithoutPlates) {
@@ -415,8 +415,9 @@ TEST_F(QuotePdf, ValveWithoutCharacteristicPrintsWithoutGraphAndSaysWhy) {
   EXPECT_EQ(made.Problems[0].rfind("item 1: The characteristic graph cannot be drawn: ", 0), 0u)
       << made.Problems[0];
   EXPECT_EQ(made.Problems[1], "error finding pdf options in item 5");
-  ExpectQpdfClean(pdf);
-  EXPECT_EQ(PdfText(pdf).find("Percent Open"), std::string::npos);
+  const std::string text = ExpectReadable(pdf, 1, dir_);
+  EXPECT_EQ(text.find("Percent Open"), std::string::npos);
+  EXPECT_NE(text.find("Process Details"), std::string::npos);
 }
 
 TEST_F(QuotePdf, MissingLogoLeavesThePagesWithoutItAndIsReported) {
@@ -431,12 +432,9 @@ TEST_F(QuotePdf, MissingLogoLeavesThePagesWithoutItAndIsReported) {
                               return problem.rfind("item " + std::to_string(item) + ": " + missing, 0) == 0;
                             }))
         << "item " << item;
-  ExpectQpdfClean(pdf);
+  ExpectReadable(pdf, 5, dir_);
   const std::string bytes = ReadBytes(pdf);
   EXPECT_EQ(bytes.find("/logo"), std::string::npos) << "no page refers to a picture it lacks";
-  const ToolRun draw = RunTool({"pdftoppm", "-r", "20", pdf.string(), (dir_ / "page").string()});
-  EXPECT_EQ(draw.status, 0);
-  EXPECT_EQ(draw.output, "");
 }
 
 TEST_F(QuotePdf, NothingPrintableWritesNoFile) {
@@ -470,6 +468,7 @@ TEST_F(QuotePdf, CommandWritesTheSameDocumentAndReportsTheProblems) {
   EXPECT_EQ(run.out, "Wrote " + command.string() + " (5 pages)\n");
   EXPECT_EQ(run.err, "item 4: Valve needs resizing.\nerror finding pdf options in item 5\n");
   EXPECT_EQ(ReadBytes(command), ReadBytes(made));
+  ExpectReadable(command, 5, dir_);
 
   const CliRun json =
       RunCli({"pdf", (prepared_ / "quote.dqf").string(), command.string(), "--json"});

@@ -12,6 +12,9 @@ namespace {
 // must stay in the process for the next quote instead of going back to the
 // system.
 TEST(RetainFreedMemory, KeepsAFreedDocumentsMemoryForTheNext) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer replaces the C library's allocator, whose pools this measures";
+#endif
   RetainFreedMemory();
   constexpr std::size_t kBlock = 32 << 10, kBlocks = 256;  // 8 MiB of document pages
   constexpr std::size_t kText = 4 << 20;                   // the file's text

@@ -8,6 +8,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "../pdf/pdf_test_support.h"
 #include "item/uItemDocument.h"
 #include "platform/uProgramFolders.h"
 #include "quotes/uCreatePdf.h"
@@ -75,7 +76,8 @@ class CreatePdf : public testing::Test {
 TEST_F(CreatePdf, WritesTheFileShowsTheProblemsAndOpensIt) {
   Create();
   ASSERT_TRUE(fs::exists(File()));
-  EXPECT_EQ(ReadFileText(File()).rfind("%PDF-1.3\r\n", 0), 0u);
+  EXPECT_NE(pdftest::ExpectReadable(File(), 1, data_.Path()).find("Example Utilities"),
+            std::string::npos);
   EXPECT_EQ(opened_, std::vector<fs::path>{File()});
   // The item was never sized, so its graph cannot be drawn; the other items
   // have no PDF options.

@@ -67,7 +67,6 @@ TEST_F(SheetLoad, WithoutResetTheStoredFlangeRatingStands) {
 TEST_F(SheetLoad, NothingStoredMeansNoRevisionsAndNoPlates) {
   xSpecSheet sheet = LoadSpecSheet(args_);
   EXPECT_EQ(sheet.revisionCount, 0);
-  EXPECT_EQ(sheet.revisions[0].date, DayNumberToday());
   EXPECT_TRUE(SpecContextOf(args_).plateSizes.empty());
   EXPECT_EQ(sheet.Tab("Downstream Devices")->Field(1)->Text(), "None");
   EXPECT_EQ(sheet.Tab("Downstream Devices")->Field(2)->Text(), "None");
@@ -78,7 +77,8 @@ TEST_F(SheetLoad, UnusedRevisionRowsAreDatedToday) {
   WriteText(FindOrAddChild(revisions, "count"), "1");
   WriteText(FindOrAddChild(FindOrAddChild(revisions, "revision1"), "date"), "40000");
   WriteText(FindOrAddChild(FindOrAddChild(revisions, "revision2"), "date"), "40001");
-  const xSpecSheet sheet = LoadSpecSheet(args_);
+  xSpecSheet sheet = LoadSpecSheet(args_);
+  DateUnusedRevisions(sheet, DayNumberToday());
   EXPECT_EQ(sheet.revisions[0].date, 40000);
   EXPECT_EQ(sheet.revisions[1].date, DayNumberToday());
   EXPECT_EQ(sheet.revisions[2].date, DayNumberToday());
