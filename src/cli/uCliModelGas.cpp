@@ -67,7 +67,7 @@ IEC_CompressibleProcessData ReadProcess(const json& input, bool diffuser) {
   const xJsonFields f(
       input, "process",
       {"Fluid", "T", "M", "nu", "gamma", "Z", "pa", "p1", "p2", "Q", "D1", "D2", "tp2",
-       "PipeSoundSpeed"});
+       "PipeDensity", "PipeSoundSpeed"});
   const auto number = [&](const char* n) { return f.Number(n); };
   IEC_CompressibleProcessData p;
   if (f.Has("Fluid")) p.Fluid = f.Text("Fluid");
@@ -83,7 +83,9 @@ IEC_CompressibleProcessData ReadProcess(const json& input, bool diffuser) {
   ReadIf(!diffuser, f, "D1", p.D1, number);
   p.D2 = f.Number("D2");
   p.tp2 = f.Number("tp2");
-  ReadIf(false, f, "PipeSoundSpeed", p.PipeSoundSpeed, [&](const char* n) { return f.Positive(n); });
+  const auto positive = [&](const char* n) { return f.Positive(n); };
+  ReadIf(false, f, "PipeDensity", p.PipeDensity, positive);
+  ReadIf(false, f, "PipeSoundSpeed", p.PipeSoundSpeed, positive);
   return p;
 }
 

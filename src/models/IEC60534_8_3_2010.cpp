@@ -30,16 +30,17 @@ void CheckInputs(const rAerodynamicNoiseInputs& in) {
   Require(in.Cv > 0, "flow coefficient");
   Require(in.FL > 0 && in.Fd > 0, "recovery factor and valve style modifier");
   Require(in.d > 0 && in.Di > 0 && in.ts > 0, "valve outlet, pipe and wall size");
-  Require(in.pa > 0 && in.pipeSoundSpeed > 0, "atmospheric pressure and pipe sound speed");
+  Require(in.pa > 0 && in.pipeSoundSpeed > 0 && in.pipeDensity > 0,
+          "atmospheric pressure, pipe sound speed and pipe density");
 }
 
-/// Transmission of the pipe wall at the band centre f as an energy factor,
-/// IEC 60534-8-3 eq. for TL (TL = 10 lg of it) with the frequency factors Gx
-/// and Gy of the ring frequency fr, the first coincidence frequency fo and
-/// the coincidence frequency fg.
+/// Transmission of the pipe wall at the band centre f as an energy factor
+/// (TL = 10 lg of it), with the frequency factors Gx and Gy of the ring
+/// frequency fr, the first coincidence frequency fo and the coincidence
+/// frequency fg, and the wall's structural damping ηs = √(0.01 Hz ÷ f).
 struct xPipeWall {
-  xPipeWall(double c2_, double rho2_, double Di, double ts_, double cs, double pa)
-      : c2(c2_), rho2(rho2_), ts(ts_) {
+  xPipeWall(double c2_, double rho2_, double Di, double ts_, double cs, double rhos_, double pa)
+      : c2(c2_), rho2(rho2_), ts(ts_), rhos(rhos_) {
     fr = cs / (kPi * Di);
     fo = fr / 4 * (c2 / kAirSoundSpeed);
     fg = std::sqrt(3.0) * kAirSoundSpeed * kAirSoundSpeed / (kPi * ts * cs);
@@ -53,20 +54,31 @@ struct xPipeWall {
       Gx = GxBelowFo * (r * r) * (r * r);
       Gy = fo < fg ? fo / fg : 1;
     } else {
-      Gx = f < fr ? std::cbrt((f / fr) * (f / fr)) : 1;
+      Gx = f < fr ? std::sqrt(f / fr) : 1;
       Gy = f < fg ? f / fg : 1;
     }
+    const double etas = std::sqrt(0.01 / f);
     const double ratio = c2 / (ts * f);
-    return scale * ratio * ratio * Gx / (rho2 * c2 / (415 * Gy) + 1);
+    return scale * ratio * ratio * Gx /
+           ((rho2 * c2 + 2 * kPi * ts * f * rhos * etas) / (415 * Gy) + 1);
   }
-  double c2, rho2, ts, fr, fo, fg, GxBelowFo, scale;
+  double c2, rho2, ts, rhos, fr, fo, fg, GxBelowFo, scale;
 };
 
 }  // namespace
 
+double ValveSizeCorrection(double d) {
+  if (d > 150) return 0;
+  if (d < 50) return 9;
+  const double m = d / 1000;
+  return ((-16660 * m + 6370) * m - 813) * m + 35.8;
+}
+
 double JetSpectrumFactor(double f, double fp) {
   const double x = f / fp;
-  return 0.15848931924611134 / (0.25 * x * x * x + 1 / x);  // 10^−0.8
+  const double above = 1 + std::pow(x / 2, 2.5);
+  const double below = 1 + std::pow(1 / (2 * x), 1.7);
+  return 0.15848931924611134 / (above * below);  // 10^−0.8
 }
 
 double JetSpectrumShape(double f, double fp) {
@@ -134,29 +146,35 @@ rAerodynamicNoise Predict(const rAerodynamicNoiseInputs& in) {
   const double Lg = 16 * std::log10(1 / (1 - std::min(out.M2, 0.3)));
   out.Lpi = 10 * std::log10(3.2e9 * out.Wa * rho2 * c2 / (Di * Di)) + Lg;
 
-  // The valve outlet: above Mach 0.3 the expansion into the pipe is a second
-  // source, its stream power the Borda-Carnot loss of the expansion.
+  // The valve outlet: above Mach 0.3 the jet leaving the valve body into the
+  // pipe is a second source; its velocity through the outlet's contraction
+  // β, its stream power the expansion loss with the outlet's own share 0.2.
   out.Mo = 4 * in.m / (kPi * d * d * rho2 * c2);
   double LpiR = 0;
-  const double expansion = 1 - (d * d) / (Di * Di);
-  if (out.Mo > 0.3 && expansion > 0) {
+  if (out.Mo > 0.3) {
     out.outletSource = true;
-    const double UR = out.Mo * c2;
-    const double etaR = 1e-4 * std::pow(out.Mo, 3.6);
-    out.WaR = etaR * in.m * UR * UR / 2 * expansion * expansion;
+    constexpr double beta = 0.93;
+    const double UR = 4 * in.m / (kPi * rho2 * beta * d * d);
+    const double expansion = 1 - (d * d) / (Di * Di);
+    const double MR = UR / c2;
+    const double etaR = A * MR * MR * MR;
+    out.WaR = etaR * in.m * UR * UR / 2 * (expansion * expansion + 0.2);
     out.fpR = 0.2 * UR / d;
     LpiR = 10 * std::log10(3.2e9 * out.WaR * rho2 * c2 / (Di * Di)) + Lg;
   }
 
   // Spectrum: internal level per band, wall transmission loss, distance to
   // 1 m from the outer wall, A-weighting; summed as energies.
-  const xPipeWall wall(c2, rho2, Di, ts, in.pipeSoundSpeed, in.pa);
+  const xPipeWall wall(c2, rho2, Di, ts, in.pipeSoundSpeed, in.pipeDensity, in.pa);
+  out.dTL = ValveSizeCorrection(in.d);
   out.TLp =
-      10 * std::log10(wall.Transmission(NoiseBands::kCentre[NoiseBands::NearestBand(out.fp)]));
+      10 * std::log10(wall.Transmission(NoiseBands::kCentre[NoiseBands::NearestBand(out.fp)])) -
+      out.dTL;
   const double Do = Di + 2 * ts;
-  const double outside = Do / (Do + 2);  // 1 m from the outer wall
-  const double Pi = std::pow(10.0, out.Lpi / 10) * outside;
-  const double PR = out.outletSource ? std::pow(10.0, LpiR / 10) * outside : 0;
+  const double outside = Do / (Do + 2);  // spreading to 1 m from the outer wall
+  const double radiated = outside * std::pow(10.0, -out.dTL / 10);
+  const double Pi = std::pow(10.0, out.Lpi / 10) * radiated;
+  const double PR = out.outletSource ? std::pow(10.0, LpiR / 10) * radiated : 0;
   const auto& weight = NoiseBands::AWeightFactors();
   double sum = 0;
   for (int i = 0; i < NoiseBands::kCount; ++i) {

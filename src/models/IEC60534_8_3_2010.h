@@ -33,6 +33,7 @@ struct rAerodynamicNoiseInputs {
   double pa = 101.325;           ///< atmospheric pressure [kPa]
   double Aeta = -4.6;            ///< valve correction of the acoustic efficiency Aη
   double pipeSoundSpeed = 5000;  ///< speed of sound in the pipe wall [m/s]
+  double pipeDensity = 7800;     ///< density of the pipe wall [kg/m³]
 };
 
 /// The prediction with its working.
@@ -48,7 +49,8 @@ struct rAerodynamicNoise {
   double WaR = 0;             ///< sound power of the valve outlet source [W]
   double fpR = 0;             ///< peak frequency of the valve outlet source [Hz]
   double M2 = 0;              ///< Mach number in the outlet pipe
-  double TLp = 0;      ///< transmission loss in the band of the peak frequency fp [dB]
+  double dTL = 0;             ///< valve-size correction of the transmission loss [dB]
+  double TLp = 0;  ///< transmission loss in the band of the peak frequency fp [dB]
   /// A-weighted sound pressure level per band 1 m from the outer pipe wall [dB(A)].
   std::array<double, NoiseBands::kCount> LA{};
   double LpAe1m = 0;  ///< energy sum of LA [dB(A)]
@@ -59,8 +61,13 @@ struct rAerodynamicNoise {
 /// a diameter, wall or property not positive).
 rAerodynamicNoise Predict(const rAerodynamicNoiseInputs& in);
 
+/// Correction ΔTL [dB] of the transmission loss for the valve outlet
+/// diameter d [mm]: 9 dB below 50 mm, none above 150 mm, a cubic between.
+double ValveSizeCorrection(double d);
+
 /// Relative third-octave band level [dB] of a jet source with peak frequency
-/// `fp` at the band centre `f`: −8 − 10 lg(0.25 (f/fp)³ + (f/fp)⁻¹).
+/// `fp` at the band centre `f`:
+/// −8 − 10 lg[(1 + (f ÷ 2fp)^2.5) (1 + (fp ÷ 2f)^1.7)].
 double JetSpectrumShape(double f, double fp);
 /// The same as an energy factor 10^(shape/10).
 double JetSpectrumFactor(double f, double fp);

@@ -11,8 +11,7 @@ namespace IEC60534_8_4_2015 {
 namespace {
 
 constexpr double N14 = 4.6e-3;  // jet diameter with Cv [m]
-constexpr double N34 = 1.17;    // Strouhal number with Kv
-constexpr double kKvPerCv = 1 / 1.156;
+constexpr double N34 = 1.17;    // Strouhal number and xFz estimate with Cv
 constexpr double kPi = std::numbers::pi;
 
 void Require(bool ok, const char* what) {
@@ -29,9 +28,14 @@ void CheckInputs(const rHydrodynamicNoiseInputs& in) {
   Require(in.xFz > 0 && in.xFz < 1, "cavitation inception ratio (below 1)");
   Require(in.d > 0 && in.Di > 0 && in.ts > 0, "valve, pipe and wall size");
   Require(in.pipeDensity > 0 && in.pipeSoundSpeed > 0, "pipe wall density and sound speed");
+  Require(in.airDensity > 0 && in.airSoundSpeed > 0, "air density and sound speed");
 }
 
 }  // namespace
+
+double EstimatedXFz(double Cv, double FL, double Fd) {
+  return 0.9 / std::sqrt(1 + 3 * Fd * std::sqrt(Cv / (N34 * FL)));
+}
 
 bool Flashing(double p1, double p2, double pv) {
   return (p1 - p2) / (p1 - pv) >= 1;
@@ -87,22 +91,21 @@ rHydrodynamicNoise Predict(const rHydrodynamicNoiseInputs& in) {
   // Peak frequencies: Strouhal number of the turbulent jet, and the shift of
   // cavitation towards lower frequencies as xF grows.
   const double Dj = N14 * in.Fd * std::sqrt(in.Cv * in.FL);
-  const double Kv = in.Cv * kKvPerCv;
-  const double Stp = 0.036 * FL2 * std::pow(Kv, 0.75) / (N34 * std::pow(out.xFzp1, 1.5) * d * d) *
-                     std::pow(1 / (p1 - pv), 0.57);
+  const double Stp = 0.036 * FL2 * in.Cv * std::pow(in.Fd, 0.75) /
+                     (N34 * std::pow(out.xFzp1, 1.5) * d * d) * std::pow(1 / (p1 - pv), 0.57);
   out.fpTurb = Stp * out.Uvc / Dj;
   if (out.cavitating) {
     const double r = (1 - out.xF) / (1 - out.xFzp1);
     out.fpCav = 6 * out.fpTurb * r * r * std::pow(out.xFzp1 / out.xF, 2.5);
   }
 
-  // Spectrum: internal level per band, wall transmission loss
-  // TL = −10 − 10 lg(cs ρs ts ÷ (cL ρL Di)) − 20 lg(fr/f + (f/fr)^1.5), distance
-  // to 1 m from the outer wall, A-weighting; summed as energies.
+  // Spectrum: internal level per band, wall transmission loss into the air
+  // outside, TL = −10 − 10 lg(cs ρs ts ÷ (c0 ρ0 Di)) − 20 lg(fr/f + (f/fr)^1.5),
+  // distance to 1 m from the outer wall, A-weighting; summed as energies.
   const double cs = in.pipeSoundSpeed;
   const double fr = cs / (kPi * Di);
   const double Do = Di + 2 * ts;
-  const double wall = 0.1 * (in.c * in.rho * Di) / (cs * in.pipeDensity * ts);
+  const double wall = 0.1 * (in.airSoundSpeed * in.airDensity * Di) / (cs * in.pipeDensity * ts);
   const double Pi = std::pow(10.0, out.Lpi / 10) * wall * Do / (Do + 2);
   const double turb = out.etaTurb / eta, cav = out.etaCav / eta;
   const auto& A = NoiseBands::AWeightFactors();

@@ -33,6 +33,8 @@ struct rHydrodynamicNoiseInputs {
   double Aeta = -4.6;  ///< valve correction of the acoustic efficiency Aη
   double pipeDensity = 7800;     ///< density of the pipe wall [kg/m³]
   double pipeSoundSpeed = 5000;  ///< speed of sound in the pipe wall [m/s]
+  double airDensity = 1.293;     ///< density of the air around the pipe [kg/m³]
+  double airSoundSpeed = 343;    ///< speed of sound in the air around the pipe [m/s]
 };
 
 /// The prediction with its working.
@@ -59,6 +61,10 @@ struct rHydrodynamicNoise {
 /// below the vapour pressure (flashing, which the method does not cover), a
 /// diameter, wall or property not positive, xFz not between 0 and 1).
 rHydrodynamicNoise Predict(const rHydrodynamicNoiseInputs& in);
+
+/// The standard's estimate of xFz for a valve whose inception ratio was not
+/// measured: 0.9 ÷ √(1 + 3 Fd √(Cv ÷ (N34 FL))).
+double EstimatedXFz(double Cv, double FL, double Fd);
 
 /// True when the outlet flashes (xF ≥ 1) and the method gives no level.
 bool Flashing(double p1, double p2, double pv);

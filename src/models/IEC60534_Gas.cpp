@@ -253,6 +253,7 @@ void IEC_CompressibleFlow::CalculateEditionNoise() {
   in.ts = P.tp2;
   in.pa = P.pa;
   in.pipeSoundSpeed = P.PipeSoundSpeed;
+  in.pipeDensity = P.PipeDensity;
   const auto r = IEC60534_8_3_2010::Predict(in);
   regime = r.regime;
   eta = r.eta;

@@ -71,6 +71,7 @@ struct IEC_CompressibleProcessData {
   double D2 = 0;      ///< outlet pipe inside diameter [mm]
   double tp2 = 0;     ///< outlet pipe wall thickness [mm]
   double PipeSoundSpeed = 5000;  ///< speed of sound in the outlet pipe wall [m/s] (steel)
+  double PipeDensity = 7800;     ///< density of the outlet pipe wall [kg/m³] (steel)
 };
 
 /// Stage interaction factor k (K1) and reheat factor r (K2) of the

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "models/IEC60534_8_3_2010.h"
+#include "models/IEC60534_8_4_2015.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "reference/uConverters.h"
@@ -113,6 +115,12 @@ double MaxNoise(pugi::xml_node process) {
 
 std::string NoiseMethod(pugi::xml_node process, const char* edition) {
   return ReadChildText(process, "noisemethod") == edition ? std::string(edition) : std::string();
+}
+
+std::string NoiseMethodUsed(pugi::xml_node process, const std::string& phase) {
+  if (phase == "Liquid") return NoiseMethod(process, IEC60534_8_4_2015::kMethodName);
+  if (phase == "Gas") return NoiseMethod(process, IEC60534_8_3_2010::kMethodName);
+  return {};
 }
 
 void WriteNoiseSpectrum(pugi::xml_node condition, const std::vector<rSpectrumBand>& spectrum) {

@@ -125,6 +125,9 @@ void WritePressureKeepingAttributes(pugi::xml_node element, double value);
 /// `edition`, the current edition for the phase being sized; otherwise empty:
 /// "Standard", absent or another phase's edition keep the described method.
 std::string NoiseMethod(pugi::xml_node process, const char* edition);
+/// The current edition sizing uses for `phase` ("Liquid" or "Gas") when the
+/// item chose it; empty when the described method gives the noise.
+std::string NoiseMethodUsed(pugi::xml_node process, const std::string& phase);
 /// Writes the condition's third-octave noise spectrum as `noisespectrum`:
 /// frequency and level pairs, each number followed by a backslash, with "."
 /// decimals; removes it when there is none.

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "item/uItemDocument.h"
-#include "models/IEC60534_8_3_2010.h"
-#include "models/IEC60534_8_4_2015.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "reference/uConverters.h"
@@ -279,10 +277,7 @@ eShowChoice xResultsPage::ShowChoice() {
 }
 
 std::string NoiseMethodCaption(pugi::xml_node process, const std::string& phase) {
-  const char* edition = phase == "Liquid" ? IEC60534_8_4_2015::kMethodName
-                        : phase == "Gas"  ? IEC60534_8_3_2010::kMethodName
-                                          : "";
-  const std::string method = *edition ? PhaseItem::NoiseMethod(process, edition) : std::string();
+  const std::string method = PhaseItem::NoiseMethodUsed(process, phase);
   return "Noise method: " + (method.empty() ? std::string("Standard") : method);
 }
 

@@ -93,6 +93,34 @@ INSTANTIATE_TEST_SUITE_P(
         AnnexAExample{"Example6OutletSource", 0.89, 50, 30, 100, 150, 5, 218.3, 158.4, true}),
     RowName());
 
+// The level 1 m from the pipe of example 1 (regime I) with the annex's own
+// inputs (Kv 77.85 as Cv × 1.156, FLP 0.792, FP 0.98, Fd 0.296, a wall of
+// 8000 kg/m³): 91.68 dB(A) is the annex value as an independent open
+// implementation, documented to match the annex to its printed decimals,
+// recomputes it. The 0.05 dB allows for the Kv to Cv constant. This checks
+// what the regime figures above cannot: the spectrum, the wall transmission
+// per band with its damping and coincidence factors, and the valve-size
+// correction of a 100 mm valve.
+TEST(IEC60534_8_3_2010, Example1LevelAt1mFromThePipeMatchesTheAnnex) {
+  auto in = AnnexA(2.22, 720, 77.85 * 1.156, 100, 203.1);
+  in.FL = 0.792 / 0.98;
+  in.Fd = 0.296;
+  in.pipeDensity = 8000;
+  const auto r = IEC60534_8_3_2010::Predict(in);
+  EXPECT_EQ(r.regime, 1);
+  EXPECT_FALSE(r.outletSource);
+  EXPECT_NEAR(r.LpAe1m, 91.68, 0.05);
+}
+
+TEST(IEC60534_8_3_2010, ValveSizeCorrectionOfTheTransmissionLoss) {
+  // 9 dB below 50 mm, none above 150 mm; between them the cubic in d [m],
+  // by hand at 50 mm (meets the 9 dB) and 100 mm.
+  EXPECT_DOUBLE_EQ(IEC60534_8_3_2010::ValveSizeCorrection(25), 9);
+  EXPECT_DOUBLE_EQ(IEC60534_8_3_2010::ValveSizeCorrection(200), 0);
+  EXPECT_NEAR(IEC60534_8_3_2010::ValveSizeCorrection(50), 8.9925, 1e-9);
+  EXPECT_NEAR(IEC60534_8_3_2010::ValveSizeCorrection(100), 1.54, 1e-9);
+}
+
 TEST(IEC60534_8_3_2010, Example6ValveOutletMachNumberMatchesTheAnnex) {
   // Printed 0.89; 0.005 is half its last digit.
   const auto r = IEC60534_8_3_2010::Predict(AnnexA(0.89, 50, 30, 100, 150));
@@ -204,6 +232,22 @@ IEC60534_8_4_2015::rHydrodynamicNoiseInputs Water(double p2, double xFz) {
   return in;
 }
 
+// The annex example of IEC 60534-8-4:2015 for these inputs (Kv 77.848 as
+// Cv × 1.156, xFz by the standard's estimate from Cv, FL and Fd, air at
+// 1.293 kg/m³ and 343 m/s outside the pipe): 81.58 dB(A) is the annex value
+// as an independent open implementation, documented to match the annex to
+// its printed decimals, recomputes it. The 0.05 dB allows for the Kv to Cv
+// constant. The duty cavitates: xF 0.351 is above xFzp1 0.239.
+TEST(IEC60534_8_4_2015, AnnexExampleLevelAt1mFromThePipe) {
+  const double Cv = 77.848 * 1.156;
+  auto in = Water(650, IEC60534_8_4_2015::EstimatedXFz(Cv, 0.92, 0.42));
+  in.Cv = Cv;
+  const auto r = IEC60534_8_4_2015::Predict(in);
+  EXPECT_NEAR(r.xFzp1, 0.2386, 0.0001);
+  EXPECT_TRUE(r.cavitating);
+  EXPECT_NEAR(r.LpAe1m, 81.58, 0.05);
+}
+
 TEST(IEC60534_8_4_2015, TurbulentSoundPowerByHand) {
   // Δp = 350 kPa below choking (FL²(p1 − pv) = 844 kPa):
   // Uvc = √(2 × 350000 ÷ 997) ÷ 0.92 = 28.801 m/s,
@@ -266,7 +310,7 @@ TEST(IEC60534_8_4_2015, SpectrumBandsSumToTheOverallLevel) {
 }
 
 TEST(IEC60534_8_4_2015, ADenserPipeWallLowersEveryBandByTheMassRatio) {
-  // The wall term is −10 lg(cs ρs ts ÷ (cL ρL Di)): twice the wall density
+  // The wall term is −10 lg(cs ρs ts ÷ (c0 ρ0 Di)): twice the wall density
   // is 10 lg 2 dB more loss in every band.
   auto steel = Water(650, 0.5);
   auto heavy = steel;
