@@ -76,7 +76,8 @@ double ValveSizeCorrection(double d) {
 
 double JetSpectrumFactor(double f, double fp) {
   const double x = f / fp;
-  const double above = 1 + std::pow(x / 2, 2.5);
+  const double h = x / 2;
+  const double above = 1 + h * h * std::sqrt(h);
   const double below = 1 + std::pow(1 / (2 * x), 1.7);
   return 0.15848931924611134 / (above * below);  // 10^−0.8
 }

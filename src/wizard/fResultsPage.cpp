@@ -4,7 +4,10 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "item/uItemDocument.h"
 #include "platform/uErrors.h"
@@ -94,8 +97,17 @@ TResultsPage::TResultsPage(QWidget* owner, const xPageArgs& arguments, const cha
   lblNoiseMethod->setObjectName(QStringLiteral("lblNoiseMethod"));
   chartSpectrum = new TChart(this);
   chartSpectrum->setObjectName(QStringLiteral("chartSpectrum"));
-  chartSpectrum->SetAxisTitles(QStringLiteral("Frequency, log10 Hz"), QStringLiteral("dB(A)"));
-  chartSpectrum->SetXRange(1, 4.4);  // 10 Hz to 25 kHz
+  chartSpectrum->SetAxisTitles(QStringLiteral("Frequency (Hz)"), QStringLiteral("dB(A)"));
+  // Octave centres on a logarithmic axis, 10 Hz to 25 kHz.
+  const std::pair<double, const char*> kOctaves[] = {
+      {10, ""},    {16, "16"}, {31.5, "31.5"}, {63, "63"}, {125, "125"},   {250, "250"},
+      {500, "500"}, {1000, "1k"}, {2000, "2k"}, {4000, "4k"}, {8000, "8k"}, {16000, "16k"},
+      {25000, ""}};
+  std::vector<std::pair<double, QString>> octaves;
+  for (const auto& [f, label] : kOctaves)
+    octaves.emplace_back(std::log10(f), QString::fromLatin1(label));
+  chartSpectrum->SetXLabels(octaves);
+  chartSpectrum->AxisY()->setTickCount(8);  // every 10 dB over the 70 dB shown
   chartSpectrum->setMinimumHeight(220);
   spectrumLine_ = chartSpectrum->AddLine(QColor(0, 0, 160));
   spectrumPoints_ = chartSpectrum->AddPoints(QColor(0, 0, 160), 6);
@@ -216,6 +228,12 @@ void TResultsPage::ShowSpectrum(int index) {
       Q(ReadChildText(PhaseItem::Conditions(Results->Process)[static_cast<std::size_t>(index)],
                       "title") +
         ": third-octave noise spectrum at the noise distance"));
+  // The 60 dB below the loudest band, in whole tens: bands far below it add
+  // nothing to the level and would only squash the shape.
+  double peak = -1e9;
+  for (const auto& band : bands) peak = std::max(peak, band.LA);
+  const double top = std::ceil((peak + 5) / 10) * 10;
+  chartSpectrum->SetYRange(top - 70, top);
   chartSpectrum->SetPoints(spectrumLine_, points);
   chartSpectrum->SetPoints(spectrumPoints_, points);
 }

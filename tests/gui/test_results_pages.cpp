@@ -1,10 +1,12 @@
 // The plates page, the results pages, the valve summary and the
 // characteristic viewer on fixture items, each leaving a screenshot.
+#include <QCategoryAxis>
 #include <QComboBox>
 #include <QDir>
 #include <QLineSeries>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "ScriptedDialogs.h"
@@ -168,13 +170,25 @@ void TestResultsPages::resultsPageShowsTheNoiseSpectrumOfTheSelectedCondition() 
   TResultsPage_Liquid page(nullptr, item.args);
   QCOMPARE(page.lblNoiseMethod->text(), QStringLiteral("Noise method: IEC 60534-8-4:2015"));
   QVERIFY(!page.chartSpectrum->isHidden());
-  const auto* line = qobject_cast<QLineSeries*>(page.chartSpectrum->chart()->series().at(0));
+  auto* line = qobject_cast<QLineSeries*>(page.chartSpectrum->chart()->series().at(0));
   QVERIFY(line);
   QCOMPARE(line->count(), 33);
   const double first = line->at(20).y();
   page.ConditionGrid->setCurrentCell(0, 1);  // the second condition
   QVERIFY(line->at(20).y() != first);
   page.ConditionGrid->setCurrentCell(0, 0);
+  // Frequencies on a logarithmic axis labelled in Hz; levels from 70 dB
+  // below a top just above the loudest band.
+  auto* axisX = qobject_cast<QCategoryAxis*>(page.chartSpectrum->AxisX());
+  QVERIFY(axisX);
+  QVERIFY(line->attachedAxes().contains(page.chartSpectrum->AxisX()));
+  QVERIFY(axisX->categoriesLabels().contains(QStringLiteral("1k")));
+  QCOMPARE(axisX->endValue(QStringLiteral("1k")), 3.0);
+  double peak = -1e9;
+  for (const QPointF& p : line->points()) peak = std::max(peak, p.y());
+  const QValueAxis* axisY = page.chartSpectrum->AxisY();
+  QVERIFY(axisY->max() >= peak + 5 && axisY->max() < peak + 15);
+  QCOMPARE(axisY->max() - axisY->min(), 70.0);
   page.resize(900, 820);
   Shot(page, "results_noise_spectrum.png");
 
