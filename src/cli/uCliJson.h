@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/uCli.h"
+#include "models/uNoiseSpectrum.h"
 #include "platform/uErrors.h"
 
 /// The fields of one JSON object, read by name with the errors a user can act
@@ -99,6 +100,23 @@ inline nlohmann::json ReadInput(std::istream& in) {
 template <typename T, typename Read>
 void ReadIf(bool needed, const xJsonFields& fields, const char* name, T& target, Read read) {
   if (needed || fields.Has(name)) target = read(name);
+}
+
+/// The noise method of a model's valve record: absent or empty keeps the
+/// described method, else it must be `edition`.
+inline std::string ReadNoiseMethod(const xJsonFields& fields, const char* edition) {
+  if (!fields.Has("NoiseMethod")) return {};
+  std::string method = fields.Text("NoiseMethod");
+  if (!method.empty() && method != edition)
+    throw xError(std::string("Field valve.NoiseMethod must be empty or \"") + edition + "\"");
+  return method;
+}
+
+/// A noise spectrum as [[centre frequency Hz, level dB(A)], ...].
+inline nlohmann::ordered_json SpectrumJson(const std::vector<rSpectrumBand>& bands) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const auto& b : bands) out.push_back({b.f, b.LA});
+  return out;
 }
 
 /// The common frame of a model run: `{"valve": {...}, "process": {...},

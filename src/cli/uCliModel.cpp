@@ -11,6 +11,7 @@
 #include "cli/uCli.h"
 #include "cli/uCliJson.h"
 #include "models/IEC60534_8_4.h"
+#include "models/IEC60534_8_4_2015.h"
 #include "models/IEC60534_Liquid.h"
 #include "platform/uErrors.h"
 
@@ -24,7 +25,8 @@ IEC_ValveData ReadValve(const json& input, bool diffuser) {
   const xJsonFields f(input, "valve",
                       {"Style", "FlowDirection", "Cv", "Dnom", "D", "xtTable", "FlTable", "FdTable",
                        "FiFactor", "Characteristic", "stages", "kW", "EtaF", "DeltaLF",
-                       "NoiseAttenuation", "NoiseDistance", "NoiseIEC", "PipeAtten", "PlateAtten"});
+                       "NoiseAttenuation", "NoiseDistance", "NoiseIEC", "PipeAtten", "PlateAtten",
+                       "NoiseMethod"});
   const auto number = [&](const char* n) { return f.Number(n); };
   const auto text = [&](const char* n) { return f.Text(n); };
   const auto boolean = [&](const char* n) { return f.Boolean(n); };
@@ -52,13 +54,15 @@ IEC_ValveData ReadValve(const json& input, bool diffuser) {
   ReadIf(v.NoiseIEC, f, "DeltaLF", v.DeltaLF, text);
   ReadIf(!v.NoiseIEC, f, "PipeAtten", v.PipeAtten, number);
   ReadIf(!v.NoiseIEC, f, "PlateAtten", v.PlateAtten, boolean);
+  v.NoiseMethod = ReadNoiseMethod(f, IEC60534_8_4_2015::kMethodName);
   return v;
 }
 
 IEC_IncompressibleProcessData ReadProcess(const json& input, bool diffuser, bool iecNoise) {
   const xJsonFields f(
       input, "process",
-      {"Fluid", "T", "rho", "Pv", "Pc", "nu", "c", "p1", "p2", "Q", "di1", "di2", "do2"});
+      {"Fluid", "T", "rho", "Pv", "Pc", "nu", "c", "p1", "p2", "Q", "di1", "di2", "do2",
+       "PipeDensity", "PipeSoundSpeed"});
   const auto number = [&](const char* n) { return f.Number(n); };
   IEC_IncompressibleProcessData p;
   if (f.Has("Fluid")) p.Fluid = f.Text("Fluid");
@@ -75,6 +79,8 @@ IEC_IncompressibleProcessData ReadProcess(const json& input, bool diffuser, bool
   ReadIf(!diffuser, f, "di1", p.di1, positive);
   ReadIf(!diffuser || iecNoise, f, "di2", p.di2, positive);
   ReadIf(iecNoise, f, "do2", p.do2, positive);
+  ReadIf(false, f, "PipeDensity", p.PipeDensity, positive);
+  ReadIf(false, f, "PipeSoundSpeed", p.PipeSoundSpeed, positive);
   return p;
 }
 
@@ -96,6 +102,7 @@ ordered_json Results(const IEC_IncompressibleFlow& m) {
   out["SumZeta1"] = m.SumZeta1;
   out["pf_flag"] = m.pf_flag;
   out["Warnings"] = m.Warnings;
+  if (!m.Valve.NoiseMethod.empty()) out["Spectrum"] = SpectrumJson(m.Spectrum);
   return out;
 }
 
@@ -103,7 +110,7 @@ int ModelLiquid(xCliContext& context) {
   const xModelInput m = ReadModelInput(context.in);
   const IEC_ValveData valve = ReadValve(m.input["valve"], m.diffuser);
   const IEC_IncompressibleProcessData process =
-      ReadProcess(m.input["process"], m.diffuser, valve.NoiseIEC);
+      ReadProcess(m.input["process"], m.diffuser, valve.NoiseIEC || !valve.NoiseMethod.empty());
   return PrintModelRun<IEC_IncompressibleFlow, IECLiquid_Diffuser>(
       context, m.diffuser, valve, process,
       [](const IEC_IncompressibleFlow& model) { return Results(model); });

@@ -3,6 +3,7 @@
 // the acoustic working as JSON on standard output.
 #include "cli/uCli.h"
 #include "cli/uCliJson.h"
+#include "models/IEC60534_8_3_2010.h"
 #include "models/IEC60534_Gas.h"
 
 namespace {
@@ -32,7 +33,8 @@ IEC_ValveData ReadValve(const json& input, bool diffuser) {
                        "NoiseDistance",
                        "NoiseIEC",
                        "PipeAtten",
-                       "PlateAtten"});
+                       "PlateAtten",
+                       "NoiseMethod"});
   const auto number = [&](const char* n) { return f.Number(n); };
   const auto text = [&](const char* n) { return f.Text(n); };
   const auto boolean = [&](const char* n) { return f.Boolean(n); };
@@ -57,13 +59,15 @@ IEC_ValveData ReadValve(const json& input, bool diffuser) {
   v.NoiseIEC = f.Boolean("NoiseIEC");
   ReadIf(!v.NoiseIEC, f, "PipeAtten", v.PipeAtten, number);
   ReadIf(!v.NoiseIEC, f, "PlateAtten", v.PlateAtten, boolean);
+  v.NoiseMethod = ReadNoiseMethod(f, IEC60534_8_3_2010::kMethodName);
   return v;
 }
 
 IEC_CompressibleProcessData ReadProcess(const json& input, bool diffuser) {
   const xJsonFields f(
       input, "process",
-      {"Fluid", "T", "M", "nu", "gamma", "Z", "pa", "p1", "p2", "Q", "D1", "D2", "tp2"});
+      {"Fluid", "T", "M", "nu", "gamma", "Z", "pa", "p1", "p2", "Q", "D1", "D2", "tp2",
+       "PipeDensity", "PipeSoundSpeed"});
   const auto number = [&](const char* n) { return f.Number(n); };
   IEC_CompressibleProcessData p;
   if (f.Has("Fluid")) p.Fluid = f.Text("Fluid");
@@ -79,6 +83,9 @@ IEC_CompressibleProcessData ReadProcess(const json& input, bool diffuser) {
   ReadIf(!diffuser, f, "D1", p.D1, number);
   p.D2 = f.Number("D2");
   p.tp2 = f.Number("tp2");
+  const auto positive = [&](const char* n) { return f.Positive(n); };
+  ReadIf(false, f, "PipeDensity", p.PipeDensity, positive);
+  ReadIf(false, f, "PipeSoundSpeed", p.PipeSoundSpeed, positive);
   return p;
 }
 
@@ -105,6 +112,7 @@ ordered_json Results(const IEC_CompressibleFlow& m) {
   out["fp"] = m.fp;
   out["Lpi"] = m.Lpi;
   out["TL"] = m.TL;
+  if (!m.Valve.NoiseMethod.empty()) out["Spectrum"] = SpectrumJson(m.Spectrum);
   return out;
 }
 

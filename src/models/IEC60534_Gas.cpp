@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "models/IEC60534_8_3_2010.h"
 #include "models/uFlowModelSupport.h"
 #include "platform/uErrors.h"
 
@@ -218,11 +219,53 @@ void IEC_CompressibleFlow::FlowCoefficientStep() {
 }
 
 void IEC_CompressibleFlow::CalculateNoise() {
+  Spectrum.clear();
   if (Valve.NoiseIEC) {
     CalculateIECNoise();
   } else {
     CalculateEmpiricalNoise();
   }
+  if (Valve.NoiseMethod == IEC60534_8_3_2010::kMethodName) CalculateEditionNoise();
+}
+
+double IEC_CompressibleFlow::TrimNoiseCorrection() const {
+  if (Valve.stages >= 2 && Valve.stages <= 5) return dLwGCurve.Lookup(dp / Process.p1);
+  if (Valve.stages == 255) return -30;
+  return 0;
+}
+
+void IEC_CompressibleFlow::CalculateEditionNoise() {
+  const auto& P = Process;
+  const double opening = PercentOpen / 100;
+  IEC60534_8_3_2010::rAerodynamicNoiseInputs in;
+  in.m = P.Q * StandardDensity(P) / 3600;
+  in.p1 = P.p1;
+  in.p2 = P.p2;
+  in.T1 = P.T;
+  in.gamma = P.gamma;
+  in.M = P.M;
+  in.Z = P.Z;
+  in.Cv = Cv;
+  in.FL = FlCurve.Lookup(opening);
+  in.Fd = FdCurve.Lookup(opening);
+  in.d = Valve.D;
+  in.Di = P.D2;
+  in.ts = P.tp2;
+  in.pa = P.pa;
+  in.pipeSoundSpeed = P.PipeSoundSpeed;
+  in.pipeDensity = P.PipeDensity;
+  const auto r = IEC60534_8_3_2010::Predict(in);
+  regime = r.regime;
+  eta = r.eta;
+  Wa = r.Wa;
+  fp = r.fp;
+  Lpi = r.Lpi;
+  TL = r.TLp;
+  // Distance, attenuation and trim corrections apply to every band alike.
+  const double shift = -DistanceCurve().Lookup(Valve.NoiseDistance) - Valve.NoiseAttenuation +
+                       TrimNoiseCorrection();
+  Noise = r.LpAe1m + shift;
+  Spectrum = SpectrumBands(r.LA, shift);
 }
 
 void IEC_CompressibleFlow::CalculateIECNoise() {
@@ -238,14 +281,8 @@ void IEC_CompressibleFlow::CalculateIECNoise() {
   // Trim corrections: a drilled single stage narrows the jets; multi-stage
   // and low-noise trims correct the level at the end.
   double FLj = FL;
-  double dLs = 0;
-  if (Valve.stages == 1) {
-    FLj = std::max(0.9 - 0.06 * Valve.ldratio, 0.66);
-  } else if (Valve.stages >= 2 && Valve.stages <= 5) {
-    dLs = dLwGCurve.Lookup(dp / P.p1);
-  } else if (Valve.stages == 255) {
-    dLs = -30;
-  }
+  const double dLs = TrimNoiseCorrection();
+  if (Valve.stages == 1) FLj = std::max(0.9 - 0.06 * Valve.ldratio, 0.66);
 
   const double rhos = StandardDensity(P);
   const double rho1 = InletDensity(P);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "models/uCurves.h"
+#include "models/uNoiseSpectrum.h"
 
 namespace IEC60534_Gas {
 
@@ -49,6 +50,9 @@ struct IEC_ValveData {
   bool NoiseIEC = false;        ///< IEC 60534-8-3 noise when true, else the empirical formula
   double PipeAtten = 0;         ///< added by the empirical noise formula [dB]
   bool PlateAtten = false;      ///< restriction plates fitted (empirical noise −6 dB)
+  /// Noise method: "IEC 60534-8-3:2010" predicts by that edition with its
+  /// spectrum; empty keeps the method chosen by `NoiseIEC`.
+  std::string NoiseMethod;
 };
 
 /// Process data of one gas operating condition.
@@ -66,6 +70,8 @@ struct IEC_CompressibleProcessData {
   double D1 = 0;      ///< inlet pipe inside diameter [mm]
   double D2 = 0;      ///< outlet pipe inside diameter [mm]
   double tp2 = 0;     ///< outlet pipe wall thickness [mm]
+  double PipeSoundSpeed = 5000;  ///< speed of sound in the outlet pipe wall [m/s] (steel)
+  double PipeDensity = 7800;     ///< density of the outlet pipe wall [kg/m³] (steel)
 };
 
 /// Stage interaction factor k (K1) and reheat factor r (K2) of the
@@ -141,7 +147,11 @@ class IEC_CompressibleFlow {
   double Wa = 0;   ///< sound power [W]
   double fp = 0;   ///< peak frequency [Hz]
   double Lpi = 0;  ///< internal sound pressure level [dB]
-  double TL = 0;   ///< transmission loss of the outlet pipe wall [dB]
+  double TL = 0;   ///< transmission loss of the outlet pipe wall [dB]; by the 2010
+                   ///< edition, in the band of the peak frequency
+  /// Third-octave spectrum at the noise distance [dB(A)] by the 2010 edition,
+  /// whose energy sum is `Noise`; empty with the other methods.
+  std::vector<rSpectrumBand> Spectrum;
 
  protected:
   struct DiffuserCurves {};
@@ -168,6 +178,9 @@ class IEC_CompressibleFlow {
   double Reynolds(double C, double Fd, double FL) const;
   void CalculateIECNoise();
   void CalculateEmpiricalNoise();
+  void CalculateEditionNoise();
+  /// Level correction of a multi-stage or low-noise trim [dB].
+  double TrimNoiseCorrection() const;
 };
 
 /// A fixed restriction (restriction plate) of rated Cv `Valve.Cv`: finds the

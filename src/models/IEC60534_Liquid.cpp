@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "models/IEC60534_8_4.h"
+#include "models/IEC60534_8_4_2015.h"
 #include "models/uFlowModelSupport.h"
 #include "platform/uErrors.h"
 
@@ -182,9 +183,43 @@ void IEC_IncompressibleFlow::FlowCoefficientStep() {
   if (P.p2 < P.Pv) Warnings.emplace_back("Flashing");
 }
 
+bool IEC_IncompressibleFlow::EditionNoise() {
+  const auto& P = Process;
+  if (IEC60534_8_4_2015::Flashing(P.p1, P.p2, P.Pv)) return false;
+  IEC60534_8_4_2015::rHydrodynamicNoiseInputs in;
+  in.m = P.Q / 3600 * P.rho;
+  in.p1 = P.p1;
+  in.p2 = P.p2;
+  in.pv = P.Pv;
+  in.rho = P.rho;
+  in.c = P.c;
+  in.Cv = Cv;
+  in.FL = Fl;
+  in.Fd = FdCurve.Lookup(PercentOpen / 100);
+  in.xFz = xfz;
+  in.d = Valve.Dnom;
+  in.Di = P.di2;
+  in.ts = (P.do2 - P.di2) / 2;
+  if (!(in.ts > 0)) throw xError("Error with pipe thickness.");
+  in.pipeDensity = P.PipeDensity;
+  in.pipeSoundSpeed = P.PipeSoundSpeed;
+  const auto r = IEC60534_8_4_2015::Predict(in);
+  // Distance, attenuation and the low-noise trim apply to every band alike.
+  const double shift = -IEC60534_8_4::DistanceCorrection(Valve.NoiseDistance) -
+                       Valve.NoiseAttenuation - (Valve.stages == 255 ? 20 : 0);
+  Noise = r.LpAe1m + shift;
+  Spectrum = SpectrumBands(r.LA, shift);
+  return true;
+}
+
 void IEC_IncompressibleFlow::NoiseStep() {
   const auto& P = Process;
   const auto& V = Valve;
+  Spectrum.clear();
+  if (V.NoiseMethod == IEC60534_8_4_2015::kMethodName) {
+    if (!EditionNoise()) Noise = 0;  // flashing outlet: no prediction
+    return;
+  }
   if (V.NoiseIEC) {
     IEC60534_8_4::rHydrodynamicNoiseInputs in;
     in.p1 = P.p1;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "models/uCurves.h"
+#include "models/uNoiseSpectrum.h"
 
 namespace IEC60534_Liquid {
 
@@ -41,6 +42,9 @@ struct IEC_ValveData {
   bool NoiseIEC = false;        ///< IEC noise method; false: empirical method
   double PipeAtten = 0;         ///< pipe term of the empirical method [dB]
   bool PlateAtten = false;      ///< restriction plates fitted (empirical −6 dB)
+  /// Noise method: "IEC 60534-8-4:2015" predicts by that edition with its
+  /// spectrum; empty keeps the method chosen by `NoiseIEC`.
+  std::string NoiseMethod;
 };
 
 struct IEC_IncompressibleProcessData {
@@ -57,6 +61,8 @@ struct IEC_IncompressibleProcessData {
   double di1 = 0;     ///< inlet pipe inside diameter [mm]
   double di2 = 0;     ///< outlet pipe inside diameter [mm]
   double do2 = 0;     ///< outlet pipe outside diameter [mm]
+  double PipeDensity = 7800;     ///< density of the outlet pipe wall [kg/m³] (steel)
+  double PipeSoundSpeed = 5000;  ///< speed of sound in the outlet pipe wall [m/s] (steel)
 };
 
 inline constexpr double N1 = 0.0865;   ///< Cv, m³/h, kPa
@@ -109,6 +115,10 @@ class IEC_IncompressibleFlow {
   double Fl = 0;                      ///< FL at the final opening
   double xfz = 0;                     ///< FL² · Fi
   std::vector<std::string> Warnings;  ///< in the order raised
+  /// Third-octave spectrum at the noise distance [dB(A)] by the 2015 edition,
+  /// whose energy sum is `Noise`; empty with the other methods and when the
+  /// outlet flashes.
+  std::vector<rSpectrumBand> Spectrum;
 
   IEC_ValveData Valve;
   IEC_IncompressibleProcessData Process;
@@ -133,6 +143,8 @@ class IEC_IncompressibleFlow {
   void CheckProcess() const;
   void FlowCoefficientStep();
   void NoiseStep();
+  /// The noise step by IEC 60534-8-4:2015; false when the outlet flashes.
+  bool EditionNoise();
   void PowerStep();
   void CavitationIndexStep();
   void VelocityStep();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "item/uItemDocument.h"
 #include "item/uPageArgs.h"
@@ -11,6 +12,7 @@
 #include "pdf/uPDFDocBlocks.h"
 #include "pdf/uPDFUtils.h"
 #include "platform/uErrors.h"
+#include "sizing/uCalculation_Phase.h"
 #include "sizing/uCharacteristic.h"
 
 namespace {
@@ -246,29 +248,36 @@ void xPDFValvePage::FillProcess(pugi::xml_node process, int first, int last) {
   for (std::size_t column = 0; column < group.size() && column < ProcessHead.size(); ++column)
     ProcessHead[column] = "Condition " + std::to_string(first + static_cast<int>(column));
 
-  const ProcessTable table = RowsOfPhase(ReadChildText(process, "phase"));
-  for (std::size_t r = 0; r < table.count; ++r) {
+  const std::string phase = ReadChildText(process, "phase");
+  const std::string method = PhaseItem::NoiseMethodUsed(process, phase);
+  const ProcessTable table = RowsOfPhase(phase);
+  std::size_t line = 0;
+  for (std::size_t r = 0; r < table.count; ++r, ++line) {
     const ProcessRow& row = table.rows[r];
-    ProcessField[r] = row.label ? row.label : UnitName(process, "vc");
-    ProcessUnit[r] = row.unitFrom == UnitFrom::Units     ? UnitName(process, row.unit)
-                     : row.unitFrom == UnitFrom::Literal ? row.unit
-                                                         : "";
+    ProcessField[line] = row.label ? row.label : UnitName(process, "vc");
+    ProcessUnit[line] = row.unitFrom == UnitFrom::Units     ? UnitName(process, row.unit)
+                        : row.unitFrom == UnitFrom::Literal ? row.unit
+                                                            : "";
     for (std::size_t column = 0; column < group.size() && column < 3; ++column) {
       const pugi::xml_node parent =
           row.subsection ? group[column].child(row.subsection) : group[column];
-      ProcessValue[column][r] = ReadChildDisplay(parent, row.element);
+      ProcessValue[column][line] = ReadChildDisplay(parent, row.element);
     }
+    // A noise by a current edition says so on the line beneath its figures.
+    if (!method.empty() && std::string_view(row.element) == "noise")
+      ProcessValue[0][++line] = "by " + method;
   }
 
   if (!ReadChildBoolean(process, "pdfwarnings")) return;
+  const std::size_t notes = std::max<std::size_t>(line, 15);
   bool any = false;
   for (std::size_t column = 0; column < group.size() && column < 3; ++column)
-    for (int w = 0; w < 3; ++w) {
+    for (std::size_t w = 0; w < 3; ++w) {
       const std::string warning = ReadChildText(group[column], "warning" + std::to_string(w + 1));
-      ProcessValue[column][15 + w] = warning;
+      ProcessValue[column][notes + w] = warning;
       any = any || !warning.empty();
     }
-  if (any) ProcessField[15] = "Notes";
+  if (any) ProcessField[notes] = "Notes";
 }
 
 void xPDFValvePage::FillFluid(pugi::xml_node process, int first, int last) {

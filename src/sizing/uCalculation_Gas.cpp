@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "models/IEC60534_8_3_2010.h"
 #include "models/IEC60534_Gas.h"
 #include "reference/uConverters.h"
 #include "item/uItemDocument.h"
@@ -98,6 +99,7 @@ void xCalculation_Gas::CalculateValve(const xPageArgs& Args) {
   valve.dLwGTable = ReadChildText(v, "dLwG");
   if (valve.dLwGTable.empty()) valve.dLwGTable = "0\\0\\1\\0\\";
   ReadNoiseSettings(process, valve);
+  valve.NoiseMethod = NoiseMethod(process, IEC60534_8_3_2010::kMethodName);
   valve.PlateAtten = PlatesFitted(process);
 
   const double maxNoise = MaxNoise(process);
@@ -107,6 +109,7 @@ void xCalculation_Gas::CalculateValve(const xPageArgs& Args) {
     const bool fast = model.Mach > kMaxMach;
     WriteCommonResults(Args, process, condition, model.Cv, model.PercentOpen, model.Noise, maxNoise,
                        model.dp);
+    WriteNoiseSpectrum(condition, model.Spectrum);
     WriteResultTo(condition, "dpchoked", PressureDifference(Args, process, model.dpchoked));
     WriteResultTo(
         condition, "power",
@@ -144,6 +147,7 @@ void xCalculation_Gas::SelectDiffuser(const xPageArgs& Args, xQuery& Diffusers, 
   valve.kW = 1e12;
   valve.FiFactor = 0;
   ReadNoiseSettings(process, valve);
+  valve.NoiseMethod = NoiseMethod(process, IEC60534_8_3_2010::kMethodName);
   valve.PlateAtten = false;
   // The plate sits in the outlet line on both sides.
   setting.D1 = setting.D2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "models/IEC60534_8_4_2015.h"
 #include "models/IEC60534_Liquid.h"
 #include "reference/uConverters.h"
 #include "item/uItemDocument.h"
@@ -78,6 +79,7 @@ void xCalculation_Liquid::CalculateValve(const xPageArgs& Args) {
   valve.EtaF = ReadChildFloat(v, "etaf");
   valve.DeltaLF = ReadChildText(v, "deltalf");
   ReadNoiseSettings(process, valve);
+  valve.NoiseMethod = NoiseMethod(process, IEC60534_8_4_2015::kMethodName);
   valve.PlateAtten = PlatesFitted(process);
 
   const std::string pressureUnit = Unit(process, "pressure");
@@ -87,6 +89,7 @@ void xCalculation_Liquid::CalculateValve(const xPageArgs& Args) {
     model.Calculate();
     WriteCommonResults(Args, process, condition, model.Cv, model.PercentOpen, model.Noise, maxNoise,
                        model.dp);
+    WriteNoiseSpectrum(condition, model.Spectrum);
     WriteResultTo(condition, "dpchoked", PressureDifference(Args, process, model.dpchoked));
     WriteResultTo(condition, "dpcavitation", PressureDifference(Args, process, model.dpcavitation));
     WriteResultTo(
@@ -126,6 +129,7 @@ void xCalculation_Liquid::SelectDiffuser(const xPageArgs& Args, xQuery& Diffuser
   valve.EtaF = 1e-8;
   valve.DeltaLF = "0\\0\\1\\0\\";
   ReadNoiseSettings(process, valve);
+  valve.NoiseMethod = NoiseMethod(process, IEC60534_8_4_2015::kMethodName);
   valve.PlateAtten = false;
 
   const std::string outlet = PlateOutletName(Plates, Plate);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "models/IEC60534_8_3_2010.h"
+#include "models/IEC60534_8_4_2015.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "reference/uConverters.h"
@@ -109,6 +111,47 @@ bool NoiseIEC(pugi::xml_node process) {
 double MaxNoise(pugi::xml_node process) {
   // The process page creates the limit as 85 dBA.
   return ReadChildText(process, "maxnoise").empty() ? 85.0 : ReadChildFloat(process, "maxnoise");
+}
+
+std::string NoiseMethod(pugi::xml_node process, const char* edition) {
+  return ReadChildText(process, "noisemethod") == edition ? std::string(edition) : std::string();
+}
+
+std::string NoiseMethodUsed(pugi::xml_node process, const std::string& phase) {
+  if (phase == "Liquid") return NoiseMethod(process, IEC60534_8_4_2015::kMethodName);
+  if (phase == "Gas") return NoiseMethod(process, IEC60534_8_3_2010::kMethodName);
+  return {};
+}
+
+void WriteNoiseSpectrum(pugi::xml_node condition, const std::vector<rSpectrumBand>& spectrum) {
+  if (spectrum.empty()) {
+    condition.remove_child("noisespectrum");
+    return;
+  }
+  std::string text;
+  for (const auto& band : spectrum)
+    text += FloatToTextC(band.f) + "\\" + FloatToTextC(band.LA) + "\\";
+  FindOrAddChild(condition, "noisespectrum").text().set(text.c_str());
+}
+
+std::vector<rSpectrumBand> ReadNoiseSpectrum(pugi::xml_node condition) {
+  const std::string text = ReadChildText(condition, "noisespectrum");
+  std::vector<double> numbers;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\\', start);
+    if (end == std::string::npos) return {};
+    try {
+      numbers.push_back(TextToFloat(std::string_view(text).substr(start, end - start), '.'));
+    } catch (const xError&) {
+      return {};
+    }
+    start = end + 1;
+  }
+  if (numbers.size() % 2 != 0) return {};
+  std::vector<rSpectrumBand> bands;
+  for (std::size_t i = 0; i < numbers.size(); i += 2) bands.push_back({numbers[i], numbers[i + 1]});
+  return bands;
 }
 
 double NoiseDistance(pugi::xml_node process) {

@@ -14,6 +14,7 @@
 #include "reference/uDatabase.h"
 #include "item/uItemDocument.h"
 #include "item/uPageArgs.h"
+#include "models/uNoiseSpectrum.h"
 
 class xCalculation_Phase {
  public:
@@ -119,6 +120,21 @@ void WriteCommonResults(const xPageArgs& Args, pugi::xml_node process, pugi::xml
                         double Cv, double percentOpen, double noise, double maxNoise, double dp);
 /// Writes `value` as the element's text and sets `sigfigs` 3, other attributes untouched.
 void WritePressureKeepingAttributes(pugi::xml_node element, double value);
+
+/// The noise method the item chose (process/noisemethod), when it is
+/// `edition`, the current edition for the phase being sized; otherwise empty:
+/// "Standard", absent or another phase's edition keep the described method.
+std::string NoiseMethod(pugi::xml_node process, const char* edition);
+/// The current edition sizing uses for `phase` ("Liquid" or "Gas") when the
+/// item chose it; empty when the described method gives the noise.
+std::string NoiseMethodUsed(pugi::xml_node process, const std::string& phase);
+/// Writes the condition's third-octave noise spectrum as `noisespectrum`:
+/// frequency and level pairs, each number followed by a backslash, with "."
+/// decimals; removes it when there is none.
+void WriteNoiseSpectrum(pugi::xml_node condition, const std::vector<rSpectrumBand>& spectrum);
+/// The spectrum WriteNoiseSpectrum wrote; empty when there is none or the
+/// text is not a list of number pairs.
+std::vector<rSpectrumBand> ReadNoiseSpectrum(pugi::xml_node condition);
 
 /// The noise settings of `process` into a valve record of any phase.
 double NoiseDistance(pugi::xml_node process);

@@ -1,5 +1,6 @@
 #include "wizard/fChart.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 
 #include <algorithm>
@@ -54,6 +55,24 @@ void TChart::SetXRange(double min, double max) {
 void TChart::SetYRange(double min, double max) {
   fixedY_ = true;
   axisY_->setRange(min, max);
+}
+
+void TChart::SetXLabels(const std::vector<std::pair<double, QString>>& labels) {
+  if (labels.empty()) return;
+  // A category axis is a value axis that draws its labels only where told.
+  auto* axis = new QCategoryAxis;
+  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  axis->setStartValue(labels.front().first);
+  for (const auto& [value, text] : labels) axis->append(text, value);
+  axis->setTitleText(axisX_->titleText());
+  const QList<QAbstractSeries*> series = chart()->series();
+  for (QAbstractSeries* s : series) s->detachAxis(axisX_);
+  chart()->removeAxis(axisX_);
+  delete axisX_;
+  axisX_ = axis;
+  chart()->addAxis(axisX_, Qt::AlignBottom);
+  for (QAbstractSeries* s : series) s->attachAxis(axisX_);
+  SetXRange(labels.front().first, labels.back().first);
 }
 
 QXYSeries* TChart::Attach(QXYSeries* series, const QColor& colour, const QString& name) {

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QValueAxis>
 
+#include <utility>
 #include <vector>
 
 class TChart : public QChartView {
@@ -28,6 +29,10 @@ class TChart : public QChartView {
   void SetXRange(double min, double max);
   /// A fixed range of the vertical axis; otherwise it spans the data.
   void SetYRange(double min, double max);
+  /// Labels the horizontal axis only at the given values, each with its
+  /// text (a logarithmic frequency axis labelled in Hz), and fixes its range
+  /// to the first and last of them.
+  void SetXLabels(const std::vector<std::pair<double, QString>>& labels);
 
   /// A line through the points of the series, in `colour`.
   QLineSeries* AddLine(const QColor& colour, const QString& name = {});

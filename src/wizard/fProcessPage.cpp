@@ -280,6 +280,11 @@ void TProcessPage::BuildControls() {
                                QStringLiteral("4m")});
   connect(listNoiseDistance, &QComboBox::activated, this,
           [this](int index) { Change([&] { details_->SetNoiseDistance(index + 1); }); });
+  listNoiseMethod = Combo("listNoiseMethod", noise);
+  connect(listNoiseMethod, &QComboBox::activated, this, [this](int) {
+    const std::string method = listNoiseMethod->currentText().toStdString();
+    Change([&] { details_->SetNoiseMethod(method); });
+  });
   gridAtmPress = Grid("gridAtmPress", noise);
   gridAtmPress->setRowCount(1);
   gridAtmPress->setColumnCount(1);
@@ -295,9 +300,11 @@ void TProcessPage::BuildControls() {
   noiseLayout->addWidget(gridNoise, 0, 0, 1, 3);
   noiseLayout->addWidget(new QLabel(QStringLiteral("Noise Distance"), noise), 1, 0);
   noiseLayout->addWidget(listNoiseDistance, 1, 1);
-  noiseLayout->addWidget(new QLabel(QStringLiteral("Atmospheric Pressure"), noise), 2, 0);
-  noiseLayout->addWidget(gridAtmPress, 2, 1);
-  noiseLayout->addWidget(lblPAtm, 2, 2);
+  noiseLayout->addWidget(new QLabel(QStringLiteral("Noise Method"), noise), 2, 0);
+  noiseLayout->addWidget(listNoiseMethod, 2, 1, 1, 2);
+  noiseLayout->addWidget(new QLabel(QStringLiteral("Atmospheric Pressure"), noise), 3, 0);
+  noiseLayout->addWidget(gridAtmPress, 3, 1);
+  noiseLayout->addWidget(lblPAtm, 3, 2);
   if (kind_ == xProcessKind::TwoPhase)
     noiseLayout->addWidget(
         new QLabel(QStringLiteral("Insulation attenuates about 2 dBA per inch (25 mm)."), noise), 3, 0, 1, 3);
@@ -352,6 +359,7 @@ void TProcessPage::FillLists() {
   Fill(LookupPipeOut, d.PipeSizes, d.PipeOut.Size);
   Fill(LookupScheduleOut, d.PipeOut.Schedules, d.PipeOut.Schedule);
   listNoiseDistance->setCurrentIndex(d.NoiseDist - 1);
+  Fill(listNoiseMethod, d.NoiseMethods(), d.NoiseMethod);
   chkConvert->setChecked(d.Check("convert"));
   chkPressureDrop->setChecked(d.Check("pressuredrop"));
   if (chkSaturated) chkSaturated->setChecked(d.Check("saturated"));

@@ -47,6 +47,7 @@ class TProcessPage : public TFramePage {
   QComboBox* LookupScheduleIn = nullptr;
   QComboBox* LookupScheduleOut = nullptr;
   QComboBox* listNoiseDistance = nullptr;
+  QComboBox* listNoiseMethod = nullptr;
   QLabel* lblPAtm = nullptr;
   bool Loading = false;
 

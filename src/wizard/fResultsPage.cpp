@@ -4,6 +4,11 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "item/uItemDocument.h"
 #include "platform/uErrors.h"
 #include "platform/uUserDialogs.h"
@@ -22,7 +27,9 @@ namespace {
     PageClass::ResultsTwoPhase,
     [](QWidget* owner, const xPageArgs& args) { return new TResultsPage_TwoPhase(owner, args); });
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 QPushButton* SmallButton(const char* name, QWidget* parent) {
   auto* button = new QPushButton(QStringLiteral("···"), parent);
@@ -86,9 +93,31 @@ TResultsPage::TResultsPage(QWidget* owner, const xPageArgs& arguments, const cha
   choice->addWidget(chkBespoke, 0, 4);
   choice->addWidget(chkPDFWarnings, 1, 4);
   choice->setColumnStretch(5, 1);
+  lblNoiseMethod = new QLabel(this);
+  lblNoiseMethod->setObjectName(QStringLiteral("lblNoiseMethod"));
+  chartSpectrum = new TChart(this);
+  chartSpectrum->setObjectName(QStringLiteral("chartSpectrum"));
+  chartSpectrum->SetAxisTitles(QStringLiteral("Frequency (Hz)"), QStringLiteral("dB(A)"));
+  // Octave centres on a logarithmic axis, 10 Hz to 25 kHz.
+  const std::pair<double, const char*> kOctaves[] = {
+      {10, ""},    {16, "16"}, {31.5, "31.5"}, {63, "63"}, {125, "125"},   {250, "250"},
+      {500, "500"}, {1000, "1k"}, {2000, "2k"}, {4000, "4k"}, {8000, "8k"}, {16000, "16k"},
+      {25000, ""}};
+  std::vector<std::pair<double, QString>> octaves;
+  for (const auto& [f, label] : kOctaves)
+    octaves.emplace_back(std::log10(f), QString::fromLatin1(label));
+  chartSpectrum->SetXLabels(octaves);
+  chartSpectrum->AxisY()->setTickCount(8);  // every 10 dB over the 70 dB shown
+  chartSpectrum->setMinimumHeight(220);
+  spectrumLine_ = chartSpectrum->AddLine(QColor(0, 0, 160));
+  spectrumPoints_ = chartSpectrum->AddPoints(QColor(0, 0, 160), 6);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choice);
   layout->addWidget(ConditionGrid, 1);
+  layout->addWidget(lblNoiseMethod);
+  layout->addWidget(chartSpectrum, 1);
+  connect(ConditionGrid, &QTableWidget::currentCellChanged, this,
+          [this](int, int column) { ShowSpectrum(column); });
 
   // A failure here (an unreadable item, the database) leaves the
   // constructor: the wizard reports the page as not loaded.
@@ -97,9 +126,8 @@ TResultsPage::TResultsPage(QWidget* owner, const xPageArgs& arguments, const cha
   nPageEnabled = Results->NextEnabled();
   chkPDFWarnings->setChecked(ReadChildBoolean(process, "pdfwarnings"));
 
-  connect(listValveSize, &QComboBox::textActivated, this, [this](const QString& size) {
-    Run([&] { Results->ChooseSize(size.toStdString()); });
-  });
+  connect(listValveSize, &QComboBox::textActivated, this,
+          [this](const QString& size) { Run([&] { Results->ChooseSize(size.toStdString()); }); });
   connect(listValveCv, &QComboBox::activated, this,
           [this](int index) { Run([&] { Results->ChooseCv(index); }); });
   connect(chkBespoke, &QCheckBox::toggled, this, [this](bool on) {
@@ -185,7 +213,29 @@ void TResultsPage::ShowResults() {
   lblBespokeSize->setText(Q(ReadChildText(valve, "size")));
   lblBespokeCv->setText(Q(ReadChildDisplay(valve, "vc")));
   lblBespokeModel->setText(Q(ReadChildText(valve, "name")));
+  lblNoiseMethod->setText(Q(NoiseMethodCaption(process, Results->Phase)));
+  ShowSpectrum(std::max(ConditionGrid->currentColumn(), 0));
   Loading = false;
+}
+
+void TResultsPage::ShowSpectrum(int index) {
+  const auto bands = ConditionSpectrum(Results->Process, index);
+  chartSpectrum->setVisible(!bands.empty());
+  if (bands.empty()) return;
+  std::vector<QPointF> points;
+  for (const auto& band : bands) points.emplace_back(std::log10(band.f), band.LA);
+  chartSpectrum->SetTitle(
+      Q(ReadChildText(PhaseItem::Conditions(Results->Process)[static_cast<std::size_t>(index)],
+                      "title") +
+        ": third-octave noise spectrum at the noise distance"));
+  // The 60 dB below the loudest band, in whole tens: bands far below it add
+  // nothing to the level and would only squash the shape.
+  double peak = -1e9;
+  for (const auto& band : bands) peak = std::max(peak, band.LA);
+  const double top = std::ceil((peak + 5) / 10) * 10;
+  chartSpectrum->SetYRange(top - 70, top);
+  chartSpectrum->SetPoints(spectrumLine_, points);
+  chartSpectrum->SetPoints(spectrumPoints_, points);
 }
 
 void TResultsPage::ToggleBespoke(bool checked) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "wizard/fCellGrid.h"
+#include "wizard/fChart.h"
 #include "wizard/fFramePage.h"
 #include "wizard/uResultsPage.h"
 
@@ -33,6 +34,9 @@ class TResultsPage : public TFramePage {
   QPushButton* btnCharacteristic;
   QCheckBox* chkPDFWarnings;
   QCheckBox* chkBespoke;
+  QLabel* lblNoiseMethod;
+  /// The noise spectrum of the condition selected in the grid.
+  TChart* chartSpectrum;
   std::unique_ptr<xResultsPage> Results;
 
   /// The valve summary closed with OK: a bespoke valve is calculated again.
@@ -47,8 +51,12 @@ class TResultsPage : public TFramePage {
   void ToggleBespoke(bool checked);
   void EditBespoke();
   void ShowCharacteristic();
+  /// Draws the spectrum of condition `index`; hides the chart when it has none.
+  void ShowSpectrum(int index);
 
   bool Loading = false;
+  QLineSeries* spectrumLine_ = nullptr;
+  QScatterSeries* spectrumPoints_ = nullptr;
 };
 
 class TResultsPage_Liquid : public TResultsPage {

@@ -7,6 +7,8 @@
 #include "item/uItemDocument.h"
 #include "item/uPageManagement.h"
 #include "models/Compressibility.h"
+#include "models/IEC60534_8_3_2010.h"
+#include "models/IEC60534_8_4_2015.h"
 #include "models/uFluids.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
@@ -199,6 +201,8 @@ xProcessDetails::xProcessDetails(const xPageArgs& args, xProcessKind kind)
   NoiseDist = ReadChildText(process, "noisedist").empty()
                   ? 1
                   : static_cast<int>(std::clamp(ReadChildInteger(process, "noisedist"), 1LL, 4LL));
+  NoiseMethod = "Standard";
+  SetNoiseMethod(ReadChildText(process, "noisemethod"));
   AtmPressure = ReadValue(process, "atmpressure");
   if (!AtmPressure.set) {
     AtmPressure = {args_.Units.Pressure->convertDifferential(CalcUnit::Pressure, UnitPress, 101.325),
@@ -622,6 +626,26 @@ void xProcessDetails::SetNoiseDistance(int metres) {
   ChangePressureUnit(UnitPress);
 }
 
+std::vector<std::string> xProcessDetails::NoiseMethods() const {
+  switch (kind_) {
+    case xProcessKind::Liquid:
+      return {"Standard", IEC60534_8_4_2015::kMethodName};
+    case xProcessKind::Gas:
+      return {"Standard", IEC60534_8_3_2010::kMethodName};
+    default:
+      return {"Standard"};  // the two-phase model predicts no noise
+  }
+}
+
+void xProcessDetails::SetNoiseMethod(const std::string& method) {
+  const auto offered = NoiseMethods();
+  const std::string chosen =
+      std::find(offered.begin(), offered.end(), method) != offered.end() ? method : "Standard";
+  if (chosen == NoiseMethod) return;
+  NoiseMethod = chosen;
+  if (!loading_) Flag(false, false, false, false, true);
+}
+
 // ---- units -----------------------------------------------------------------
 
 void xProcessDetails::ChangePressureUnit(const std::string& unit) {
@@ -877,5 +901,6 @@ void xProcessDetails::SaveData() {
   WriteValue(FindOrAddChild(process, "maxnoise"), MaxNoise);
   WriteValue(FindOrAddChild(process, "noiseattenuation"), NoiseAttenuation);
   WriteText(FindOrAddChild(process, "noisedist"), std::to_string(NoiseDist));
+  WriteText(FindOrAddChild(process, "noisemethod"), NoiseMethod);
   WriteValue(FindOrAddChild(process, "atmpressure"), AtmPressure);
 }

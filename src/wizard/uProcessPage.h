@@ -176,6 +176,11 @@ class xProcessDetails {
   xProcessValue MaxNoise, NoiseAttenuation, AtmPressure;
   /// 1 to 4 metres.
   int NoiseDist = 1;
+  /// The noise method, one of NoiseMethods().
+  std::string NoiseMethod = "Standard";
+  /// "Standard" (the described method) and, for liquid and gas, the current
+  /// IEC edition of that phase; two-phase offers "Standard" only.
+  std::vector<std::string> NoiseMethods() const;
 
   /// The grid cell of condition `column`, row `row`.
   xProcessValue& Cell(int row, int column) { return Columns.at(column).cells.at(row); }
@@ -215,6 +220,8 @@ class xProcessDetails {
   void SetConvert(bool checked);
   void SetSaturated(bool checked);
   void SetNoiseDistance(int metres);
+  /// Another noise method; one not offered for the phase keeps "Standard".
+  void SetNoiseMethod(const std::string& method);
   void ChangePressureUnit(const std::string& unit);
   void ChangeTempUnit(const std::string& unit);
   void ChangeLiquidFlowUnit(const std::string& unit);

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 /// The specification elements, created where the specification page puts
 /// them when an item lacks them.
 void EnsureSpecification(pugi::xml_node process) {
@@ -111,7 +110,9 @@ xResultsPage::xResultsPage(const xPageArgs& args)
   Valves.First();
 }
 
-bool xResultsPage::NextEnabled() const { return ReadChildBoolean(Process, "linearactuator"); }
+bool xResultsPage::NextEnabled() const {
+  return ReadChildBoolean(Process, "linearactuator");
+}
 
 std::vector<std::string> xResultsPage::SizeList() const {
   std::vector<std::string> list = {kAutoSize};
@@ -123,11 +124,14 @@ std::vector<std::string> xResultsPage::CvDisplay() const {
   const std::string unit = PhaseItem::Unit(Process, "vc");
   std::vector<std::string> list;
   for (double cv : cvValues_)
-    list.push_back(SigFigText(4, Args.Units.FlowCapacity->convert(CalcUnit::FlowCapacity, unit, cv)));
+    list.push_back(
+        SigFigText(4, Args.Units.FlowCapacity->convert(CalcUnit::FlowCapacity, unit, cv)));
   return list;
 }
 
-std::string xResultsPage::ModelName() const { return Valves.FieldByName("Name").AsString(); }
+std::string xResultsPage::ModelName() const {
+  return Valves.FieldByName("Name").AsString();
+}
 
 bool xResultsPage::Bespoke() const {
   return ReadChildBoolean(Process.child("valve"), "bespoke");
@@ -262,8 +266,7 @@ eShowChoice xResultsPage::ShowChoice() {
     ChooseSize(kAutoSize);
     return eShowChoice::AutoSized;
   }
-  const auto cv =
-      std::find(CvList.begin(), CvList.end(), Valves.FieldByName("MaxCv").AsString());
+  const auto cv = std::find(CvList.begin(), CvList.end(), Valves.FieldByName("MaxCv").AsString());
   ChooseCv(static_cast<int>(cv - CvList.begin()), false);
   Valves.Locate("Name", {xValue(name)});
   if (!valveRecalc) return eShowChoice::CatalogueShown;
@@ -271,4 +274,15 @@ eShowChoice xResultsPage::ShowChoice() {
   // again before the conditions are calculated.
   SelectCurrent();
   return eShowChoice::CatalogueRecalculated;
+}
+
+std::string NoiseMethodCaption(pugi::xml_node process, const std::string& phase) {
+  const std::string method = PhaseItem::NoiseMethodUsed(process, phase);
+  return "Noise method: " + (method.empty() ? std::string("Standard") : method);
+}
+
+std::vector<rSpectrumBand> ConditionSpectrum(pugi::xml_node process, int index) {
+  const auto conditions = PhaseItem::Conditions(process);
+  if (index < 0 || index >= static_cast<int>(conditions.size())) return {};
+  return PhaseItem::ReadNoiseSpectrum(conditions[static_cast<std::size_t>(index)]);
 }

@@ -54,6 +54,13 @@ std::vector<rResultRow> ResultRows(const xPageArgs& args, const std::string& pha
 /// The cell of `element` (a path such as "liquid/flow") under `condition`.
 rResultCell ResultCell(pugi::xml_node condition, const std::string& element);
 
+/// "Noise method: " and the method the item's noise results come from:
+/// the current IEC edition of the phase when the item chose it, else "Standard".
+std::string NoiseMethodCaption(pugi::xml_node process, const std::string& phase);
+/// The third-octave noise spectrum of condition `index` (0 first); empty
+/// when the condition has none (the described method, a flashing outlet).
+std::vector<rSpectrumBand> ConditionSpectrum(pugi::xml_node process, int index);
+
 class xResultsPage {
  public:
   /// Reads the specification (creating missing elements where the

@@ -1,9 +1,12 @@
 // The plates page, the results pages, the valve summary and the
 // characteristic viewer on fixture items, each leaving a screenshot.
+#include <QCategoryAxis>
 #include <QComboBox>
 #include <QDir>
+#include <QLineSeries>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "ScriptedDialogs.h"
@@ -61,6 +64,7 @@ class TestResultsPages : public QObject {
   void resultsPagesShowTheSizedValve();
   void valveSummaryEditsABespokeValve();
   void characteristicViewerShowsThePicture();
+  void resultsPageShowsTheNoiseSpectrumOfTheSelectedCondition();
 };
 
 void TestResultsPages::platesPageSizesTwoPlates() {
@@ -157,6 +161,43 @@ void TestResultsPages::characteristicViewerShowsThePicture() {
       if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++red;
     }
   QVERIFY2(red > 200, "the red characteristic curve is drawn");
+}
+
+void TestResultsPages::resultsPageShowsTheNoiseSpectrumOfTheSelectedCondition() {
+  Item item("sizing_liquid.xml");
+  FindOrAddChild(item.Process(), "noisemethod").text().set("IEC 60534-8-4:2015");
+  { TPlatesPage plates(nullptr, item.args); }
+  TResultsPage_Liquid page(nullptr, item.args);
+  QCOMPARE(page.lblNoiseMethod->text(), QStringLiteral("Noise method: IEC 60534-8-4:2015"));
+  QVERIFY(!page.chartSpectrum->isHidden());
+  auto* line = qobject_cast<QLineSeries*>(page.chartSpectrum->chart()->series().at(0));
+  QVERIFY(line);
+  QCOMPARE(line->count(), 33);
+  const double first = line->at(20).y();
+  page.ConditionGrid->setCurrentCell(0, 1);  // the second condition
+  QVERIFY(line->at(20).y() != first);
+  page.ConditionGrid->setCurrentCell(0, 0);
+  // Frequencies on a logarithmic axis labelled in Hz; levels from 70 dB
+  // below a top just above the loudest band.
+  auto* axisX = qobject_cast<QCategoryAxis*>(page.chartSpectrum->AxisX());
+  QVERIFY(axisX);
+  QVERIFY(line->attachedAxes().contains(page.chartSpectrum->AxisX()));
+  QVERIFY(axisX->categoriesLabels().contains(QStringLiteral("1k")));
+  QCOMPARE(axisX->endValue(QStringLiteral("1k")), 3.0);
+  double peak = -1e9;
+  for (const QPointF& p : line->points()) peak = std::max(peak, p.y());
+  const QValueAxis* axisY = page.chartSpectrum->AxisY();
+  QVERIFY(axisY->max() >= peak + 5 && axisY->max() < peak + 15);
+  QCOMPARE(axisY->max() - axisY->min(), 70.0);
+  page.resize(900, 820);
+  Shot(page, "results_noise_spectrum.png");
+
+  // Back to the described method: the chart has nothing to show.
+  FindOrAddChild(item.Process(), "noisemethod").text().set("Standard");
+  item.management->SetValveRecalc(true);
+  TResultsPage_Liquid standard(nullptr, item.args);
+  QCOMPARE(standard.lblNoiseMethod->text(), QStringLiteral("Noise method: Standard"));
+  QVERIFY(standard.chartSpectrum->isHidden());
 }
 
 QTEST_MAIN(TestResultsPages)

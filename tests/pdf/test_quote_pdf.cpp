@@ -379,6 +379,41 @@ TEST_F(QuotePdf, NotesOnlyWhenTheItemAsksForThem) {
   }
 }
 
+TEST_F(QuotePdf, ANoiseByACurrentEditionIsNamedBeneathItsFigures) {
+  struct Case {
+    int item;
+    const char* method;
+    std::size_t noiseRow;
+    const char* beneath;  // the first column of the line under the noise figures
+  };
+  for (const Case& c : {Case{1, "IEC 60534-8-4:2015", 7, "by IEC 60534-8-4:2015"},
+                        Case{2, "IEC 60534-8-3:2010", 6, "by IEC 60534-8-3:2010"},
+                        Case{1, "Standard", 7, nullptr},
+                        Case{2, "IEC 60534-8-4:2015", 6, nullptr}}) {
+    SCOPED_TRACE(std::to_string(c.item) + " " + c.method);
+    FindOrAddChild(Process(c.item), "noisemethod").text().set(c.method);
+    const xPDFValvePage page(Quote(), Item(c.item), c.item, 1, 3);
+    ASSERT_EQ(page.ProcessField[c.noiseRow], "Noise");
+    if (c.beneath) {
+      EXPECT_EQ(page.ProcessField[c.noiseRow + 1], "");
+      EXPECT_EQ(page.ProcessValue[0][c.noiseRow + 1], c.beneath);
+      EXPECT_EQ(page.ProcessField[c.noiseRow + 2], "Power") << "the rows below move down one";
+    } else {
+      EXPECT_EQ(page.ProcessField[c.noiseRow + 1], "Power");
+    }
+  }
+}
+
+TEST_F(QuotePdf, NotesMoveBelowTheNoiseMethodLine) {
+  // The liquid fills 15 lines; its method line makes 16, and the notes follow.
+  FindOrAddChild(Process(1), "noisemethod").text().set("IEC 60534-8-4:2015");
+  const pugi::xml_node first = Process(1).child("conditions").child("condition");
+  const xPDFValvePage page(Quote(), Item(1), 1, 1, 3);
+  EXPECT_EQ(page.ProcessField[15], "% Open");
+  EXPECT_EQ(page.ProcessField[16], "Notes");
+  EXPECT_EQ(page.ProcessValue[0][16], ReadChildText(first, "warning1"));
+}
+
 TEST_F(QuotePdf, ShutOffPressureIsPrintedInThePressureUnitItIsStoredIn) {
   pugi::xml_node actuator = FindOrAddChild(Process(1), "actuator");
   WriteResult(FindOrAddChild(actuator, "pshutoff"), 12.5);

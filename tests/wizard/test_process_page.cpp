@@ -580,3 +580,53 @@ TEST_F(ProcessDetailsTest, ADutyEnteredThroughThePageIsSizedByTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the noise method ------------------------------------------------------
+
+struct NoiseMethodCase {
+  const char* name;
+  const char* phase;
+  xProcessKind kind;
+  std::vector<std::string> offered;
+};
+
+class NoiseMethodChoice : public ProcessDetailsTest,
+                          public ::testing::WithParamInterface<NoiseMethodCase> {};
+
+TEST_P(NoiseMethodChoice, OffersTheEditionOfThePhaseAndSavesIt) {
+  const auto& c = GetParam();
+  Use(NewItem(c.phase));
+  auto page = Open(c.kind);
+  EXPECT_EQ(page->NoiseMethods(), c.offered);
+  EXPECT_EQ(page->NoiseMethod, "Standard");  // absent: the described method
+  management->SetValveRecalc(false);
+  page->SetNoiseMethod(c.offered.back());
+  // Only a change of method makes the results stale.
+  EXPECT_EQ(management->ValveRecalc(), c.offered.size() > 1);
+  page->SaveData();
+  EXPECT_EQ(ReadChildText(Process(), "noisemethod"), c.offered.back());
+  // Reopened, the page shows what was saved.
+  EXPECT_EQ(Open(c.kind)->NoiseMethod, c.offered.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, NoiseMethodChoice,
+    ::testing::Values(
+        NoiseMethodCase{"Liquid", "Liquid", xProcessKind::Liquid,
+                        {"Standard", "IEC 60534-8-4:2015"}},
+        NoiseMethodCase{"Gas", "Gas", xProcessKind::Gas, {"Standard", "IEC 60534-8-3:2010"}},
+        NoiseMethodCase{"TwoPhase", "Two Phase", xProcessKind::TwoPhase, {"Standard"}}),
+    [](const ::testing::TestParamInfo<NoiseMethodCase>& row) { return std::string(row.param.name); });
+
+TEST_F(ProcessDetailsTest, AnEditionOfTheOtherPhaseIsReadAsStandard) {
+  Use(NewItem("Liquid"));
+  FindOrAddChild(Process(), "noisemethod").text().set("IEC 60534-8-3:2010");
+  auto page = Open(xProcessKind::Liquid);
+  EXPECT_EQ(page->NoiseMethod, "Standard");
+  page->SetNoiseMethod("no such method");
+  EXPECT_EQ(page->NoiseMethod, "Standard");
+}
+
+}  // namespace

@@ -297,3 +297,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- the noise method and spectrum -----------------------------------------
+
+struct CaptionCase {
+  const char* name;
+  const char* phase;
+  const char* method;  // process/noisemethod; nullptr: absent
+  const char* caption;
+};
+
+class NoiseMethodCaptionTable : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(NoiseMethodCaptionTable, NamesTheMethodTheResultsComeFrom) {
+  const auto& c = GetParam();
+  pugi::xml_document doc;
+  pugi::xml_node process = doc.append_child("process");
+  if (c.method) process.append_child("noisemethod").text().set(c.method);
+  EXPECT_EQ(NoiseMethodCaption(process, c.phase), c.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, NoiseMethodCaptionTable,
+    ::testing::Values(
+        CaptionCase{"LiquidAbsent", "Liquid", nullptr, "Noise method: Standard"},
+        CaptionCase{"LiquidEdition", "Liquid", "IEC 60534-8-4:2015",
+                    "Noise method: IEC 60534-8-4:2015"},
+        CaptionCase{"LiquidGasEdition", "Liquid", "IEC 60534-8-3:2010", "Noise method: Standard"},
+        CaptionCase{"GasEdition", "Gas", "IEC 60534-8-3:2010", "Noise method: IEC 60534-8-3:2010"},
+        CaptionCase{"TwoPhase", "Two Phase", "IEC 60534-8-3:2010", "Noise method: Standard"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+using ResultsSpectrum = SizingTest;
+
+TEST_F(ResultsSpectrum, EachConditionHasItsOwnSpectrum) {
+  const xPageArgs args = Load("sizing_liquid.xml");
+  FindOrAddChild(Process(args), "noisemethod").text().set("IEC 60534-8-4:2015");
+  auto valves = Catalogue(args);
+  auto calc = Calculation(args);
+  calc->SelectNoDiffuser(args);
+  calc->SizeValve(args, *valves);
+  const auto first = ConditionSpectrum(Process(args), 0);
+  const auto second = ConditionSpectrum(Process(args), 1);
+  ASSERT_EQ(first.size(), 33u);
+  ASSERT_EQ(second.size(), 33u);
+  EXPECT_NE(first[20].LA, second[20].LA);
+  EXPECT_TRUE(ConditionSpectrum(Process(args), 9).empty());
+  EXPECT_TRUE(ConditionSpectrum(Process(args), -1).empty());
+}
+
+}  // namespace

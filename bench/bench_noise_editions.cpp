@@ -1,0 +1,89 @@
+// The current IEC noise editions with their third-octave spectra, per
+// condition: the aerodynamic prediction of IEC 60534-8-3:2010 in each regime
+// and the hydrodynamic prediction of IEC 60534-8-4:2015 below and above
+// cavitation inception; and the whole flow model with the edition chosen.
+#include <benchmark/benchmark.h>
+
+#include "../tests/models/GasExamples.h"
+#include "../tests/models/LiquidExamples.h"
+#include "models/IEC60534_8_3_2010.h"
+#include "models/IEC60534_8_4_2015.h"
+#include "models/IEC60534_Gas.h"
+#include "models/IEC60534_Liquid.h"
+
+namespace {
+
+/// IEC 60534-8-3:2010 Annex A duties, one per regime: mass flow [kg/s] and
+/// outlet pressure [kPa].
+struct RegimeDuty {
+  double m, p2;
+};
+constexpr RegimeDuty kRegimes[6] = {{},          {2.22, 720}, {2.29, 690},
+                                    {2.59, 480}, {1.18, 420}, {1.19, 50}};
+
+void BM_Gas2010WithSpectrum(benchmark::State& state) {
+  const auto& duty = kRegimes[state.range(0)];
+  IEC60534_8_3_2010::rAerodynamicNoiseInputs in;
+  in.m = duty.m;
+  in.p1 = 1000;
+  in.p2 = duty.p2;
+  in.T1 = 450;
+  in.gamma = 1.22;
+  in.M = 19.8;
+  in.Z = 1000 * 19.8 / (5.3 * 8.314 * 450);
+  in.Cv = 90;
+  in.FL = kAnnexAFL;
+  in.Fd = 0.3;
+  in.d = 100;
+  in.Di = 203.1;
+  in.ts = 8;
+  if (IEC60534_8_3_2010::Predict(in).regime != state.range(0))
+    state.SkipWithError("the duty is not in the regime named");
+  for (auto _ : state) benchmark::DoNotOptimize(IEC60534_8_3_2010::Predict(in).LpAe1m);
+}
+BENCHMARK(BM_Gas2010WithSpectrum)->DenseRange(1, 5)->ArgName("regime");
+
+void BM_Liquid2015WithSpectrum(benchmark::State& state) {
+  IEC60534_8_4_2015::rHydrodynamicNoiseInputs in;
+  in.m = 40;
+  in.p1 = 1000;
+  in.p2 = 650;
+  in.pv = 2.32;
+  in.rho = 997;
+  in.c = 1400;
+  in.Cv = 90;
+  in.FL = 0.92;
+  in.Fd = 0.42;
+  in.xFz = state.range(0) ? 0.25 : 0.5;  // cavitating, turbulent
+  in.d = 100;
+  in.Di = 107.1;
+  in.ts = 3.6;
+  if (IEC60534_8_4_2015::Predict(in).cavitating != (state.range(0) != 0))
+    state.SkipWithError("the duty does not cavitate as named");
+  for (auto _ : state) benchmark::DoNotOptimize(IEC60534_8_4_2015::Predict(in).LpAe1m);
+}
+BENCHMARK(BM_Liquid2015WithSpectrum)->Arg(0)->Arg(1)->ArgName("cavitating");
+
+void BM_GasModelWith2010(benchmark::State& state) {
+  AirDuty duty;
+  duty.valve.NoiseMethod = IEC60534_8_3_2010::kMethodName;
+  IEC60534_Gas::IEC_CompressibleFlow model(duty.valve, duty.process);
+  for (auto _ : state) {
+    model.Calculate();
+    benchmark::DoNotOptimize(model.Noise);
+  }
+}
+BENCHMARK(BM_GasModelWith2010);
+
+void BM_LiquidModelWith2015(benchmark::State& state) {
+  auto valve = ExampleValve(150, 0.9, 0.46, 500);
+  valve.NoiseMethod = IEC60534_8_4_2015::kMethodName;
+  IEC60534_Liquid::IEC_IncompressibleFlow model(valve, IecExampleWater(150));
+  for (auto _ : state) {
+    model.Calculate();
+    benchmark::DoNotOptimize(model.Noise);
+  }
+}
+BENCHMARK(BM_LiquidModelWith2015);
+
+}  // namespace

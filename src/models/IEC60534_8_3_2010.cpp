@@ -1,0 +1,195 @@
+#include "models/IEC60534_8_3_2010.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/uErrors.h"
+
+namespace IEC60534_8_3_2010 {
+
+namespace {
+
+constexpr double R = 8314.0;                     // universal gas constant [J/(kmol·K)]
+constexpr double N14 = 4.6e-3;                   // jet diameter with Cv [m]
+constexpr double kAirSoundSpeed = 343;           // c0 outside the pipe [m/s]
+constexpr double kStandardAtmosphere = 101.325;  // ps [kPa]
+constexpr double kPi = std::numbers::pi;
+
+void Require(bool ok, const char* what) {
+  if (!ok) throw xError(FormatMessage("Error calculating noise: the %s must be positive.", what));
+}
+
+void CheckInputs(const rAerodynamicNoiseInputs& in) {
+  Require(in.m > 0, "mass flow");
+  Require(in.p2 > 0 && in.p1 > in.p2, "pressure drop");
+  Require(in.T1 > 0, "temperature");
+  Require(in.gamma > 1, "ratio of specific heats less one");
+  Require(in.M > 0, "molar mass");
+  Require(in.Z > 0, "compressibility factor");
+  Require(in.Cv > 0, "flow coefficient");
+  Require(in.FL > 0 && in.Fd > 0, "recovery factor and valve style modifier");
+  Require(in.d > 0 && in.Di > 0 && in.ts > 0, "valve outlet, pipe and wall size");
+  Require(in.pa > 0 && in.pipeSoundSpeed > 0 && in.pipeDensity > 0,
+          "atmospheric pressure, pipe sound speed and pipe density");
+}
+
+/// Transmission of the pipe wall at the band centre f as an energy factor
+/// (TL = 10 lg of it), with the frequency factors Gx and Gy of the ring
+/// frequency fr, the first coincidence frequency fo and the coincidence
+/// frequency fg, and the wall's structural damping ηs = √(0.01 Hz ÷ f).
+struct xPipeWall {
+  xPipeWall(double c2_, double rho2_, double Di, double ts_, double cs, double rhos_, double pa)
+      : c2(c2_), rho2(rho2_), ts(ts_), rhos(rhos_) {
+    fr = cs / (kPi * Di);
+    fo = fr / 4 * (c2 / kAirSoundSpeed);
+    fg = std::sqrt(3.0) * kAirSoundSpeed * kAirSoundSpeed / (kPi * ts * cs);
+    GxBelowFo = std::cbrt((fo / fr) * (fo / fr));
+    scale = 8.25e-7 * (pa / kStandardAtmosphere);
+  }
+  double Transmission(double f) const {
+    double Gx, Gy;
+    if (f < fo) {
+      const double r = f / fo;
+      Gx = GxBelowFo * (r * r) * (r * r);
+      Gy = fo < fg ? fo / fg : 1;
+    } else {
+      Gx = f < fr ? std::sqrt(f / fr) : 1;
+      Gy = f < fg ? f / fg : 1;
+    }
+    const double etas = std::sqrt(0.01 / f);
+    const double ratio = c2 / (ts * f);
+    return scale * ratio * ratio * Gx /
+           ((rho2 * c2 + 2 * kPi * ts * f * rhos * etas) / (415 * Gy) + 1);
+  }
+  double c2, rho2, ts, rhos, fr, fo, fg, GxBelowFo, scale;
+};
+
+}  // namespace
+
+double ValveSizeCorrection(double d) {
+  if (d > 150) return 0;
+  if (d < 50) return 9;
+  const double m = d / 1000;
+  return ((-16660 * m + 6370) * m - 813) * m + 35.8;
+}
+
+double JetSpectrumFactor(double f, double fp) {
+  const double x = f / fp;
+  const double h = x / 2;
+  const double above = 1 + h * h * std::sqrt(h);
+  const double below = 1 + std::pow(1 / (2 * x), 1.7);
+  return 0.15848931924611134 / (above * below);  // 10^−0.8
+}
+
+double JetSpectrumShape(double f, double fp) {
+  return 10 * std::log10(JetSpectrumFactor(f, fp));
+}
+
+rAerodynamicNoise Predict(const rAerodynamicNoiseInputs& in) {
+  CheckInputs(in);
+  rAerodynamicNoise out;
+  const double g = in.gamma;
+  const double gm1g = (g - 1) / g;
+  const double p1 = in.p1 * 1000, p2 = in.p2 * 1000;  // Pa
+  const double FL2 = in.FL * in.FL;
+  const double A = std::pow(10.0, in.Aeta);
+  const double RT = in.Z * R * in.T1 / in.M;  // p/ρ of the real gas [J/kg]
+  const double rho1 = p1 / RT;
+
+  // Regime boundaries: vena contracta pressure at critical flow pvcc, outlet
+  // pressure at critical flow p2C, at the break point p2B and at the start of
+  // constant acoustic efficiency p2CE.
+  const double pvcc = p1 * std::pow(2 / (g + 1), g / (g - 1));
+  const double p2C = p1 - FL2 * (p1 - pvcc);
+  const double alpha = pvcc / p2C;
+  const double p2B = p1 / alpha * std::pow(1 / g, g / (g - 1));
+  const double p2CE = p1 / (22 * alpha);
+  out.regime = p2 >= p2C ? 1 : p2 >= pvcc ? 2 : p2 >= p2B ? 3 : p2 >= p2CE ? 4 : 5;
+
+  const double Dj = N14 * in.Fd * std::sqrt(in.Cv * in.FL);  // jet diameter [m]
+  const double cvcc = std::sqrt(g * RT * 2 / (g + 1));       // sonic speed at critical flow
+  if (out.regime == 1) {
+    // Subsonic vena contracta: ηI = 10^Aη · FL² · Mvc³.
+    const double pvc = p1 - (p1 - p2) / FL2;
+    const double ratio = std::pow(pvc / p1, gm1g);
+    const double Uvc = std::sqrt(2 * g / (g - 1) * (1 - ratio) * RT);
+    const double Mvc = Uvc / std::sqrt(g * RT * ratio);
+    out.eta = A * FL2 * Mvc * Mvc * Mvc;
+    out.Wm = in.m * Uvc * Uvc / 2;
+    out.Wa = out.eta * out.Wm;
+    out.fp = 0.2 * Uvc / Dj;
+  } else {
+    out.Wm = in.m * cvcc * cvcc / 2;
+    // Jet Mach number; from regime V on it stays at its value for p1/p2 = 22α.
+    const double pr = out.regime == 5 ? 22.0 : p1 / (alpha * p2);
+    const double Mj = std::sqrt((std::pow(pr, gm1g) - 1) * 2 / (g - 1));
+    if (out.regime <= 3) {
+      // Sonic vena contracta, shock cells: η = 10^Aη · Mj^(6.6 FL²); in
+      // regime II the stream power counts in the share (p1 − p2)/(p1 − pvcc).
+      out.eta = A * std::pow(Mj, 6.6 * FL2);
+      out.Wa = out.eta * out.Wm * (out.regime == 2 ? (p1 - p2) / (p1 - pvcc) : 1.0);
+      out.fp = 0.2 * Mj * cvcc / Dj;
+    } else {
+      // Shock turbulence interaction: η = 10^Aη · Mj²/2 · √2^(6.6 FL²).
+      out.eta = A * (Mj * Mj / 2) * std::pow(std::numbers::sqrt2, 6.6 * FL2);
+      out.Wa = out.eta * out.Wm;
+      out.fp = 0.35 * cvcc / (1.25 * Dj * std::sqrt(Mj * Mj - 1));
+    }
+  }
+
+  // Outlet conditions: isenthalpic expansion keeps the temperature.
+  const double rho2 = rho1 * p2 / p1;
+  const double c2 = std::sqrt(g * RT);
+  const double Di = in.Di / 1000, ts = in.ts / 1000, d = in.d / 1000;  // m
+  out.M2 = 4 * in.m / (kPi * Di * Di * rho2 * c2);
+  // Velocity term of the outlet pipe, its Mach number taken at most 0.3.
+  const double Lg = 16 * std::log10(1 / (1 - std::min(out.M2, 0.3)));
+  out.Lpi = 10 * std::log10(3.2e9 * out.Wa * rho2 * c2 / (Di * Di)) + Lg;
+
+  // The valve outlet: above Mach 0.3 the jet leaving the valve body into the
+  // pipe is a second source; its velocity through the outlet's contraction
+  // β, its stream power the expansion loss with the outlet's own share 0.2.
+  out.Mo = 4 * in.m / (kPi * d * d * rho2 * c2);
+  double LpiR = 0;
+  if (out.Mo > 0.3) {
+    out.outletSource = true;
+    constexpr double beta = 0.93;
+    const double UR = 4 * in.m / (kPi * rho2 * beta * d * d);
+    const double expansion = 1 - (d * d) / (Di * Di);
+    const double MR = UR / c2;
+    const double etaR = A * MR * MR * MR;
+    out.WaR = etaR * in.m * UR * UR / 2 * (expansion * expansion + 0.2);
+    out.fpR = 0.2 * UR / d;
+    LpiR = 10 * std::log10(3.2e9 * out.WaR * rho2 * c2 / (Di * Di)) + Lg;
+  }
+
+  // Spectrum: internal level per band, wall transmission loss, distance to
+  // 1 m from the outer wall, A-weighting; summed as energies.
+  const xPipeWall wall(c2, rho2, Di, ts, in.pipeSoundSpeed, in.pipeDensity, in.pa);
+  out.dTL = ValveSizeCorrection(in.d);
+  out.TLp =
+      10 * std::log10(wall.Transmission(NoiseBands::kCentre[NoiseBands::NearestBand(out.fp)])) -
+      out.dTL;
+  const double Do = Di + 2 * ts;
+  const double outside = Do / (Do + 2);  // spreading to 1 m from the outer wall
+  const double radiated = outside * std::pow(10.0, -out.dTL / 10);
+  const double Pi = std::pow(10.0, out.Lpi / 10) * radiated;
+  const double PR = out.outletSource ? std::pow(10.0, LpiR / 10) * radiated : 0;
+  const auto& weight = NoiseBands::AWeightFactors();
+  double sum = 0;
+  for (int i = 0; i < NoiseBands::kCount; ++i) {
+    const double f = NoiseBands::kCentre[i];
+    double energy = Pi * JetSpectrumFactor(f, out.fp);
+    if (out.outletSource) energy += PR * JetSpectrumFactor(f, out.fpR);
+    energy *= wall.Transmission(f) * weight[i];
+    out.LA[i] = 10 * std::log10(energy);
+    sum += energy;
+  }
+  out.LpAe1m = 10 * std::log10(sum);
+  if (!std::isfinite(out.LpAe1m))
+    throw xError("Error calculating noise: the prediction is not a number.");
+  return out;
+}
+
+}  // namespace IEC60534_8_3_2010

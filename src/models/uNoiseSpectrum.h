@@ -1,0 +1,65 @@
+#pragma once
+// Third-octave bands of the noise spectra of the current IEC noise editions:
+// nominal centre frequencies 12.5 Hz to 20 kHz, their A-weighting, and the
+// energy sum of a band spectrum.
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace NoiseBands {
+
+inline constexpr int kCount = 33;
+
+/// Nominal third-octave centre frequencies [Hz].
+inline constexpr std::array<double, kCount> kCentre = {
+    12.5, 16,   20,   25,   31.5, 40,   50,   63,    80,    100,   125,
+    160,  200,  250,  315,  400,  500,  630,  800,   1000,  1250,  1600,
+    2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+
+/// A-weighting of each band [dB] (IEC 61672-1).
+inline constexpr std::array<double, kCount> kAWeight = {
+    -63.4, -56.7, -50.5, -44.7, -39.4, -34.6, -30.2, -26.2, -22.5, -19.1, -16.1,
+    -13.4, -10.9, -8.6,  -6.6,  -4.8,  -3.2,  -1.9,  -0.8,  0.0,   0.6,   1.0,
+    1.2,   1.3,   1.2,   1.0,   0.5,   -0.1,  -1.1,  -2.5,  -4.3,  -6.6,  -9.3};
+
+/// The A-weighting of each band as an energy factor 10^(A/10).
+inline const std::array<double, kCount>& AWeightFactors() {
+  static const std::array<double, kCount> factors = [] {
+    std::array<double, kCount> a{};
+    for (int i = 0; i < kCount; ++i) a[i] = std::pow(10.0, kAWeight[i] / 10);
+    return a;
+  }();
+  return factors;
+}
+
+/// Index of the band whose centre is nearest to f [Hz] on a log scale.
+inline int NearestBand(double f) {
+  int best = 0;
+  for (int i = 1; i < kCount; ++i)
+    if (std::abs(std::log(kCentre[i] / f)) < std::abs(std::log(kCentre[best] / f))) best = i;
+  return best;
+}
+
+/// 10 lg Σ 10^(L/10) over the band levels [dB].
+inline double EnergySum(const std::array<double, kCount>& levels) {
+  double sum = 0;
+  for (double L : levels) sum += std::pow(10.0, L / 10);
+  return 10 * std::log10(sum);
+}
+
+}  // namespace NoiseBands
+
+/// One band of a predicted noise spectrum.
+struct rSpectrumBand {
+  double f = 0;   ///< centre frequency [Hz]
+  double LA = 0;  ///< A-weighted sound pressure level at 1 m from the pipe [dB(A)]
+};
+
+/// The spectrum of a prediction as bands, every band shifted by `shift` [dB]
+/// (distance, attenuation and trim corrections apply to every band alike).
+inline std::vector<rSpectrumBand> SpectrumBands(const std::array<double, NoiseBands::kCount>& LA,
+                                                double shift) {
+  std::vector<rSpectrumBand> bands(NoiseBands::kCount);
+  for (int i = 0; i < NoiseBands::kCount; ++i) bands[i] = {NoiseBands::kCentre[i], LA[i] + shift};
+  return bands;
+}

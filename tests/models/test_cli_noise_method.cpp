@@ -1,0 +1,137 @@
+// dorvik model gas|liquid with the noise method of the valve record: the
+// spectrum it prints, and the methods it refuses.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "CliRunner.h"
+#include "GasExamples.h"
+#include "LiquidExamples.h"
+#include "cli/uCli.h"
+#include "platform/uProgramFolders.h"
+
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+CliRun Model(const char* which, const json& input) {
+  SetProgramFolder(DORVIK_BIN_DIR);
+  return RunCli({"model", which}, input.dump());
+}
+
+json LiquidInput(const std::string& method) {
+  const auto v = ExampleValve(150, 0.9, 0.46, 400);
+  const auto p = IecExampleWater(154.1);
+  return {{"valve",
+           {{"Cv", v.Cv},
+            {"Dnom", v.Dnom},
+            {"D", v.D},
+            {"FlTable", v.FlTable},
+            {"FdTable", v.FdTable},
+            {"FiFactor", v.FiFactor},
+            {"Characteristic", v.Characteristic},
+            {"stages", 0},
+            {"kW", v.kW},
+            {"EtaF", v.EtaF},
+            {"DeltaLF", v.DeltaLF},
+            {"NoiseAttenuation", 0},
+            {"NoiseDistance", 1},
+            {"NoiseIEC", true},
+            {"NoiseMethod", method}}},
+          {"process",
+           {{"rho", p.rho},
+            {"Pv", p.Pv},
+            {"Pc", p.Pc},
+            {"nu", p.nu},
+            {"c", p.c},
+            {"p1", p.p1},
+            {"p2", p.p2},
+            {"Q", p.Q},
+            {"di1", p.di1},
+            {"di2", p.di2},
+            {"do2", 168.3}}}};
+}
+
+json GasInput(const std::string& method) {
+  const AirDuty d;
+  const auto& v = d.valve;
+  const auto& p = d.process;
+  return {{"valve",
+           {{"Cv", v.Cv},
+            {"Dnom", v.Dnom},
+            {"D", v.D},
+            {"xtTable", v.xtTable},
+            {"FlTable", v.FlTable},
+            {"FdTable", v.FdTable},
+            {"Characteristic", v.Characteristic},
+            {"stages", 0},
+            {"kW", v.kW},
+            {"dLwGTable", v.dLwGTable},
+            {"NoiseAttenuation", 0},
+            {"NoiseDistance", 1},
+            {"NoiseIEC", true},
+            {"NoiseMethod", method}}},
+          {"process",
+           {{"T", p.T},
+            {"M", p.M},
+            {"nu", p.nu},
+            {"gamma", p.gamma},
+            {"Z", p.Z},
+            {"pa", p.pa},
+            {"p1", p.p1},
+            {"p2", p.p2},
+            {"Q", p.Q},
+            {"D1", p.D1},
+            {"D2", p.D2},
+            {"tp2", p.tp2}}}};
+}
+
+struct MethodCase {
+  const char* name;
+  const char* model;
+  json input;
+};
+
+class CliNoiseMethod : public ::testing::TestWithParam<MethodCase> {};
+
+TEST_P(CliNoiseMethod, PrintsTheThirdOctaveSpectrumThatSumsToTheNoise) {
+  const auto& c = GetParam();
+  const CliRun run = Model(c.model, c.input);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json out = json::parse(run.out);
+  const json& spectrum = out.at("Spectrum");
+  ASSERT_EQ(spectrum.size(), 33u);
+  EXPECT_EQ(spectrum.front()[0].get<double>(), 12.5);
+  EXPECT_EQ(spectrum.back()[0].get<double>(), 20000);
+  double sum = 0;
+  for (const auto& band : spectrum) sum += std::pow(10.0, band[1].get<double>() / 10);
+  EXPECT_NEAR(10 * std::log10(sum), out["Noise"].get<double>(), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, CliNoiseMethod,
+    ::testing::Values(MethodCase{"Gas2010", "gas", GasInput("IEC 60534-8-3:2010")},
+                      MethodCase{"Liquid2015", "liquid", LiquidInput("IEC 60534-8-4:2015")}),
+    [](const ::testing::TestParamInfo<MethodCase>& row) { return std::string(row.param.name); });
+
+TEST(CliNoiseMethod, EmptyMethodPrintsNoSpectrum) {
+  for (const auto& [model, input] : {std::pair{"gas", GasInput("")}, {"liquid", LiquidInput("")}}) {
+    const CliRun run = Model(model, input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(json::parse(run.out).contains("Spectrum")) << model;
+  }
+}
+
+TEST(CliNoiseMethod, TheOtherPhasesEditionIsRefused) {
+  const CliRun gas = Model("gas", GasInput("IEC 60534-8-4:2015"));
+  EXPECT_EQ(gas.status, 2);
+  EXPECT_THAT(gas.err, HasSubstr("valve.NoiseMethod must be empty or \"IEC 60534-8-3:2010\""));
+  const CliRun liquid = Model("liquid", LiquidInput("IEC 60534-8-3:2010"));
+  EXPECT_EQ(liquid.status, 2);
+  EXPECT_THAT(liquid.err, HasSubstr("IEC 60534-8-4:2015"));
+}
+
+}  // namespace
