@@ -105,6 +105,19 @@ TEST_F(SpecSheet, LiquidAndGasSheetsAreReadAndDrawnByRealReaders) {
   }
 }
 
+TEST_F(SpecSheet, EveryLineOfTheFormShowsItsChosenOption) {
+  // The reference options store each printed field under its line's number,
+  // so a sheet filled from them leaves no line of the form empty.
+  for (int item : {1, 2}) {
+    const xPDFSpecSheetPage page(Quote(), Item(item), 1, 3);
+    for (int line = 5; line <= 66; ++line) {
+      if (line > 38 && line < 62) continue;  // the process data
+      EXPECT_FALSE(page.Value[line - 1].empty())
+          << "item " << item << ", line " << line << " " << page.Field[line - 1];
+    }
+  }
+}
+
 TEST_F(SpecSheet, FormTextFollowsTheNumberedLines) {
   const std::vector<std::string> lines =
       ContentLines(xPDFSpecSheetPage(Quote(), Item(1), 1, 3).CreatePage(true));
