@@ -40,58 +40,74 @@ BODY_MATERIALS = ["A216 WCB", "A216 WCC", "A352 LCB", "A217 WC6", "A217 WC9", "A
 
 PAGES = ["Body", "Bonnet", "Trim", "Actuator", "Positioner", "Downstream Devices", "Other"]
 
-# (tab, field label, options). Field numbers run from 5 in this order, except
-# that the downstream devices are items 62 to 66 and the other fields follow them.
+# (tab, field label, storage number, options). A field is stored as item<number>,
+# and the printed sheet shows item<line> on its numbered line, so each field
+# the sheet prints carries its line's number: body 5-11, bonnet 12-18, trim
+# 19-24, actuator 25-31, positioner 32-38, downstream devices 62-66. The fields
+# the sheet has no line for (the body's pressure rating, the actuator's
+# oversize flag, the positioner's gauges and the "Other" tab) are
+# numbered from 67, clear of every printed line.
+# The options of the fields the earlier pages lock hold the texts those pages
+# write (valve type, characteristic, flow direction, actuator type, spring,
+# leakage class, seat and packing materials).
 FIELDS = [
-    ("Body", "Valve Size", SIZES),
-    ("Body", "Valve Type", ["Globe", "Angle", "Butterfly"]),
-    ("Body", "Body Material", BODY_MATERIALS),
-    ("Body", "Pressure Rating", RATINGS),
-    ("Body", "End Connection", ["Integral RF", "Separable", "Screwed", "Socket Weld"]),
-    ("Body", "Flange Rating", RATINGS),
-    ("Body", "Flange Material", ["Body Material", "Carbon Steel", "Stainless Steel"]),
-    ("Body", "Face To Face", ["N/A"]),
-    ("Bonnet", "Bonnet Type", ["Standard", "Extended", "Cryogenic", "Pressure Balanced"]),
-    ("Bonnet", "Bonnet Material", ["Body Material", "Carbon Steel", "Stainless Steel"]),
-    ("Bonnet", "Guide", ["PTFE Guide", "Stellite Guide", "Hardened StSt Guide"]),
-    ("Bonnet", "Guide Bushing", ["PTFE", "Stellite", "Hardened StSt"]),
+    ("Body", "Valve Size", 5, SIZES),
+    ("Body", "Valve Type", 6, ["Globe", "Angle", "Butterfly", "Disk"]),
+    ("Body", "Body Material", 7, BODY_MATERIALS),
+    ("Body", "Pressure Rating", 70, RATINGS),
+    ("Body", "End Connection", 8, ["Integral RF", "Separable", "Screwed", "Socket Weld"]),
+    ("Body", "Flange Rating", 9, RATINGS),
+    ("Body", "Flange Material", 10, ["Body Material", "Carbon Steel", "Stainless Steel"]),
+    ("Body", "Face To Face", 11, ["N/A"]),
+    ("Bonnet", "Bonnet Type", 12, ["Standard", "Extended", "Cryogenic", "Pressure Balanced"]),
+    ("Bonnet", "Bonnet Material", 13, ["Body Material", "Carbon Steel", "Stainless Steel"]),
+    ("Bonnet", "Guide", 14, ["PTFE Guide", "Stellite Guide", "Hardened StSt Guide"]),
+    ("Bonnet", "Guide Bushing", 15, ["PTFE", "Stellite", "Hardened StSt"]),
     # The packings the actuator page offers (Act_PackingMaterial), then one it does not.
-    ("Bonnet", "Packing", ["PTFE Single", "PTFE Double", "Graphite Braid", "Live-Loaded Graphite"]),
-    ("Bonnet", "Gasket", ["PTFE", "Spiral Wound Graphite", "Metal Ring"]),
-    ("Trim", "Trim Type", ["Standard", "Low Noise - 1 Stage", "Low Noise - 2 Stage",
-                           "Low Noise - 3 Stage", "Cav Control", "ED Disk Stack", "ZZ"]),
-    ("Trim", "Characteristic", ["Equal %", "Linear", "Quick Opening"]),
-    ("Trim", "Trim Material", ["316 StSt", "416 StSt Hardened", "Stellite Faced"]),
-    ("Trim", "Seat Type", ["Metal - StSt", "Metal - Hard", "Soft - PTFE"]),
-    ("Trim", "Flow Direction", ["Flow To Open", "Flow To Close"]),
-    ("Trim", "Leakage Class", ["Class II", "Class III", "Class IV", "Class V", "Class VI"]),
-    ("Actuator", "Actuator Type", ["Pneumatic Piston", "Pneumatic Diaphragm", "Electric", "None"]),
-    ("Actuator", "Actuator Model", ["PA-100", "PA-150", "PA-200", "PA-250", "PA-300", "PA-400",
-                                    "PA-500", "PA-600", "None"]),
-    ("Actuator", "Spring Range", ["Standard", "Heavy", "None"]),
-    ("Actuator", "Fail Action", ["Fail Closed", "Fail Open", "Fail Last", "Fail Locked"]),
-    ("Actuator", "Handwheel", ["None", "Top Mounted", "Side Mounted"]),
-    ("Actuator", "Diaphragm", ["Nitrile", "Silicone"]),
-    ("Actuator", "Air Supply", ["4 - 6 bar", "2 - 4 bar", "None"]),
-    ("Actuator", "Oversized", ["No", "Yes"]),
-    ("Positioner", "Positioner Type", ["Pneumatic", "Electro-Pneumatic", "Smart - 4-20mA",
-                                       "Smart - Fieldbus", "None"]),
-    ("Positioner", "Positioner Material", ["Brass", "StSt", " "]),
-    ("Positioner", "Positioner Model", [" "]),
-    ("Positioner", "Input Signal Max", [" "]),
-    ("Positioner", "Input Signal Min", [" "]),
-    ("Positioner", "Gauges", ["Yes", "None"]),
-    ("Positioner", "Limit Switches", ["None", "Mechanical", "Proximity"]),
-    ("Positioner", "Air Filter Regulator", ["Yes", "None"]),
-    ("Downstream Devices", "Downstream Device", ["None", "Diffuser Plate"]),
-    ("Downstream Devices", "Plate Material", ["None", "316 StSt", "Carbon Steel"]),
-    ("Downstream Devices", "Plate 1", ["None"]),
-    ("Downstream Devices", "Plate 2", ["None"]),
-    ("Downstream Devices", "Plate 3", ["None"]),
-    ("Other", "Painting", ["Standard Epoxy", "Offshore System", "None"]),
-    ("Other", "Tagging", ["Stainless Steel Tag", "None"]),
-    ("Other", "Testing", ["Hydrostatic And Seat Test", "Witnessed Test"]),
+    ("Bonnet", "Packing", 16, ["PTFE Single", "PTFE Double", "Graphite Braid", "Live-Loaded Graphite"]),
+    ("Bonnet", "Gasket", 17, ["PTFE", "Spiral Wound Graphite", "Metal Ring"]),
+    ("Bonnet", "Live Loading", 18, ["No", "Yes"]),
+    ("Trim", "Trim Type", 19, ["Standard", "Low Noise - 1 Stage", "Low Noise - 2 Stage",
+                               "Low Noise - 3 Stage", "Cav Control", "ED Disk Stack", "ZZ"]),
+    # The characteristics of ValveChar.
+    ("Trim", "Characteristic", 20, ["Linear", "Equal Percentage", "Quick Opening", "Characterised",
+                                    "Characterised - 2 Section", "Characterised - 3 Section"]),
+    ("Trim", "Trim Material", 21, ["316 StSt", "416 StSt Hardened", "Stellite Faced"]),
+    ("Trim", "Seat Type", 22, ["Metal - StSt", "Metal - Hard", "Soft - PTFE"]),
+    ("Trim", "Flow Direction", 23, ["Over", "Under", "Either"]),
+    ("Trim", "Leakage Class", 24, ["Class II", "Class III", "Class IV", "Class V", "Class VI"]),
+    ("Actuator", "Actuator Type", 25, ["Spring Return Piston", "Double Acting Piston", "None"]),
+    ("Actuator", "Actuator Model", 26, ["PA-100", "PA-150", "PA-200", "PA-250", "PA-300", "PA-400",
+                                        "PA-500", "PA-600", "None"]),
+    ("Actuator", "Spring Range", 27, ["None", "Light", "Medium", "Heavy", "Bias"]),
+    ("Actuator", "Fail Action", 28, ["Fail Closed", "Fail Open", "Fail Last", "Fail Locked"]),
+    ("Actuator", "Handwheel", 29, ["None", "Top Mounted", "Side Mounted"]),
+    # Stainless bars (entry 2) where carbon steel is too hot or too cold.
+    ("Actuator", "Mounting Bars", 30, ["Carbon Steel", "Stainless Steel"]),
+    ("Actuator", "Actuator Mounting Flange", 31, ["Standard Yoke", "ISO 5210", "None"]),
+    ("Actuator", "Oversized", 71, ["No", "Yes"]),
+    ("Positioner", "Positioner Type", 32, ["Pneumatic", "Electro-Pneumatic", "Smart - 4-20mA",
+                                           "Smart - Fieldbus", "None"]),
+    ("Positioner", "Positioner Material", 33, ["Brass", "StSt", " "]),
+    ("Positioner", "Positioner Model", 34, [" "]),
+    ("Positioner", "Input Signal Max", 35, [" "]),
+    ("Positioner", "Input Signal Min", 36, [" "]),
+    ("Positioner", "Pipework", 37, ["StSt Tube", "Copper Tube", "None"]),
+    # A positioner comes with its accessories (entry 1); without one they are
+    # all "None" (the last entry).
+    ("Positioner", "Air Filter Regulator", 38, ["Yes", "None"]),
+    ("Positioner", "Gauges", 72, ["Yes", "None"]),
+    ("Downstream Devices", "Downstream Device", 62, ["None", "Diffuser Plate"]),
+    ("Downstream Devices", "Plate Material", 63, ["None", "316 StSt", "Carbon Steel"]),
+    ("Downstream Devices", "Plate 1", 64, ["None"]),
+    ("Downstream Devices", "Plate 2", 65, ["None"]),
+    ("Downstream Devices", "Plate 3", 66, ["None"]),
+    ("Other", "Painting", 67, ["Standard Epoxy", "Offshore System", "None"]),
+    ("Other", "Tagging", 68, ["Stainless Steel Tag", "None"]),
+    ("Other", "Testing", 69, ["Hydrostatic And Seat Test", "Witnessed Test"]),
+    ("Other", "Limit Switches", 73, ["None", "Mechanical", "Proximity"]),
 ]
+assert len({n for _, _, n, _ in FIELDS}) == len(FIELDS), "every field has its own number"
 
 # Sample price list (see the module note). Base body price per size, local currency.
 SIZE_BASE = [4200, 5100, 5900, 8300, 10900, 17500, 26800, 38500, 52000, 67000, 84000,
@@ -124,13 +140,6 @@ def q(text):
     return "NULL" if text is None else "'" + str(text).replace("'", "''") + "'"
 
 
-def field_number(field_id):
-    first_downstream = next(i for i, f in enumerate(FIELDS, 1) if f[0] == "Downstream Devices")
-    if field_id < first_downstream:
-        return field_id + 4
-    return 62 + field_id - first_downstream
-
-
 def face_to_face():
     rows = {}
     with FACTS.open(newline="", encoding="utf-8") as f:
@@ -160,8 +169,8 @@ def main():
         lines.append(f"INSERT INTO Spec_Pages (ID, Display) VALUES ({i}, {q(p)});")
     lines += ["", "CREATE TABLE Spec_Fields (ID INTEGER PRIMARY KEY, Number INTEGER NOT NULL, "
               "Display TEXT COLLATE NOCASE NOT NULL);"]
-    for i, (_, label, _) in enumerate(FIELDS, 1):
-        lines.append(f"INSERT INTO Spec_Fields (ID, Number, Display) VALUES ({i}, {field_number(i)}, "
+    for i, (_, label, number, _) in enumerate(FIELDS, 1):
+        lines.append(f"INSERT INTO Spec_Fields (ID, Number, Display) VALUES ({i}, {number}, "
                      f"{q(label)});")
     lines += ["", "CREATE TABLE Spec_Options (ID INTEGER PRIMARY KEY, PageID INTEGER NOT NULL, "
               "FieldID INTEGER NOT NULL, Item TEXT COLLATE NOCASE NOT NULL, FileField TEXT COLLATE NOCASE "
@@ -176,12 +185,12 @@ def main():
                      f"Display) VALUES ({opt_id}, {page}, {field}, {q(item)}, {q(file_field)}, "
                      f"{q(value)}, {lookup}, {q(display)});")
 
-    for fid, (tab, label, items) in enumerate(FIELDS, 1):
+    for fid, (tab, label, _, items) in enumerate(FIELDS, 1):
         page = PAGES.index(tab) + 1
         for item in items:
             option(page, fid, item)
     # Price rows, after every option so that they never change an option's position.
-    fid = {label: i for i, (_, label, _) in enumerate(FIELDS, 1)}
+    fid = {label: i for i, (_, label, _, _) in enumerate(FIELDS, 1)}
     for size in SIZES:
         option(1, fid["Valve Size"], size, "Size", size, 1)
     for rating in RATINGS:

@@ -11,38 +11,28 @@
 
 namespace {
 
-/// A line of the form that shows a chosen option: its number, its label and
-/// the number of the specification field it shows (stored as item<field>,
-/// numbered as the reference options number them; 0: the form's line has no
-/// field and stays empty). The form has fewer lines than some tabs have
-/// fields; the body's own pressure rating, for one, is shown as its flange
-/// rating.
+/// A line of the form that shows a chosen option: its number, which is also
+/// the number the specification field is stored under (item<line>), and its
+/// label.
 struct rItemLine {
   int line;
   const char* label;
-  int field;
 };
 constexpr rItemLine kItemLines[] = {
-    {5, "Size", 5},            {6, "Style", 6},
-    {7, "Material", 7},        {8, "Flange Type", 9},
-    {9, "Flange Rating", 10},  {10, "Flange Material", 11},
-    {11, "Face To Face", 12},  {12, "Type", 13},
-    {13, "Material", 14},      {14, "Guide - Upper", 15},
-    {15, "Guide - Lower", 16}, {16, "Packing", 17},
-    {17, "Gaskets", 18},       {18, "Live Loading", 0},
-    {19, "Type", 19},          {20, "Characteristic", 20},
-    {21, "Plug Material", 21}, {22, "Seat Material", 22},
-    {23, "Flow Direction", 23}, {24, "Leakage (FCI 70-2-2003)", 24},
-    {25, "Type", 25},          {26, "Model Number", 26},
-    {27, "Spring Type", 27},   {28, "Fail Position", 28},
-    {29, "Hand Wheel", 29},    {30, "Mounting Bars", 0},
-    {31, "Act Mng Flange", 0}, {32, "Type", 33},
-    {33, "Spool", 34},         {34, "Model Number", 35},
-    {35, "Valve Open @", 36},  {36, "Valve Closed @", 37},
-    {37, "Pipework", 0},       {38, "Air Filter", 40},
-    {62, "Device", 62},        {63, "Material", 63},
-    {64, "Stage 1", 64},       {65, "Stage 2", 65},
-    {66, "Stage 3", 66}};
+    {5, "Size"},           {6, "Style"},          {7, "Material"},
+    {8, "Flange Type"},    {9, "Flange Rating"},  {10, "Flange Material"},
+    {11, "Face To Face"},  {12, "Type"},          {13, "Material"},
+    {14, "Guide - Upper"}, {15, "Guide - Lower"}, {16, "Packing"},
+    {17, "Gaskets"},       {18, "Live Loading"},  {19, "Type"},
+    {20, "Characteristic"}, {21, "Plug Material"}, {22, "Seat Material"},
+    {23, "Flow Direction"}, {24, "Leakage (FCI 70-2-2003)"},
+    {25, "Type"},          {26, "Model Number"},  {27, "Spring Type"},
+    {28, "Fail Position"}, {29, "Hand Wheel"},    {30, "Mounting Bars"},
+    {31, "Act Mng Flange"}, {32, "Type"},         {33, "Spool"},
+    {34, "Model Number"},  {35, "Valve Open @"},  {36, "Valve Closed @"},
+    {37, "Pipework"},      {38, "Air Filter"},    {62, "Device"},
+    {63, "Material"},      {64, "Stage 1"},       {65, "Stage 2"},
+    {66, "Stage 3"}};
 
 /// The conditions of the item, at most nine (the sheet has room for three
 /// pages of three), and no more than the document holds.
@@ -108,8 +98,7 @@ void xPDFSpecSheetPage::FillItemLines(pugi::xml_node item, pugi::xml_node specsh
   Value[2] = Joined(ReadChildText(process, "pipeout"), ReadChildText(process, "scheduleout"));
   Field[3] = "* (Line Schedule)";
   for (const rItemLine& line : kItemLines) {
-    const pugi::xml_node chosen =
-        line.field ? specsheet.child(("item" + std::to_string(line.field)).c_str()) : pugi::xml_node();
+    const pugi::xml_node chosen = specsheet.child(("item" + std::to_string(line.line)).c_str());
     Field[line.line - 1] = line.label;
     Value[line.line - 1] = chosen.text().as_string();
     Revision[line.line - 1] = chosen.attribute("rev").as_string();

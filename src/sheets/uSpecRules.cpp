@@ -112,9 +112,10 @@ void ApplyActuator(xSpecSheet& sheet, const xSpecContext& c) {
       LockEntry(fail, 2);
     }
   }
-  if (xSpecField* diaphragm = FieldOf(sheet, "Actuator", 6)) {
-    diaphragm->disabled = false;
-    if (c.tmax > 300 || c.tmin < -10) LockEntry(diaphragm, 2);
+  // Mounting bars: stainless (entry 2) where carbon steel runs too hot or too cold.
+  if (xSpecField* bars = FieldOf(sheet, "Actuator", 6)) {
+    bars->disabled = false;
+    if (c.tmax > 300 || c.tmin < -10) LockEntry(bars, 2);
   }
   LockText(FieldOf(sheet, "Actuator", 8), c.oversized ? "Yes" : "No");
 }

@@ -137,10 +137,10 @@ void TestSheetPages::flangeChoiceFollowsTheRules() {
   QCOMPARE(Row(page, 0, 8).list->currentText(), QStringLiteral("394 mm"));  // 4" class 600
   page.SaveData();
   const pugi::xml_node sheet = Process().child("specsheet");
-  QCOMPARE(Q(ReadChildText(sheet, "item9")), QStringLiteral("Separable"));
-  QCOMPARE(Q(ReadChildText(sheet, "item10")), QStringLiteral("ASME 600#"));
-  QCOMPARE(Q(ReadChildText(sheet, "item12")), QStringLiteral("394 mm"));
-  QVERIFY(!sheet.child("item11").attribute("disabled"));
+  QCOMPARE(Q(ReadChildText(sheet, "item8")), QStringLiteral("Separable"));
+  QCOMPARE(Q(ReadChildText(sheet, "item9")), QStringLiteral("ASME 600#"));
+  QCOMPARE(Q(ReadChildText(sheet, "item11")), QStringLiteral("394 mm"));
+  QVERIFY(!sheet.child("item10").attribute("disabled"));
   QVERIFY(sheet.child("item5").attribute("disabled").as_bool());
 }
 

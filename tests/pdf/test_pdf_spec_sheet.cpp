@@ -94,7 +94,7 @@ TEST_F(SpecSheet, LiquidAndGasSheetsAreReadAndDrawnByRealReaders) {
     ExpectQpdfClean(pdf);
     const std::string text = PdfText(pdf);
     std::vector<std::string> expected = {"BODY", "BONNET", "PROCESS DATA", "Face To Face",
-                                         ReadChildText(Sheet(c.item), "item12"),
+                                         ReadChildText(Sheet(c.item), "item11"),
                                          "Pressure In - P1", "Pressure Out - P2", "Noise Level",
                                          ReadChildText(Item(c.item), "tag"), "Example Utilities"};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
@@ -102,6 +102,19 @@ TEST_F(SpecSheet, LiquidAndGasSheetsAreReadAndDrawnByRealReaders) {
       EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
     ExpectEveryPageDrawnWithLogo(pdf, 1, dir_);
     KeepArtefact(pdf, c.file);
+  }
+}
+
+TEST_F(SpecSheet, EveryLineOfTheFormShowsItsChosenOption) {
+  // The reference options store each printed field under its line's number,
+  // so a sheet filled from them leaves no line of the form empty.
+  for (int item : {1, 2}) {
+    const xPDFSpecSheetPage page(Quote(), Item(item), 1, 3);
+    for (int line = 5; line <= 66; ++line) {
+      if (line > 38 && line < 62) continue;  // the process data
+      EXPECT_FALSE(page.Value[line - 1].empty())
+          << "item " << item << ", line " << line << " " << page.Field[line - 1];
+    }
   }
 }
 
@@ -117,7 +130,7 @@ TEST_F(SpecSheet, FormTextFollowsTheNumberedLines) {
   EXPECT_EQ(lines[at("(BODY) Tj -10 -12 TD") + 3], "(Size) Tj 80 0  TD");
   EXPECT_EQ(lines[at("(11) Tj 10 0  TD") + 1], "(Face To Face) Tj 80 0  TD");
   EXPECT_EQ(lines[at("(11) Tj 10 0  TD") + 3],
-            "(" + ReadChildText(Sheet(1), "item12") + ") Tj 118 0 TD");
+            "(" + ReadChildText(Sheet(1), "item11") + ") Tj 118 0 TD");
   EXPECT_LT(at("(GENERAL) Tj 192 0 TD"), at("(BODY) Tj -10 -12 TD"));
   EXPECT_LT(at("(PROCESS DATA) Tj 222 0 TD"), at("(LIQUID) Tj -10 -12 TD"));
   EXPECT_LT(at("(LIQUID) Tj -10 -12 TD"), at("(GAS) Tj -10 -12 TD"));
@@ -203,7 +216,7 @@ TEST_F(SpecSheet, SecondPageOfFourConditionsShowsConditionFourOnly) {
 }
 
 TEST_F(SpecSheet, CustomTextPrintsWithItsRevisionAndRevisionsAreListed) {
-  pugi::xml_node faceToFace = Sheet(1).child("item12");
+  pugi::xml_node faceToFace = Sheet(1).child("item11");
   faceToFace.append_attribute("selected") = faceToFace.text().as_string();
   faceToFace.text() = "400 mm (special)";
   faceToFace.append_attribute("rev") = "2";

@@ -19,8 +19,8 @@ constexpr const char* kPricedItem = R"(<?xml version="1.0" encoding="utf-8"?>
   <specsheet>
     <item5 disabled="true">4"</item5>
     <item7>A351 CF8M</item7>
-    <item8 disabled="true">ASME 300#</item8>
-    <item13 selected="Extended">Extended bonnet, 150 mm</item13>
+    <item70 disabled="true">ASME 300#</item70>
+    <item12 selected="Extended">Extended bonnet, 150 mm</item12>
   </specsheet>
   <pricebuildup>
     <localcurrency>R</localcurrency><discount>10</discount><freight>50</freight>

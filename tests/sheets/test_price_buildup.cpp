@@ -165,8 +165,9 @@ class ShippedPriceList : public testing::Test {
 // 4" ASME 300#: sample body base 10900 × 1.15 = 12535; stainless body
 // × 1.65 = 20682.75 → 20683; extended bonnet × 0.25 = 3133.75 → 3134.
 TEST_F(ShippedPriceList, FourInchClass300StainlessMatchesTheSampleList) {
-  const xSpecChoices choices = {{5, "4\""}, {8, "ASME 300#"}, {7, "A351 CF8M"},
-                                {13, "Extended"}};
+  // Size (item 5), body material (7), pressure rating (70), bonnet type (12).
+  const xSpecChoices choices = {{5, "4\""}, {70, "ASME 300#"}, {7, "A351 CF8M"},
+                                {12, "Extended"}};
   const xPriceLines got = BuildPriceLines(*db_, choices);
   ASSERT_EQ(got.lines.size(), 2u);
   EXPECT_TRUE(got.warnings.empty());

@@ -56,7 +56,7 @@ TEST_F(SheetLoad, ResetRatesTheFlangeAsTheBodyAndClearsTheFlag) {
 
 TEST_F(SheetLoad, WithoutResetTheStoredFlangeRatingStands) {
   WriteText(FindOrAddChild(FindOrAddChild(Process(), "management"), "specsheetreset"), "false");
-  WriteText(FindOrAddChild(FindOrAddChild(Process(), "specsheet"), "item10"), "ASME 900#");
+  WriteText(FindOrAddChild(FindOrAddChild(Process(), "specsheet"), "item9"), "ASME 900#");
   xSpecSheet sheet = LoadSpecSheet(args_);
   EXPECT_EQ(Body(sheet, 6).Text(), "ASME 900#");
   EXPECT_EQ(Body(sheet, 8).Text(), "511 mm");  // 4" class 900 RF, ANSI/ISA-75.08.06 long

@@ -34,12 +34,12 @@ class SpecSheet : public testing::Test {
     c.prating = "ASME 300#";
     c.trim = "Standard";
     c.flowchar = "Linear";
-    c.flowdirn = "Flow To Open";
+    c.flowdirn = "Under";
     c.shutoff = "Class IV";
     c.packing = "Graphite Braid";
-    c.actuatorType = "Pneumatic Piston";
+    c.actuatorType = "Spring Return Piston";
     c.actuatorModel = "PA-200";
-    c.spring = "Standard";
+    c.spring = "Medium";
     c.failAction = "Fail Closed";
     return c;
   }
@@ -185,11 +185,12 @@ TEST_F(SpecSheet, TwoPlatesLockTwoPlateFieldsAndLeaveTheThirdFree) {
 TEST_F(SpecSheet, PositionerNoneBlanksItsListsAndTakesTheLastAccessories) {
   pugi::xml_document doc;
   pugi::xml_node section = doc.append_child("specsheet");
-  section.append_child("item33").text() = "None";  // Positioner type
+  section.append_child("item32").text() = "None";  // Positioner type
   xSpecSheet sheet = Sheet(Context(), section);
   EXPECT_EQ(Field(sheet, "Positioner", 3).options, (Options{" "}));
-  EXPECT_EQ(Field(sheet, "Positioner", 6).Text(), "None");
-  EXPECT_EQ(Field(sheet, "Positioner", 7).Text(), "Proximity");
+  for (int k : {6, 7, 8}) {
+    EXPECT_EQ(Field(sheet, "Positioner", k).Text(), "None") << "field " << k;
+  }
 }
 
 // --- Face to face ---------------------------------------------------------------
