@@ -147,12 +147,14 @@ rAerodynamicNoise Predict(const rAerodynamicNoiseInputs& in) {
   const double Lg = 16 * std::log10(1 / (1 - std::min(out.M2, 0.3)));
   out.Lpi = 10 * std::log10(3.2e9 * out.Wa * rho2 * c2 / (Di * Di)) + Lg;
 
-  // The valve outlet: above Mach 0.3 the jet leaving the valve body into the
-  // pipe is a second source; its velocity through the outlet's contraction
-  // β, its stream power the expansion loss with the outlet's own share 0.2.
+  // The valve outlet: above Mach 0.3, or 0.2 behind a low-noise trim whose
+  // quieter jets let the outlet matter sooner, the jet leaving the valve body
+  // into the pipe is a second source; its velocity through the outlet's
+  // contraction β, its stream power the expansion loss with the outlet's own
+  // share 0.2.
   out.Mo = 4 * in.m / (kPi * d * d * rho2 * c2);
   double LpiR = 0;
-  if (out.Mo > 0.3) {
+  if (out.Mo > (in.lowNoiseTrim ? 0.2 : 0.3)) {
     out.outletSource = true;
     constexpr double beta = 0.93;
     const double UR = 4 * in.m / (kPi * rho2 * beta * d * d);

@@ -34,6 +34,7 @@ struct rAerodynamicNoiseInputs {
   double Aeta = -4.6;            ///< valve correction of the acoustic efficiency Aη
   double pipeSoundSpeed = 5000;  ///< speed of sound in the pipe wall [m/s]
   double pipeDensity = 7800;     ///< density of the pipe wall [kg/m³]
+  bool lowNoiseTrim = false;     ///< a low-noise trim: the valve outlet source starts at Mach 0.2
 };
 
 /// The prediction with its working.
@@ -45,7 +46,7 @@ struct rAerodynamicNoise {
   double fp = 0;              ///< peak frequency of the valve source [Hz]
   double Lpi = 0;             ///< internal sound pressure level of the valve source [dB]
   double Mo = 0;              ///< Mach number at the valve outlet
-  bool outletSource = false;  ///< Mo above 0.3: the valve outlet adds its own source
+  bool outletSource = false;  ///< Mo above 0.3 (0.2 for low-noise trims): the outlet is a source
   double WaR = 0;             ///< sound power of the valve outlet source [W]
   double fpR = 0;             ///< peak frequency of the valve outlet source [Hz]
   double M2 = 0;              ///< Mach number in the outlet pipe

@@ -254,6 +254,7 @@ void IEC_CompressibleFlow::CalculateEditionNoise() {
   in.pa = P.pa;
   in.pipeSoundSpeed = P.PipeSoundSpeed;
   in.pipeDensity = P.PipeDensity;
+  in.lowNoiseTrim = Valve.stages != 0;  // drilled, multi-stage and special trims
   const auto r = IEC60534_8_3_2010::Predict(in);
   regime = r.regime;
   eta = r.eta;

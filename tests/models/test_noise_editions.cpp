@@ -121,6 +121,20 @@ TEST(IEC60534_8_3_2010, ValveSizeCorrectionOfTheTransmissionLoss) {
   EXPECT_NEAR(IEC60534_8_3_2010::ValveSizeCorrection(100), 1.54, 1e-9);
 }
 
+TEST(IEC60534_8_3_2010, ALowNoiseTrimMakesTheOutletASourceFromMach02) {
+  // Example 6 at 0.25 kg/s: Mo follows the flow (0.89 at 0.89 kg/s), so it
+  // is 0.25, between the two thresholds.
+  auto in = AnnexA(0.25, 50, 30, 100, 150);
+  const auto standard = IEC60534_8_3_2010::Predict(in);
+  ASSERT_GT(standard.Mo, 0.2);
+  ASSERT_LT(standard.Mo, 0.3);
+  EXPECT_FALSE(standard.outletSource);
+  in.lowNoiseTrim = true;
+  const auto lowNoise = IEC60534_8_3_2010::Predict(in);
+  EXPECT_TRUE(lowNoise.outletSource);
+  EXPECT_GT(lowNoise.LpAe1m, standard.LpAe1m);
+}
+
 TEST(IEC60534_8_3_2010, Example6ValveOutletMachNumberMatchesTheAnnex) {
   // Printed 0.89; 0.005 is half its last digit.
   const auto r = IEC60534_8_3_2010::Predict(AnnexA(0.89, 50, 30, 100, 150));
