@@ -22,33 +22,7 @@ namespace {
 
 constexpr const char* kUsage = "Usage: dorvik actuator FILE [--item N] [--write] [--json]";
 
-struct ActuatorRequest {
-  std::string file;
-  std::optional<int> item;
-  bool write = false;
-  bool json = false;
-};
-
-ActuatorRequest ParseActuator(const std::vector<std::string>& args) {
-  ActuatorRequest r;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--item") {
-      if (i + 1 >= args.size()) throw xError("Missing value after --item");
-      r.item = CliItemNumber(args[++i]);
-    } else if (arg == "--write") {
-      r.write = true;
-    } else if (arg == "--json") {
-      r.json = true;
-    } else if (arg.rfind("--", 0) == 0 || !r.file.empty()) {
-      throw xError(kUsage);
-    } else {
-      r.file = arg;
-    }
-  }
-  if (r.file.empty()) throw xError(kUsage);
-  return r;
-}
+const rItemCommandSyntax kSyntax{kUsage, true, {}};
 
 /// The situations as the page heads them, with their model rows.
 struct Situation {
@@ -148,7 +122,7 @@ void PrintItem(std::ostream& out, const nlohmann::json& item) {
 }  // namespace
 
 int CliActuator(const std::vector<std::string>& args, xCliContext& context) {
-  const ActuatorRequest request = ParseActuator(args);
+  const rItemCommandArgs request = ParseItemCommand(args, kSyntax);
   pugi::xml_document doc;
   LoadItemFile(request.file, doc);
   const nlohmann::json sized = RunOnItems(doc, request.file, request.item, SizeItemActuator);

@@ -21,57 +21,28 @@ namespace {
 
 constexpr const char* kUsage = "Usage: dorvik characteristic FILE [--item N] --svg OUT.svg [--json]";
 
-struct CharacteristicRequest {
-  std::string file;
-  int item = 1;
-  std::string svg;
-  bool json = false;
-};
-
-CharacteristicRequest ParseCharacteristic(const std::vector<std::string>& args) {
-  CharacteristicRequest r;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw xError("Missing value after " + arg);
-      return args[++i];
-    };
-    if (arg == "--item") {
-      r.item = CliItemNumber(value());
-    } else if (arg == "--svg") {
-      r.svg = value();
-    } else if (arg == "--json") {
-      r.json = true;
-    } else if (arg.rfind("--", 0) == 0 || !r.file.empty()) {
-      throw xError(kUsage);
-    } else {
-      r.file = arg;
-    }
-  }
-  if (r.file.empty() || r.svg.empty()) throw xError(kUsage);
-  return r;
-}
+const rItemCommandSyntax kSyntax{kUsage, false, {"--svg"}};
 
 }  // namespace
 
 int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context) {
-  const CharacteristicRequest request = ParseCharacteristic(args);
+  const rItemCommandArgs request = ParseItemCommand(args, kSyntax);
+  const std::string svg = request.Value("--svg");
+  if (svg.empty()) throw xError(kUsage);
+  const int number = request.item.value_or(1);
   pugi::xml_document doc;
-  const std::vector<pugi::xml_node> items = CliLoadItems(request.file, doc);
-  if (request.item > static_cast<int>(items.size()))
-    throw xError("Item " + std::to_string(request.item) + " does not exist: " + request.file +
-                 " has " + std::to_string(items.size()) + " items.");
+  const std::vector<pugi::xml_node> items = LoadItems(doc, request.file, number);
   xPageArgs pageArgs;
-  pageArgs.Item = items[static_cast<std::size_t>(request.item) - 1];
+  pageArgs.Item = items[static_cast<std::size_t>(number) - 1];
   const pugi::xml_node process = PhaseItem::Process(pageArgs);
   const pugi::xml_node valve = process.child("valve");
   if (ReadChildText(valve, "characteristic").empty())
-    throw xError("Item " + std::to_string(request.item) +
+    throw xError("Item " + std::to_string(number) +
                  " has no sized valve: size it first (dorvik size --write).");
 
   const xCharacteristic characteristic(pageArgs);
   const auto points = characteristic.OperatingPoints();
-  characteristic.makeEMFGraph()->SaveToFile(request.svg);
+  characteristic.makeEMFGraph()->SaveToFile(svg);
 
   const std::vector<pugi::xml_node> conditions = PhaseItem::Conditions(process);
   nlohmann::json list = nlohmann::json::array();
@@ -80,22 +51,22 @@ int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context
                     {"percentopen", 100 * points[i].V},
                     {"relativecv", points[i].W}});
   const nlohmann::json out = {{"file", request.file},
-                              {"item", request.item},
+                              {"item", number},
                               {"valve", ReadChildText(valve, "name")},
                               {"size", ReadChildText(valve, "size")},
                               {"points", list},
-                              {"svg", request.svg}};
+                              {"svg", svg}};
   if (request.json) {
     context.out << out.dump(2) << "\n";
     return 0;
   }
-  context.out << "Item " << request.item << ": " << ReadChildText(pageArgs.Item, "description")
+  context.out << "Item " << number << ": " << ReadChildText(pageArgs.Item, "description")
               << "\nValve: " << out["valve"].get<std::string>() << ", size "
               << out["size"].get<std::string>() << "\n";
   for (const auto& point : list)
     context.out << "  " << point["title"].get<std::string>() << ": "
                 << SigFigText(3, point["percentopen"].get<double>()) << " % open, "
                 << SigFigText(3, 100 * point["relativecv"].get<double>()) << " % of the rated Cv\n";
-  context.out << "Picture written to " << request.svg << "\n";
+  context.out << "Picture written to " << svg << "\n";
   return 0;
 }

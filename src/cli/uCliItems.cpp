@@ -1,5 +1,6 @@
 #include "cli/uCliItems.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -82,9 +83,38 @@ std::vector<pugi::xml_node> LoadItems(pugi::xml_document& doc, const std::string
   return items;
 }
 
-int CliItemNumber(const std::vector<std::string>& args, std::size_t& i) {
-  if (i + 1 >= args.size()) throw xError("Missing value after --item");
-  return CliItemNumber(args[++i]);
+std::string rItemCommandArgs::Value(const std::string& name) const {
+  const auto found = values.find(name);
+  return found == values.end() ? std::string() : found->second;
+}
+
+rItemCommandArgs ParseItemCommand(const std::vector<std::string>& args,
+                                  const rItemCommandSyntax& syntax) {
+  rItemCommandArgs r;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size() || args[i + 1].empty()) throw xError("Missing value after " + arg);
+      return args[++i];
+    };
+    const bool ownValue = std::find(syntax.valueNames.begin(), syntax.valueNames.end(), arg) !=
+                          syntax.valueNames.end();
+    if (arg == "--item") {
+      r.item = CliItemNumber(value());
+    } else if (ownValue) {
+      r.values[arg] = value();
+    } else if (arg == "--json") {
+      r.json = true;
+    } else if (arg == "--write" && syntax.write) {
+      r.write = true;
+    } else if (arg.rfind("--", 0) == 0 || !r.file.empty()) {
+      throw xError(syntax.usage);
+    } else {
+      r.file = arg;
+    }
+  }
+  if (r.file.empty()) throw xError(syntax.usage);
+  return r;
 }
 
 std::string CliPercent(double value) {

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +40,32 @@ nlohmann::json RunOnItems(const pugi::xml_document& doc, const std::string& file
 std::vector<pugi::xml_node> LoadItems(pugi::xml_document& doc, const std::string& file,
                                       std::optional<int> only);
 
-/// Reads "--item N" at args[i + 1]; throws xError unless N is a whole number from 1.
-int CliItemNumber(const std::vector<std::string>& args, std::size_t& i);
+/// What a command that works on the items of one file accepts besides
+/// "FILE [--item N] [--json]".
+struct rItemCommandSyntax {
+  const char* usage;                    ///< the message for arguments it does not accept
+  bool write = false;                   ///< accepts --write
+  std::vector<std::string> valueNames;  ///< its own options that take a value ("--svg")
+};
+
+/// The arguments of such a command as given.
+struct rItemCommandArgs {
+  std::string file;
+  std::optional<int> item;
+  bool json = false;
+  bool write = false;
+  std::map<std::string, std::string> values;  ///< the value options given, by name
+
+  /// The value of option `name`, empty when it was not given.
+  std::string Value(const std::string& name) const;
+};
+
+/// Reads the arguments of an item command. Throws xError with the usage for an
+/// option the command does not take, a second file or no file, "Missing value
+/// after X" for an option without its value, and CliItemNumber's message for
+/// an item number that is not a whole number from 1.
+rItemCommandArgs ParseItemCommand(const std::vector<std::string>& args,
+                                  const rItemCommandSyntax& syntax);
 
 /// A percentage for people to read: 3 significant figures, "." as separator.
 std::string CliPercent(double value);

@@ -24,36 +24,7 @@ namespace {
 
 constexpr const char* kUsage = "Usage: dorvik price FILE [--item N] [--pdf OUT.pdf] [--json] [--write]";
 
-struct PriceRequest {
-  std::string file;
-  int item = 1;
-  bool json = false;
-  bool write = false;
-  std::string pdf;
-};
-
-PriceRequest ParsePrice(const std::vector<std::string>& args) {
-  PriceRequest r;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--item") {
-      r.item = CliItemNumber(args, i);
-    } else if (arg == "--pdf") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) throw xError("Missing file after --pdf");
-      r.pdf = args[++i];
-    } else if (arg == "--json") {
-      r.json = true;
-    } else if (arg == "--write") {
-      r.write = true;
-    } else if (arg.rfind("--", 0) == 0 || !r.file.empty()) {
-      throw xError(kUsage);
-    } else {
-      r.file = arg;
-    }
-  }
-  if (r.file.empty()) throw xError(kUsage);
-  return r;
-}
+const rItemCommandSyntax kSyntax{kUsage, true, {"--pdf"}};
 
 nlohmann::json PriceJson(const xPriceBuildUp& price) {
   nlohmann::json lines = nlohmann::json::array();
@@ -90,18 +61,17 @@ void PrintPrice(std::ostream& out, const xPriceBuildUp& price) {
 }  // namespace
 
 int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
-  const PriceRequest request = ParsePrice(args);
+  const rItemCommandArgs request = ParseItemCommand(args, kSyntax);
+  const int number = request.item.value_or(1);
+  const std::string pdf = request.Value("--pdf");
   pugi::xml_document doc;
-  const std::vector<pugi::xml_node> items = CliLoadItems(request.file, doc);
-  if (request.item > static_cast<int>(items.size()))
-    throw xError("Item " + std::to_string(request.item) + " does not exist: " + request.file +
-                 " has " + std::to_string(items.size()) + " items.");
+  const std::vector<pugi::xml_node> items = LoadItems(doc, request.file, number);
 
   xDBConnection db(ReferenceDatabasePath());
   xPageArgs pageArgs;
   pageArgs.DBConnection = &db;
   pageArgs.Units = CreateUnits(db);
-  pageArgs.Item = items[request.item - 1];
+  pageArgs.Item = items[static_cast<std::size_t>(number) - 1];
 
   const xPriceBuildUp price = LoadPriceBuildUp(pageArgs);
   for (const std::string& warning : price.warnings) context.err << "Warning: " << warning << "\n";
@@ -112,13 +82,13 @@ int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
   else
     PrintPrice(context.out, price);
 
-  if (request.write || !request.pdf.empty()) SavePriceBuildUp(price, PriceSectionOf(pageArgs));
-  if (!request.pdf.empty()) {
+  if (request.write || !pdf.empty()) SavePriceBuildUp(price, PriceSectionOf(pageArgs));
+  if (!pdf.empty()) {
     // The sheet prints what the page shows: the build-up as just worked out.
     const pugi::xml_node quote = pageArgs.Item.parent().parent();
     const std::vector<std::string> problems = MakePriceBuildUpPDF(
         std::string(quote.name()) == "quote" ? quote : pugi::xml_node(), pageArgs.Item,
-        request.pdf);
+        pdf);
     for (const std::string& problem : problems) context.err << "Warning: " << problem << "\n";
   }
   if (request.write) SaveItemFile(request.file, doc);

@@ -49,20 +49,10 @@ void PrintItem(std::ostream& out, int number, const nlohmann::json& item) {
 }  // namespace
 
 int CliRecommend(const std::vector<std::string>& args, xCliContext& context) {
-  std::string file;
-  std::optional<int> only;
-  bool json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--item")
-      only = CliItemNumber(args, i);
-    else if (args[i] == "--json")
-      json = true;
-    else if (args[i].rfind("--", 0) == 0 || !file.empty())
-      throw xError(kUsage);
-    else
-      file = args[i];
-  }
-  if (file.empty()) throw xError(kUsage);
+  const rItemCommandArgs request = ParseItemCommand(args, {kUsage, false, {}});
+  const std::string& file = request.file;
+  const std::optional<int> only = request.item;
+  const bool json = request.json;
 
   pugi::xml_document doc;
   const std::vector<pugi::xml_node> items = LoadItems(doc, file, only);

@@ -28,43 +28,11 @@ namespace {
 
 constexpr const char* kUsage = "Usage: dorvik trim FILE [--item N] [--write] [--json] [--svg DIR]";
 
-struct TrimRequest {
-  std::string file;
-  std::optional<int> item;
-  std::optional<std::string> svg;
-  bool write = false;
-  bool json = false;
-};
-
-TrimRequest ParseTrim(const std::vector<std::string>& args) {
-  TrimRequest r;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw xError("Missing value after " + arg);
-      return args[++i];
-    };
-    if (arg == "--item") {
-      r.item = CliItemNumber(value());
-    } else if (arg == "--svg") {
-      r.svg = value();
-    } else if (arg == "--write") {
-      r.write = true;
-    } else if (arg == "--json") {
-      r.json = true;
-    } else if (arg.rfind("--", 0) == 0 || !r.file.empty()) {
-      throw xError(kUsage);
-    } else {
-      r.file = arg;
-    }
-  }
-  if (r.file.empty()) throw xError(kUsage);
-  return r;
-}
+const rItemCommandSyntax kSyntax{kUsage, true, {"--svg"}};
 
 /// Builds the sections when the page would, resets the empty ones and
 /// calculates every section; returns them in calculation units.
-nlohmann::json TrimSections(const xPageArgs& args, int number, const TrimRequest& request) {
+nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string& svgFolder) {
   const pugi::xml_node process = PhaseItem::Process(args);
   if (!ReadChildBoolean(process, "edtrim") && !ReadChildBoolean(process, "zztrim") &&
       !ReadChildBoolean(process, "cctrim"))
@@ -90,9 +58,9 @@ nlohmann::json TrimSections(const xPageArgs& args, int number, const TrimRequest
     std::string kind = type;
     for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     sections.push_back({{"number", n}, {"kind", kind}, {"stages", rows}});
-    if (request.svg && !stages.empty())
+    if (!svgFolder.empty() && !stages.empty())
       xDiskGraph(args, n).makePictureGraph()->SaveToFile(
-          std::filesystem::path(*request.svg) /
+          std::filesystem::path(svgFolder) /
           ("item" + std::to_string(number) + "_section" + std::to_string(n) + ".svg"));
   }
   return sections;
@@ -118,30 +86,16 @@ void PrintSections(std::ostream& out, int number, const nlohmann::json& sections
 }  // namespace
 
 int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
-  const TrimRequest request = ParseTrim(args);
+  const rItemCommandArgs request = ParseItemCommand(args, kSyntax);
+  const std::string svgFolder = request.Value("--svg");
   pugi::xml_document doc;
-  const std::vector<pugi::xml_node> items = CliLoadItems(request.file, doc);
-  if (request.item && *request.item > static_cast<int>(items.size()))
-    throw xError("Item " + std::to_string(*request.item) + " does not exist: " + request.file +
-                 " has " + std::to_string(items.size()) + " items.");
-  if (request.svg) std::filesystem::create_directories(*request.svg);
-
-  xDBConnection db(ReferenceDatabasePath());
-  xPageArgs pageArgs;
-  pageArgs.DBConnection = &db;
-  pageArgs.Units = CreateUnits(db);
-
-  nlohmann::json all = nlohmann::json::array();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    if (request.item && *request.item != number) continue;
-    pageArgs.Item = items[i];
-    try {
-      all.push_back({{"item", number}, {"sections", TrimSections(pageArgs, number, request)}});
-    } catch (const xError& error) {
-      throw xError("Item " + std::to_string(number) + ": " + error.what());
-    }
-  }
+  LoadItems(doc, request.file, request.item);  // refused before any folder is made
+  if (!svgFolder.empty()) std::filesystem::create_directories(svgFolder);
+  const nlohmann::json all =
+      RunOnItems(doc, request.file, request.item, [&](const xPageArgs& pageArgs, int number) {
+        return nlohmann::json{{"item", number},
+                              {"sections", TrimSections(pageArgs, number, svgFolder)}};
+      });
 
   if (request.json) {
     // One item gives the sections document itself; several give one per item.

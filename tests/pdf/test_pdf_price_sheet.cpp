@@ -152,7 +152,7 @@ TEST_F(PriceSheet, PriceCommandWritesTheSheetOfTheItemAsBuiltWithoutChangingTheF
 
   const CliRun missing = RunCli({"price", quote.string(), "--pdf"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "Missing file after --pdf\n");
+  EXPECT_EQ(missing.err, "Missing value after --pdf\n");
 }
 
 }  // namespace
