@@ -179,18 +179,14 @@ rAerodynamicNoise Predict(const rAerodynamicNoiseInputs& in) {
   const double Pi = std::pow(10.0, out.Lpi / 10) * radiated;
   const double PR = out.outletSource ? std::pow(10.0, LpiR / 10) * radiated : 0;
   const auto& weight = NoiseBands::AWeightFactors();
-  double sum = 0;
+  std::array<double, NoiseBands::kCount> energy{};
   for (int i = 0; i < NoiseBands::kCount; ++i) {
     const double f = NoiseBands::kCentre[i];
-    double energy = Pi * JetSpectrumFactor(f, out.fp);
-    if (out.outletSource) energy += PR * JetSpectrumFactor(f, out.fpR);
-    energy *= wall.Transmission(f) * weight[i];
-    out.LA[i] = 10 * std::log10(energy);
-    sum += energy;
+    energy[i] = Pi * JetSpectrumFactor(f, out.fp);
+    if (out.outletSource) energy[i] += PR * JetSpectrumFactor(f, out.fpR);
+    energy[i] *= wall.Transmission(f) * weight[i];
   }
-  out.LpAe1m = 10 * std::log10(sum);
-  if (!std::isfinite(out.LpAe1m))
-    throw xError("Error calculating noise: the prediction is not a number.");
+  out.LpAe1m = NoiseBands::BandLevels(energy, out.LA);
   return out;
 }
 

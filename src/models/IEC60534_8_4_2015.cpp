@@ -109,20 +109,16 @@ rHydrodynamicNoise Predict(const rHydrodynamicNoiseInputs& in) {
   const double Pi = std::pow(10.0, out.Lpi / 10) * wall * Do / (Do + 2);
   const double turb = out.etaTurb / eta, cav = out.etaCav / eta;
   const auto& A = NoiseBands::AWeightFactors();
-  double sum = 0;
+  std::array<double, NoiseBands::kCount> energy{};
   for (int i = 0; i < NoiseBands::kCount; ++i) {
     const double f = NoiseBands::kCentre[i];
     double share = turb * TurbulentSpectrumFactor(f, out.fpTurb);
     if (out.cavitating) share += cav * CavitationSpectrumFactor(f, out.fpCav);
     const double r = f / fr;
     const double ring = 1 / r + r * std::sqrt(r);
-    const double energy = Pi * share / (ring * ring) * A[i];
-    out.LA[i] = 10 * std::log10(energy);
-    sum += energy;
+    energy[i] = Pi * share / (ring * ring) * A[i];
   }
-  out.LpAe1m = 10 * std::log10(sum);
-  if (!std::isfinite(out.LpAe1m))
-    throw xError("Error calculating noise: the prediction is not a number.");
+  out.LpAe1m = NoiseBands::BandLevels(energy, out.LA);
   return out;
 }
 

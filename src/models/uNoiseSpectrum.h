@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/uErrors.h"
+
 namespace NoiseBands {
 
 inline constexpr int kCount = 33;
@@ -38,6 +40,21 @@ inline int NearestBand(double f) {
   for (int i = 1; i < kCount; ++i)
     if (std::abs(std::log(kCentre[i] / f)) < std::abs(std::log(kCentre[best] / f))) best = i;
   return best;
+}
+
+/// Turns the A-weighted energy of each band (relative to the reference
+/// pressure squared) into its level `LA` [dB(A)] and returns their energy
+/// sum. Throws xError when the sum is not a number.
+inline double BandLevels(const std::array<double, kCount>& energy,
+                         std::array<double, kCount>& LA) {
+  double sum = 0;
+  for (int i = 0; i < kCount; ++i) {
+    LA[i] = 10 * std::log10(energy[i]);
+    sum += energy[i];
+  }
+  const double level = 10 * std::log10(sum);
+  if (!std::isfinite(level)) throw xError("Error calculating noise: the prediction is not a number.");
+  return level;
 }
 
 /// 10 lg Σ 10^(L/10) over the band levels [dB].
