@@ -16,22 +16,20 @@ constexpr double kAirSoundSpeed = 343;           // c0 outside the pipe [m/s]
 constexpr double kStandardAtmosphere = 101.325;  // ps [kPa]
 constexpr double kPi = std::numbers::pi;
 
-void Require(bool ok, const char* what) {
-  if (!ok) throw xError(FormatMessage("Error calculating noise: the %s must be positive.", what));
-}
-
 void CheckInputs(const rAerodynamicNoiseInputs& in) {
-  Require(in.m > 0, "mass flow");
-  Require(in.p2 > 0 && in.p1 > in.p2, "pressure drop");
-  Require(in.T1 > 0, "temperature");
-  Require(in.gamma > 1, "ratio of specific heats less one");
-  Require(in.M > 0, "molar mass");
-  Require(in.Z > 0, "compressibility factor");
-  Require(in.Cv > 0, "flow coefficient");
-  Require(in.FL > 0 && in.Fd > 0, "recovery factor and valve style modifier");
-  Require(in.d > 0 && in.Di > 0 && in.ts > 0, "valve outlet, pipe and wall size");
-  Require(in.pa > 0 && in.pipeSoundSpeed > 0 && in.pipeDensity > 0,
-          "atmospheric pressure, pipe sound speed and pipe density");
+  const auto require = NoiseBands::RequireNoiseInput;
+  require(in.m > 0, "the mass flow must be positive");
+  require(in.p2 > 0 && in.p1 > in.p2, "the pressure drop must be positive");
+  require(in.T1 > 0, "the temperature must be positive");
+  require(in.gamma > 1, "the ratio of specific heats must be above 1");
+  require(in.M > 0, "the molar mass must be positive");
+  require(in.Z > 0, "the compressibility factor must be positive");
+  require(in.Cv > 0, "the flow coefficient must be positive");
+  require(in.FL > 0 && in.Fd > 0, "the recovery factor and valve style modifier must be positive");
+  require(in.d > 0 && in.Di > 0 && in.ts > 0,
+          "the valve outlet, pipe and wall sizes must be positive");
+  require(in.pa > 0 && in.pipeSoundSpeed > 0 && in.pipeDensity > 0,
+          "the atmospheric pressure, pipe sound speed and pipe density must be positive");
 }
 
 /// Transmission of the pipe wall at the band centre f as an energy factor

@@ -14,21 +14,22 @@ constexpr double N14 = 4.6e-3;  // jet diameter with Cv [m]
 constexpr double N34 = 1.17;    // Strouhal number and xFz estimate with Cv
 constexpr double kPi = std::numbers::pi;
 
-void Require(bool ok, const char* what) {
-  if (!ok) throw xError(FormatMessage("Error calculating noise: the %s must be positive.", what));
-}
-
 void CheckInputs(const rHydrodynamicNoiseInputs& in) {
-  Require(in.m > 0, "mass flow");
-  Require(in.p2 > 0 && in.p1 > in.p2, "pressure drop");
-  Require(in.pv >= 0 && in.p2 > in.pv, "outlet pressure above the vapour pressure");
-  Require(in.rho > 0 && in.c > 0, "liquid density and sound speed");
-  Require(in.Cv > 0, "flow coefficient");
-  Require(in.FL > 0 && in.Fd > 0, "recovery factor and valve style modifier");
-  Require(in.xFz > 0 && in.xFz < 1, "cavitation inception ratio (below 1)");
-  Require(in.d > 0 && in.Di > 0 && in.ts > 0, "valve, pipe and wall size");
-  Require(in.pipeDensity > 0 && in.pipeSoundSpeed > 0, "pipe wall density and sound speed");
-  Require(in.airDensity > 0 && in.airSoundSpeed > 0, "air density and sound speed");
+  const auto require = NoiseBands::RequireNoiseInput;
+  require(in.m > 0, "the mass flow must be positive");
+  require(in.p2 > 0 && in.p1 > in.p2, "the pressure drop must be positive");
+  require(in.pv >= 0 && in.p2 > in.pv,
+          "the outlet pressure must be above the vapour pressure (a flashing outlet is outside "
+          "the method)");
+  require(in.rho > 0 && in.c > 0, "the liquid density and sound speed must be positive");
+  require(in.Cv > 0, "the flow coefficient must be positive");
+  require(in.FL > 0 && in.Fd > 0, "the recovery factor and valve style modifier must be positive");
+  require(in.xFz > 0 && in.xFz < 1, "the cavitation inception ratio xFz must be between 0 and 1");
+  require(in.d > 0 && in.Di > 0 && in.ts > 0, "the valve, pipe and wall sizes must be positive");
+  require(in.pipeDensity > 0 && in.pipeSoundSpeed > 0,
+          "the pipe wall density and sound speed must be positive");
+  require(in.airDensity > 0 && in.airSoundSpeed > 0,
+          "the air density and sound speed must be positive");
 }
 
 }  // namespace

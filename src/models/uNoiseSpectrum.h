@@ -4,6 +4,7 @@
 // energy sum of a band spectrum.
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/uErrors.h"
@@ -42,18 +43,24 @@ inline int NearestBand(double f) {
   return best;
 }
 
+/// Refuses a prediction whose input breaks `requirement` ("the mass flow
+/// must be positive") with "Error calculating noise: <requirement>.".
+inline void RequireNoiseInput(bool ok, const char* requirement) {
+  if (!ok) throw xError(std::string("Error calculating noise: ") + requirement + ".");
+}
+
 /// Turns the A-weighted energy of each band (relative to the reference
 /// pressure squared) into its level `LA` [dB(A)] and returns their energy
 /// sum. Throws xError when the sum is not a number.
-inline double BandLevels(const std::array<double, kCount>& energy,
-                         std::array<double, kCount>& LA) {
+inline double BandLevels(const std::array<double, kCount>& energy, std::array<double, kCount>& LA) {
   double sum = 0;
   for (int i = 0; i < kCount; ++i) {
     LA[i] = 10 * std::log10(energy[i]);
     sum += energy[i];
   }
   const double level = 10 * std::log10(sum);
-  if (!std::isfinite(level)) throw xError("Error calculating noise: the prediction is not a number.");
+  if (!std::isfinite(level))
+    throw xError("Error calculating noise: the prediction is not a number.");
   return level;
 }
 

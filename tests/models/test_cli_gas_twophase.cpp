@@ -9,6 +9,7 @@
 
 #include "CliRunner.h"
 #include "GasExamples.h"
+#include "ModelJson.h"
 #include "ModelTestSupport.h"
 #include "cli/uCli.h"
 #include "platform/uProgramFolders.h"
@@ -25,50 +26,11 @@ CliRun Model(const char* which, const std::string& input) {
   return RunCli({"model", which}, input);
 }
 
-json GasInput(const IEC60534_Gas::IEC_ValveData& v,
-              const IEC60534_Gas::IEC_CompressibleProcessData& p) {
-  return {{"valve",
-           {{"Cv", v.Cv},
-            {"Dnom", v.Dnom},
-            {"D", v.D},
-            {"xtTable", v.xtTable},
-            {"FlTable", v.FlTable},
-            {"FdTable", v.FdTable},
-            {"FiFactor", v.FiFactor},
-            {"Characteristic", v.Characteristic},
-            {"stages", v.stages},
-            {"kW", v.kW},
-            {"ldratio", v.ldratio},
-            {"Cn", v.Cn},
-            {"Fdn", v.Fdn},
-            {"Fln", v.Fln},
-            {"dLwGTable", v.dLwGTable},
-            {"NoiseAttenuation", v.NoiseAttenuation},
-            {"NoiseDistance", v.NoiseDistance},
-            {"NoiseIEC", v.NoiseIEC},
-            {"PipeAtten", v.PipeAtten},
-            {"PlateAtten", v.PlateAtten}}},
-          {"process",
-           {{"Fluid", p.Fluid},
-            {"T", p.T},
-            {"M", p.M},
-            {"nu", p.nu},
-            {"gamma", p.gamma},
-            {"Z", p.Z},
-            {"pa", p.pa},
-            {"p1", p.p1},
-            {"p2", p.p2},
-            {"Q", p.Q},
-            {"D1", p.D1},
-            {"D2", p.D2},
-            {"tp2", p.tp2}}},
-          {"diffuser", false}};
-}
 
 /// IEC 60534-2-1 example 4 (choked carbon dioxide) as the command reads it.
 json Example4() {
-  return GasInput(GasValve(150, 100, 0.60, 0.85, 0.42),
-                  IecExampleCarbonDioxide(250, 0.991, 100, 100));
+  return GasModelJson(GasValve(150, 100, 0.60, 0.85, 0.42),
+                      IecExampleCarbonDioxide(250, 0.991, 100, 100));
 }
 
 const std::vector<std::string> kGasResults = {

@@ -8,6 +8,7 @@
 
 #include "CliRunner.h"
 #include "LiquidExamples.h"
+#include "ModelJson.h"
 #include "ModelTestSupport.h"
 #include "cli/uCli.h"
 #include "cli/uCliJson.h"
@@ -36,38 +37,7 @@ IEC60534_Liquid::IEC_IncompressibleFlow Example1Model() {
 /// The same duty as the command reads it.
 json Example1() {
   const auto m = Example1Model();
-  const auto& v = m.Valve;
-  const auto& p = m.Process;
-  return {{"valve",
-           {{"Style", "IEC_Globe"},
-            {"Cv", v.Cv},
-            {"Dnom", v.Dnom},
-            {"D", v.D},
-            {"FlTable", v.FlTable},
-            {"FdTable", v.FdTable},
-            {"FiFactor", v.FiFactor},
-            {"Characteristic", v.Characteristic},
-            {"stages", v.stages},
-            {"kW", v.kW},
-            {"EtaF", v.EtaF},
-            {"DeltaLF", v.DeltaLF},
-            {"NoiseAttenuation", v.NoiseAttenuation},
-            {"NoiseDistance", v.NoiseDistance},
-            {"NoiseIEC", v.NoiseIEC}}},
-          {"process",
-           {{"Fluid", p.Fluid},
-            {"T", p.T},
-            {"rho", p.rho},
-            {"Pv", p.Pv},
-            {"Pc", p.Pc},
-            {"nu", p.nu},
-            {"c", p.c},
-            {"p1", p.p1},
-            {"p2", p.p2},
-            {"Q", p.Q},
-            {"di1", p.di1},
-            {"di2", p.di2},
-            {"do2", p.do2}}}};
+  return LiquidModelJson(m.Valve, m.Process);
 }
 
 TEST(CliModelLiquid, PrintsEveryResultWithFullPrecision) {

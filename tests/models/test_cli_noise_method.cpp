@@ -9,6 +9,7 @@
 #include "CliRunner.h"
 #include "GasExamples.h"
 #include "LiquidExamples.h"
+#include "ModelJson.h"
 #include "cli/uCli.h"
 #include "platform/uProgramFolders.h"
 
@@ -23,70 +24,17 @@ CliRun Model(const char* which, const json& input) {
 }
 
 json LiquidInput(const std::string& method) {
-  const auto v = ExampleValve(150, 0.9, 0.46, 400);
-  const auto p = IecExampleWater(154.1);
-  return {{"valve",
-           {{"Cv", v.Cv},
-            {"Dnom", v.Dnom},
-            {"D", v.D},
-            {"FlTable", v.FlTable},
-            {"FdTable", v.FdTable},
-            {"FiFactor", v.FiFactor},
-            {"Characteristic", v.Characteristic},
-            {"stages", 0},
-            {"kW", v.kW},
-            {"EtaF", v.EtaF},
-            {"DeltaLF", v.DeltaLF},
-            {"NoiseAttenuation", 0},
-            {"NoiseDistance", 1},
-            {"NoiseIEC", true},
-            {"NoiseMethod", method}}},
-          {"process",
-           {{"rho", p.rho},
-            {"Pv", p.Pv},
-            {"Pc", p.Pc},
-            {"nu", p.nu},
-            {"c", p.c},
-            {"p1", p.p1},
-            {"p2", p.p2},
-            {"Q", p.Q},
-            {"di1", p.di1},
-            {"di2", p.di2},
-            {"do2", 168.3}}}};
+  auto v = ExampleValve(150, 0.9, 0.46, 400);
+  v.NoiseMethod = method;
+  auto p = IecExampleWater(154.1);
+  p.do2 = 168.3;
+  return LiquidModelJson(v, p);
 }
 
 json GasInput(const std::string& method) {
-  const AirDuty d;
-  const auto& v = d.valve;
-  const auto& p = d.process;
-  return {{"valve",
-           {{"Cv", v.Cv},
-            {"Dnom", v.Dnom},
-            {"D", v.D},
-            {"xtTable", v.xtTable},
-            {"FlTable", v.FlTable},
-            {"FdTable", v.FdTable},
-            {"Characteristic", v.Characteristic},
-            {"stages", 0},
-            {"kW", v.kW},
-            {"dLwGTable", v.dLwGTable},
-            {"NoiseAttenuation", 0},
-            {"NoiseDistance", 1},
-            {"NoiseIEC", true},
-            {"NoiseMethod", method}}},
-          {"process",
-           {{"T", p.T},
-            {"M", p.M},
-            {"nu", p.nu},
-            {"gamma", p.gamma},
-            {"Z", p.Z},
-            {"pa", p.pa},
-            {"p1", p.p1},
-            {"p2", p.p2},
-            {"Q", p.Q},
-            {"D1", p.D1},
-            {"D2", p.D2},
-            {"tp2", p.tp2}}}};
+  AirDuty d;
+  d.valve.NoiseMethod = method;
+  return GasModelJson(d.valve, d.process);
 }
 
 struct MethodCase {
