@@ -1,5 +1,6 @@
 #include "pdf/uPDFTrim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -20,6 +21,10 @@ namespace {
 constexpr int kColumns = 12;
 constexpr double kColumnWidth = 40;
 constexpr double kRowHeight = 12;
+// Stage rows that fit between the section data and the graph, and on a page
+// without the graph (the table starts at the same height on every page).
+constexpr std::size_t kRowsAboveGraph = 16;
+constexpr std::size_t kRowsPerPage = 30;
 
 /// The unit converters the graphs are drawn with, read once per reference database.
 const xUnits& ReferenceUnits() {
@@ -192,7 +197,22 @@ void xPDFTrimPage::DrawGraph(pugi::xml_node item) {
   }
 }
 
-std::string xPDFTrimPage::CreatePage(bool showLogo) const {
+std::vector<xPDFTrimPage::rPageRows> xPDFTrimPage::Pages() const {
+  const std::size_t rows = kind_ == eKind::CC ? 0 : TableValue.size();
+  if (rows <= kRowsAboveGraph) return {{0, rows, true}};
+  std::vector<rPageRows> pages;
+  for (std::size_t first = 0; first < rows; first += kRowsPerPage)
+    pages.push_back({first, std::min(kRowsPerPage, rows - first), false});
+  if (pages.back().count <= kRowsAboveGraph)
+    pages.back().graph = true;
+  else
+    pages.push_back({rows, 0, true});
+  return pages;
+}
+
+std::string xPDFTrimPage::CreatePage(bool showLogo, std::size_t page) const {
+  const std::vector<rPageRows> pages = Pages();
+  const rPageRows& rows = pages.at(page);
   xPDFContent content;
   const char* title = kind_ == eKind::ED ? "Disk Stack" : kind_ == eKind::ZZ ? "ZZ" : "CC";
   AddTitleBlock(content, title,
@@ -204,7 +224,7 @@ std::string xPDFTrimPage::CreatePage(bool showLogo) const {
   for (std::size_t row = 0; row < 10; ++row)
     AddFourTextRow(content, SideField[row], SideField[row + 10], SideValue[row],
                    SideValue[row + 10]);
-  if (kind_ != eKind::CC) {
+  if (kind_ != eKind::CC && (rows.count > 0 || pages.size() == 1)) {
     const std::string next = " Tj " + PDFNumberText(kColumnWidth) + " 0  TD";
     const std::string back = PDFNumberText(-kColumns * kColumnWidth);
     content.Line("/F4 14.25 Tf").Line("115.5 -14.5  TD () Tj").Line("-115.5 -14.25  TD");
@@ -215,17 +235,16 @@ std::string xPDFTrimPage::CreatePage(bool showLogo) const {
     content.Line("/F3 9  Tf  " + back + " -16  TD");
     const std::size_t used = TableValue.empty() ? 0 : TableValue.front().size();
     const std::string up = PDFNumberText(kColumnWidth) + " " +
-                           PDFNumberText(kRowHeight * static_cast<double>(TableValue.size())) +
-                           " TD";
+                           PDFNumberText(kRowHeight * static_cast<double>(rows.count)) + " TD";
     for (std::size_t c = 0; c < used; ++c) {
-      for (const std::vector<std::string>& stage : TableValue)
-        content.Line(PDFLiteral(stage[c]) + " Tj 0 -12  TD");
+      for (std::size_t r = rows.first; r < rows.first + rows.count; ++r)
+        content.Line(PDFLiteral(TableValue[r][c]) + " Tj 0 -12  TD");
       content.Line(up);
     }
   }
   content.Line("ET");
   content.Line("BT").Line("75 30 TD").Line("/F3 9  Tf").Line("ET");
-  if (!graph.empty()) {
+  if (rows.graph && !graph.empty()) {
     content.Line("q").Line("1 0 0 1 75 75 cm");
     std::size_t start = 0;
     for (std::size_t end; (end = graph.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -236,8 +255,12 @@ std::string xPDFTrimPage::CreatePage(bool showLogo) const {
 }
 
 std::vector<std::string> xPDFTrimPage::MakePDF(xPDFCombo& combo) const {
-  std::vector<std::string> problems =
-      AddPageWithLogo(combo, [this](bool showLogo) { return CreatePage(showLogo); });
+  std::vector<std::string> problems;
+  for (std::size_t page = 0; page < Pages().size(); ++page) {
+    std::vector<std::string> logo = AddPageWithLogo(
+        combo, [this, page](bool showLogo) { return CreatePage(showLogo, page); });
+    problems.insert(problems.end(), logo.begin(), logo.end());
+  }
   if (!graphProblem.empty()) problems.push_back(graphProblem);
   return problems;
 }

@@ -3,6 +3,7 @@
 // (disk stack, ZZ or CC), each with the section's design data, its stage
 // table and the pressure profile of its stages.
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,9 +21,19 @@ class xPDFTrimPage {
  public:
   virtual ~xPDFTrimPage() = default;
 
-  /// The page's content text.
-  std::string CreatePage(bool showLogo) const;
-  /// Adds the page and the logo; returns why the logo or the graph was left off.
+  /// The stage rows of one page of the section and whether the graph is on it.
+  struct rPageRows {
+    std::size_t first = 0, count = 0;
+    bool graph = true;
+  };
+  /// The pages the section needs: one while its stage table fits above the
+  /// graph; a longer table runs on over further pages, and the graph goes
+  /// beneath the last rows when they leave room for it, else on a page of
+  /// its own.
+  std::vector<rPageRows> Pages() const;
+  /// The content text of page `page` (from 0) of Pages().
+  std::string CreatePage(bool showLogo, std::size_t page = 0) const;
+  /// Adds the pages and the logo; returns why the logo or the graph was left off.
   std::vector<std::string> MakePDF(xPDFCombo& combo) const;
 
   int section = 0;

@@ -6,6 +6,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -224,6 +227,83 @@ TEST_F(TrimSheets, WrittenSheetsAreReadAndDrawnByRealReadersAndTheItemIsUnchange
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
   ExpectEveryPageDrawnWithLogo(pdf, 2, dir_);
   KeepArtefact(pdf, "trim_sheets.pdf");
+}
+
+/// A word that pdftotext placed on a page, with its height from the top [pt].
+struct rPlacedWord {
+  int page;
+  double x, top, bottom;
+  std::string text;
+};
+
+std::vector<rPlacedWord> PlacedWords(const fs::path& pdf, const fs::path& scratch) {
+  const fs::path html = scratch / "words.html";
+  const ToolRun run = RunTool({"pdftotext", "-bbox", pdf.string(), html.string()});
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadBytes(html);
+  std::vector<rPlacedWord> words;
+  int page = 0;
+  double x = 0, top = 0, bottom = 0;
+  char word[256];
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) ++page;
+    if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%*f\" yMax=\"%lf\">%255[^<]",
+                    &x, &top, &bottom, word) == 4)
+      words.push_back({page, x, top, bottom, word});
+  }
+  return words;
+}
+
+TEST_F(TrimSheets, ALongStageTableRunsOnOverPagesAndLeavesTheGraphClear) {
+  struct rCase {
+    int stages;
+    std::size_t pages;
+  };
+  pugi::xml_node stages = Section(1).child("stagedata");
+  const pugi::xml_node first = stages.child("stage");
+  for (const rCase& c : {rCase{16, 1}, rCase{20, 2}, rCase{40, 2}, rCase{75, 3}}) {
+    SCOPED_TRACE(c.stages);
+    while (stages.last_child() != first) stages.remove_child(stages.last_child());
+    for (int n = 2; n <= c.stages; ++n) stages.append_copy(first);
+    const auto page = MakeTrimPage("zz", Quote(), Item(), 1, 1);
+    ASSERT_EQ(page->Pages().size(), c.pages);
+    const fs::path pdf = dir_ / ("trim_" + std::to_string(c.stages) + ".pdf");
+    {
+      xPDFCombo combo(pdf, 596, 842);
+      EXPECT_TRUE(page->MakePDF(combo).empty());
+      combo.CreateFile();
+    }
+    ExpectQpdfClean(pdf);
+
+    // Every stage number once in the Stage column, and on the one page with
+    // the graph every row above the graph's top (its axis title).
+    const std::vector<rPlacedWord> words = PlacedWords(pdf, dir_);
+    std::vector<int> printed;
+    int graphPage = 0;
+    double graphTop = 0;
+    for (const rPlacedWord& w : words) {
+      if (w.text != "Pressure" || w.x < 80) continue;  // the graph's axis title
+      EXPECT_EQ(graphPage, 0) << "one graph";
+      graphPage = w.page;
+      graphTop = w.top;
+    }
+    ASSERT_GT(graphPage, 0);
+    for (const rPlacedWord& w : words) {
+      if (std::abs(w.x - 75) > 0.5 || w.text.find_first_not_of("0123456789") != std::string::npos)
+        continue;
+      printed.push_back(std::stoi(w.text));
+      EXPECT_LT(w.bottom, 842);
+      if (w.page == graphPage) {
+        EXPECT_LT(w.bottom, graphTop) << "row " << w.text << " runs into the graph";
+      }
+    }
+    std::sort(printed.begin(), printed.end());
+    std::vector<int> expected(static_cast<std::size_t>(c.stages));
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(printed, expected);
+    if (c.stages == 40) KeepArtefact(pdf, "trim_long_table.pdf");
+  }
 }
 
 TEST_F(TrimSheets, ItemWithoutTrimDesignHasNoTrimSheets) {
