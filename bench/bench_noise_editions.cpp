@@ -6,6 +6,7 @@
 
 #include "../tests/models/GasExamples.h"
 #include "../tests/models/LiquidExamples.h"
+#include "../tests/models/NoiseEditionExamples.h"
 #include "models/IEC60534_8_3_2010.h"
 #include "models/IEC60534_8_4_2015.h"
 #include "models/IEC60534_Gas.h"
@@ -23,20 +24,7 @@ constexpr RegimeDuty kRegimes[6] = {{},          {2.22, 720}, {2.29, 690},
 
 void BM_Gas2010WithSpectrum(benchmark::State& state) {
   const auto& duty = kRegimes[state.range(0)];
-  IEC60534_8_3_2010::rAerodynamicNoiseInputs in;
-  in.m = duty.m;
-  in.p1 = 1000;
-  in.p2 = duty.p2;
-  in.T1 = 450;
-  in.gamma = 1.22;
-  in.M = 19.8;
-  in.Z = 1000 * 19.8 / (5.3 * 8.314 * 450);
-  in.Cv = 90;
-  in.FL = kAnnexAFL;
-  in.Fd = 0.3;
-  in.d = 100;
-  in.Di = 203.1;
-  in.ts = 8;
+  const auto in = AnnexA(duty.m, duty.p2, 90, 100, 203.1);
   if (IEC60534_8_3_2010::Predict(in).regime != state.range(0))
     state.SkipWithError("the duty is not in the regime named");
   for (auto _ : state) benchmark::DoNotOptimize(IEC60534_8_3_2010::Predict(in).LpAe1m);
@@ -44,20 +32,7 @@ void BM_Gas2010WithSpectrum(benchmark::State& state) {
 BENCHMARK(BM_Gas2010WithSpectrum)->DenseRange(1, 5)->ArgName("regime");
 
 void BM_Liquid2015WithSpectrum(benchmark::State& state) {
-  IEC60534_8_4_2015::rHydrodynamicNoiseInputs in;
-  in.m = 40;
-  in.p1 = 1000;
-  in.p2 = 650;
-  in.pv = 2.32;
-  in.rho = 997;
-  in.c = 1400;
-  in.Cv = 90;
-  in.FL = 0.92;
-  in.Fd = 0.42;
-  in.xFz = state.range(0) ? 0.25 : 0.5;  // cavitating, turbulent
-  in.d = 100;
-  in.Di = 107.1;
-  in.ts = 3.6;
+  const auto in = Water(650, state.range(0) ? 0.25 : 0.5);  // cavitating, turbulent
   if (IEC60534_8_4_2015::Predict(in).cavitating != (state.range(0) != 0))
     state.SkipWithError("the duty does not cavitate as named");
   for (auto _ : state) benchmark::DoNotOptimize(IEC60534_8_4_2015::Predict(in).LpAe1m);
