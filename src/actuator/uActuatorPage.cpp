@@ -408,6 +408,47 @@ void xActuatorPage::SpringChanged() {
   RecalculateActuator();
 }
 
+std::vector<rCatalogueActuator> xActuatorPage::CatalogueOfType() {
+  FilterActuators(1);
+  std::vector<rCatalogueActuator> actuators;
+  for (catalogue_->First(); !catalogue_->Eof(); catalogue_->Next()) {
+    const xQuery& row = *catalogue_;
+    actuators.push_back({row.FieldByName("ActSize").AsString(), row.FieldByName("ActSpring").AsString(),
+                         row.FieldByName("PistonArea").AsFloat(), row.FieldByName("AreaAbove").AsFloat(),
+                         row.FieldByName("AreaBelow").AsFloat(), row.FieldByName("Force").AsFloat(),
+                         row.FieldByName("Rate").AsFloat(), row.FieldByName("Action").AsString() == "Double"});
+  }
+  return actuators;
+}
+
+rActuatorChoice xActuatorPage::SizeFromCatalogue() {
+  SaveData();
+  const std::vector<rCatalogueActuator> catalogue = CatalogueOfType();
+  const rActuatorChoice choice = ChooseActuator(listFailAction.Text(), ReadActuatorData(Args), catalogue);
+  const std::string type = listActType.Text();
+  if (choice.chosen < 0) {
+    Notify("No " + type + " actuator of the catalogue is offered for this valve's stroke.");
+    return choice;
+  }
+  const rCatalogueActuator& chosen = catalogue[static_cast<std::size_t>(choice.chosen)];
+  // The lists follow the choice; the actuator is sized once, with its spring.
+  SettingDefaults = true;
+  listActSize.Select(chosen.size);
+  SizeChanged();
+  listActSpring.Select(chosen.spring);
+  SpringChanged();
+  SettingDefaults = false;
+  RecalculateActuator();
+  if (!choice.suffices) {
+    std::string problems;
+    for (const std::string& p : choice.problems) problems += (problems.empty() ? "" : "; ") + p;
+    Notify("No " + type + " actuator of the catalogue holds this valve without a possible problem; "
+           "the largest, " + chosen.size + " with the " + chosen.spring + " spring, is kept. "
+           "Possible problems: " + problems + ".");
+  }
+  return choice;
+}
+
 // ---------------------------------------------------------------------------
 // Defaults and look-ups
 

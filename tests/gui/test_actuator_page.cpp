@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <pugixml.hpp>
@@ -71,6 +72,8 @@ class TestActuatorPage : public QObject {
     QLabel* air = page.Force[ForceRow::ClosedOpening][ForceCol::Air];
     QVERIFY(air && !air->pixmap().isNull());
     QVERIFY(air->toolTip().endsWith(QStringLiteral(" N")));
+    // The value stands beside the arrow as well, in the force unit.
+    QCOMPARE(page.ForceValue[ForceRow::ClosedOpening][ForceCol::Air]->text(), air->toolTip());
     QVERIFY(dialogs_.Log().empty());
   }
 
@@ -87,6 +90,29 @@ class TestActuatorPage : public QObject {
     QCOMPARE(QString::fromStdString(ReadChildText(actuator, "failaction")), QStringLiteral("Fail None"));
     // No spring: the air failure columns are empty.
     QVERIFY(page.Force[ForceRow::OpenAirFailure][ForceCol::Nett]->pixmap().isNull());
+  }
+
+  void sizeActuatorLeavesNoPossibleProblemAndShowsEveryValue() {
+    TActuatorPage page(nullptr, args_);
+    QTest::mouseClick(page.btnSizeActuator, Qt::LeftButton);
+    QVERIFY(dialogs_.Log().empty());
+    const pugi::xml_node actuator = args_.Item.child("process").child("actuator");
+    QCOMPARE(page.listActSize->currentText(), QString::fromStdString(ReadChildText(actuator, "size")));
+    QCOMPARE(page.listActSpring->currentText(), QString::fromStdString(ReadChildText(actuator, "spring")));
+    for (int row = 1; row <= ForceRow::Count; ++row)
+      for (int col = 1; col <= ForceCol::Count; ++col) {
+        QLabel* value = page.ForceValue[row][col];
+        if (!value) continue;
+        const rForceShown shown = page.Logic().ShownForce(row, col);
+        QVERIFY2(shown.colour != 2, qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(col)));
+        QCOMPARE(value->text(), shown.visible ? QString::fromStdString(shown.hint) : QString());
+        if (shown.visible && col == ForceCol::Seat) QVERIFY(value->text().endsWith(QStringLiteral(" N/mm")));
+      }
+    page.resize(1180, 620);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
+    QVERIFY(page.grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/actuator_sized.png")));
   }
 
   void screenshot() {
