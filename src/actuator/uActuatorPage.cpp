@@ -422,14 +422,16 @@ std::vector<rCatalogueActuator> xActuatorPage::CatalogueOfType() {
 }
 
 rActuatorChoice xActuatorPage::SizeFromCatalogue() {
-  SaveData();
   const std::vector<rCatalogueActuator> catalogue = CatalogueOfType();
-  const rActuatorChoice choice = ChooseActuator(listFailAction.Text(), ReadActuatorData(Args), catalogue);
   const std::string type = listActType.Text();
-  if (choice.chosen < 0) {
-    Notify("No " + type + " actuator of the catalogue is offered for this valve's stroke.");
-    return choice;
+  if (catalogue.empty()) {
+    FilterActuators(3);
+    Notify("No " + (type.empty() ? std::string() : type + " ") +
+           "actuator of the catalogue is offered for this valve's stroke.");
+    return {};
   }
+  SaveData();
+  const rActuatorChoice choice = ChooseActuator(listFailAction.Text(), ReadActuatorData(Args), catalogue);
   const rCatalogueActuator& chosen = catalogue[static_cast<std::size_t>(choice.chosen)];
   // The lists follow the choice; the actuator is sized once, with its spring.
   SettingDefaults = true;
