@@ -12,6 +12,7 @@
 #include "actuator/uActuatorChoice.h"
 #include "item/uGridObj.h"
 #include "item/uPageArgs.h"
+#include "platform/uUserDialogs.h"
 #include "reference/uDatabase.h"
 
 class xPageManagement;
@@ -161,7 +162,7 @@ class xActuatorPage {
   void QueryPackingFriction();
   void CheckUnusualInput();
   void SizeWithWhatIsShown();
-  void Notify(const std::string& text, bool error = false);
+  void Notify(const std::string& text, xMessageKind kind = xMessageKind::Information);
   void SetCell(xGridObj* cell, double value);
   double ToDistance(double mm) const;
   double FromDistance(double value) const;

@@ -115,6 +115,24 @@ class TestActuatorPage : public QObject {
     QVERIFY(page.grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/actuator_sized.png")));
   }
 
+  void withoutASufficientActuatorTheLargestIsKeptAndItsProblemsShown() {
+    // 1 bar(g) of air leaves nothing to throttle with against the spring.
+    WriteText(args_.Item.child("process").child("actuator").child("psupply"), "1");
+    TActuatorPage page(nullptr, args_);
+    dialogs_.Take();
+    QTest::mouseClick(page.btnSizeActuator, Qt::LeftButton);
+    QCOMPARE(page.listActSize->currentText(), QStringLiteral("PA-600"));
+    QCOMPARE(page.listActSpring->currentText(), QStringLiteral("Heavy"));
+    QCOMPARE(dialogs_.Log().size(), std::size_t{1});
+    QVERIFY(dialogs_.Log()[0].rfind("Warning: No Spring Return Piston actuator of the catalogue holds", 0) == 0);
+    QVERIFY(dialogs_.Log()[0].find("Throttling: Air") != std::string::npos);
+    QLabel* air = page.Force[ForceRow::Throttling][ForceCol::Air];
+    QVERIFY(!air->pixmap().isNull());
+    const rForceShown shown = page.Logic().ShownForce(ForceRow::Throttling, ForceCol::Air);
+    QCOMPARE(shown.colour, 2);
+    QCOMPARE(page.ForceValue[ForceRow::Throttling][ForceCol::Air]->text(), QStringLiteral("0 N"));
+  }
+
   void screenshot() {
     TActuatorPage page(nullptr, args_);
     page.resize(1180, 620);
