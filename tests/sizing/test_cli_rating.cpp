@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 #include "CliRunner.h"
+#include "TempFolder.h"
 #include "platform/uProgramFolders.h"
 
 namespace {
@@ -71,6 +74,30 @@ TEST(RecommendCommand, LiquidFixtureTypeTrimAndRatingPerMaterialByHand) {
   EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "Item 1: Globe, trim Standard");
   EXPECT_NE(text.out.find("  A216 WCB: ASME 150#, safety factor 81.6 %\n"), std::string::npos)
       << text.out;
+}
+
+TEST(RecommendCommand, AnItemAndItsCopyKeepTheirRecommendationThroughSizing) {
+  // Feedwater 150 m³/h, 60 → 45 bar(g) at 150 °C in a 6" line, twice (a pasted
+  // copy): ratio 61.01325 / 46.01325 = 1.33 < 3 in a line above 100 mm; 150 °C
+  // is past the butterfly's 100 °C and 6101 kPa(a) below the disk's limit, so
+  // a disk. Sizing item 1 (a 3" globe of 43 Cv) changes nothing.
+  xTempFolder folder;
+  const std::string quote = (folder / "feedwater.dqf").string();
+  std::filesystem::copy_file(Fixture("feedwater_pair.dqf"), quote);
+  auto recommendations = [&] {
+    const CliRun run = Dorvik({"recommend", quote, "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> both;
+    for (const auto& item : nlohmann::json::parse(run.out))
+      both.push_back(item["vlvtype"].get<std::string>() + " / " + item["vlvtrim"].get<std::string>());
+    return both;
+  };
+  const std::vector<std::string> expected = {"Disk / Standard", "Disk / Standard"};
+  EXPECT_EQ(recommendations(), expected);
+  const CliRun size = Dorvik({"size", quote, "--item", "1", "--write"});
+  ASSERT_EQ(size.status, 0) << size.err;
+  ASSERT_NE(size.out.find("Flow Coefficient: 43.3 Cv"), std::string::npos) << size.out;
+  EXPECT_EQ(recommendations(), expected);
 }
 
 TEST(RecommendCommand, BadRequestsAreRefused) {
