@@ -16,6 +16,14 @@ class TrimCommand : public TrimTest {
     std::filesystem::copy_file(std::string(DORVIK_FIXTURES_DIR) + "/trim_liquid.xml", path);
     return path;
   }
+  /// Changes the saved document at `file` with `change`.
+  template <typename F>
+  static void Edit(const std::filesystem::path& file, F change) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.c_str()));
+    change(doc);
+    doc.save_file(file.c_str());
+  }
 };
 
 TEST_F(TrimCommand, JsonListsEachSectionWithItsStagesInCalculationUnits) {
@@ -62,13 +70,10 @@ TEST_F(TrimCommand, WriteSavesTheSectionsAndSvgWritesTheGraphs) {
 TEST_F(TrimCommand, RefusedSectionExitsWithTheMessage) {
   xTempFolder folder;
   const auto file = CopyFixture(folder);
-  {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file(file.c_str()));
+  Edit(file, [](pugi::xml_document& doc) {
     for (pugi::xml_node c : doc.first_element_by_path("items/item/process/conditions").children())
       c.child("p2").text().set(c.child("p1").text().get());
-    doc.save_file(file.c_str());
-  }
+  });
   const CliRun run = RunCli({"trim", file.string()});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "Item 1: P1 must be greater than P2.\n");
@@ -79,15 +84,12 @@ TEST_F(TrimCommand, AnItemWithoutAMultiStageTrimIsSaidAndPassedOver) {
   // item 2 the ZZ and CC item.
   xTempFolder folder;
   const auto file = CopyFixture(folder);
-  {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file(file.c_str()));
+  Edit(file, [](pugi::xml_document& doc) {
     pugi::xml_node items = doc.child("items");
     pugi::xml_node plain = items.prepend_copy(items.child("item"));
     for (const char* flag : {"edtrim", "zztrim", "cctrim"})
       plain.child("process").child(flag).text().set("false");
-    doc.save_file(file.c_str());
-  }
+  });
   const CliRun text = RunCli({"trim", file.string()});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out.rfind("Item 1\n  The valve has no multi-stage trim. Nothing to design.\n"
@@ -113,13 +115,10 @@ TEST_F(TrimCommand, AnItemWithoutAMultiStageTrimIsSaidAndPassedOver) {
 TEST_F(TrimCommand, AFileWithoutAnyMultiStageTrimIsRefusedAndLeftAsItWas) {
   xTempFolder folder;
   const auto file = CopyFixture(folder);
-  {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file(file.c_str()));
+  Edit(file, [](pugi::xml_document& doc) {
     for (const char* flag : {"edtrim", "zztrim", "cctrim"})
       doc.first_element_by_path("items/item/process").child(flag).text().set("false");
-    doc.save_file(file.c_str());
-  }
+  });
   const std::string before = ReadFileText(file);
   const CliRun run = RunCli({"trim", file.string(), "--write"});
   EXPECT_EQ(run.status, 2);
