@@ -150,7 +150,7 @@ std::vector<xDutyColumn> ReadDutyHeader(const xSheet& sheet, const xUnits& units
     });
     if (same != columns.end()) {
       errors.push_back(cell + ": a second column " + header + " beside " +
-                       CellReference(sheet.name, 0, same->column) + " (" + header + ")");
+                       ColumnLetters(same->column) + "1 (" + header + ")");
       continue;
     }
     columns.push_back(column);
