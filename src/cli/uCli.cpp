@@ -34,6 +34,8 @@ const Command kCommands[] = {
     {"trim", "trim FILE [--item N] [--write] [--json] [--svg DIR]", CliTrim},
     {"rating", "rating MATERIAL T P [--json]   (T in K, P in kPa(a))", CliRating},
     {"recommend", "recommend FILE [--item N] [--json]", CliRecommend},
+    {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
+     CliImportDuties},
 };
 
 void PrintHelp(std::ostream& out) {
