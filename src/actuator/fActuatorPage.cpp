@@ -1,8 +1,8 @@
 #include "actuator/fActuatorPage.h"
 
 #include <QCheckBox>
-#include <QFont>
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
