@@ -36,6 +36,7 @@ const Command kCommands[] = {
     {"recommend", "recommend FILE [--item N] [--json]", CliRecommend},
     {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
      CliImportDuties},
+    {"store", "store init|put|get|list|history URL ...   (the team quote store)", CliStore},
 };
 
 void PrintHelp(std::ostream& out) {
