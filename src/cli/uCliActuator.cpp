@@ -130,7 +130,7 @@ int CliActuator(const std::vector<std::string>& args, xCliContext& context) {
     for (const auto& notice : item["notices"])
       context.err << "Item " << item["item"].get<int>() << ": " << notice.get<std::string>() << "\n";
   if (request.json)
-    context.out << nlohmann::json{{"file", request.file}, {"items", sized}}.dump(2) << "\n";
+    context.out << CliJsonText({{"file", request.file}, {"items", sized}}) << "\n";
   else
     for (const auto& item : sized) PrintItem(context.out, item);
   if (request.write) SaveItemFile(request.file, doc);

@@ -78,7 +78,7 @@ int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
   if (!price.result.error.empty()) context.err << "Warning: " << price.result.error << "\n";
 
   if (request.json)
-    context.out << PriceJson(price).dump(2) << "\n";
+    context.out << CliJsonText(PriceJson(price)) << "\n";
   else
     PrintPrice(context.out, price);
 

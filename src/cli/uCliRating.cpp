@@ -38,7 +38,7 @@ int CliRating(const std::vector<std::string>& args, xCliContext& context) {
   const std::string rating = predictor.GetPrediction(material, T, P);
   const double safety = predictor.GetSafetyFactor(material, rating, T, P);
   if (json)
-    context.out << nlohmann::json{{"rating", rating}, {"safety", safety}}.dump() << "\n";
+    context.out << CliJsonText({{"rating", rating}, {"safety", safety}}, -1) << "\n";
   else
     context.out << rating << "\nSafety factor: " << CliPercent(safety) << " %\n";
   return 0;

@@ -100,9 +100,9 @@ int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
   if (request.json) {
     // One item gives the sections document itself; several give one per item.
     if (all.size() == 1)
-      context.out << nlohmann::json{{"sections", all[0]["sections"]}}.dump(2) << "\n";
+      context.out << CliJsonText({{"sections", all[0]["sections"]}}) << "\n";
     else
-      context.out << nlohmann::json{{"items", all}}.dump(2) << "\n";
+      context.out << CliJsonText({{"items", all}}) << "\n";
   } else {
     for (const auto& item : all) PrintSections(context.out, item["item"], item["sections"]);
   }

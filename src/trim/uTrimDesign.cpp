@@ -38,7 +38,7 @@ struct Segment {
   double x0, y0, x3, y3;
 };
 Segment SectionSegment(pugi::xml_node process, int n) {
-  const xBezierCurve curve(ReadChildText(process, "valvechar"), cCurveFunction_x);
+  const xBezierCurve curve = PhaseItem::ItemCharacteristicCurve(process);
   const xBezierCurveSegment* seg = curve.getSegment(n);
   if (!seg) throw xError("Error loading section data.");
   return {seg->points[0], seg->points[1], seg->points[6], seg->points[7]};
@@ -96,7 +96,7 @@ std::vector<std::string> SectionTypes(bool cctrim, bool edtrim, bool zztrim, lon
 }
 
 int SectionCount(pugi::xml_node process) {
-  return xBezierCurve(ReadChildText(process, "valvechar"), cCurveFunction_x).SegmentCount();
+  return PhaseItem::ItemCharacteristicCurve(process).SegmentCount();
 }
 
 bool NeedsBuild(const xPageArgs& Args) {
