@@ -126,9 +126,7 @@ int CliActuator(const std::vector<std::string>& args, xCliContext& context) {
   pugi::xml_document doc;
   LoadItemFile(request.file, doc);
   const nlohmann::json sized = RunOnItems(doc, request.file, request.item, SizeItemActuator);
-  for (const auto& item : sized)
-    for (const auto& notice : item["notices"])
-      context.err << "Item " << item["item"].get<int>() << ": " << notice.get<std::string>() << "\n";
+  PrintNotices(context.err, sized);
   if (request.json)
     context.out << CliJsonText({{"file", request.file}, {"items", sized}}) << "\n";
   else

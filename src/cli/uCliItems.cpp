@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 #include <new>
+#include <ostream>
 #include <sstream>
 
 #include "cli/uCli.h"
@@ -66,6 +67,12 @@ nlohmann::json RunOnItems(const pugi::xml_document& doc, const std::string& file
     results.push_back(WorkOnItem(number, [&] { return work(pageArgs, number); }));
   }
   return results;
+}
+
+void PrintNotices(std::ostream& out, const nlohmann::json& items) {
+  for (const auto& item : items)
+    for (const auto& notice : item["notices"])
+      out << "Item " << item["item"].get<int>() << ": " << notice.get<std::string>() << "\n";
 }
 
 void CheckConditionCount(pugi::xml_node item, int number) {

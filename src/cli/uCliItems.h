@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +38,10 @@ void SaveItemFile(const std::string& file, const pugi::xml_document& doc);
 /// Texts come from files as they are: bytes that are not UTF-8 are shown as
 /// the replacement character rather than failing the output.
 std::string CliJsonText(const nlohmann::json& json, int indent = 2);
+
+/// Prints the "notices" of each of `items` (results of RunOnItems, each with
+/// its "item" number) as "Item N: <notice>" lines.
+void PrintNotices(std::ostream& out, const nlohmann::json& items);
 
 /// Refuses an item whose process holds no operating condition, or more than
 /// an item holds: xError "An item holds 1 to 9 operating conditions; item N

@@ -31,8 +31,10 @@ constexpr const char* kUsage = "Usage: dorvik trim FILE [--item N] [--write] [--
 const rItemCommandSyntax kSyntax{kUsage, true, {"--svg"}};
 
 /// Builds the sections when the page would, resets the empty ones and
-/// calculates every section; returns them in calculation units.
-nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string& svgFolder) {
+/// calculates every section; returns them in calculation units. What the
+/// calculation could not keep of a section's inputs goes to `notices`.
+nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string& svgFolder,
+                            nlohmann::json& notices) {
   const pugi::xml_node process = PhaseItem::Process(args);
   if (!ReadChildBoolean(process, "edtrim") && !ReadChildBoolean(process, "zztrim") &&
       !ReadChildBoolean(process, "cctrim"))
@@ -48,8 +50,11 @@ nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string
     if (type == "cc") {
       if (empty) TrimDesign::ResetCCSection(args, n);
     } else if (type == "zz" || type == "ed") {
+      const std::string asked = ReadChildText(s, "stages");
       stages = empty ? TrimDesign::ResetDiskSection(args, n, type == "ed")
                      : TrimDesign::CalculateSection(args, n);
+      if (const std::string notice = TrimDesign::StageCountNotice(args, n, asked); !notice.empty())
+        notices.push_back(notice);
     }
     nlohmann::json rows = nlohmann::json::array();
     for (const rStageData& st : stages)
@@ -93,9 +98,11 @@ int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
   if (!svgFolder.empty()) std::filesystem::create_directories(svgFolder);
   const nlohmann::json all =
       RunOnItems(doc, request.file, request.item, [&](const xPageArgs& pageArgs, int number) {
-        return nlohmann::json{{"item", number},
-                              {"sections", TrimSections(pageArgs, number, svgFolder)}};
+        nlohmann::json notices = nlohmann::json::array();
+        nlohmann::json sections = TrimSections(pageArgs, number, svgFolder, notices);
+        return nlohmann::json{{"item", number}, {"sections", sections}, {"notices", notices}};
       });
+  PrintNotices(context.err, all);
 
   if (request.json) {
     // One item gives the sections document itself; several give one per item.

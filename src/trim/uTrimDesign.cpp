@@ -292,6 +292,15 @@ std::vector<rStageData> CalculateSection(const xPageArgs& Args, int n) {
   return {};
 }
 
+std::string StageCountNotice(const xPageArgs& Args, int n, const std::string& asked) {
+  const pugi::xml_node stages = SectionNode(Args, n).child("stages");
+  const std::string used = stages.text().get();
+  if (asked.empty() || asked == "0" || asked == used || used.empty()) return {};
+  return "Section " + std::to_string(n) + ": " + asked + " stages were asked for; the section " +
+         "takes " + stages.attribute("min").value() + " to " + stages.attribute("max").value() +
+         " stages, so " + used + " are used.";
+}
+
 void CalculateHeights(const xPageArgs& Args, int n) {
   const std::string type = SectionType(Args, n);
   if (type == "zz") xCalculation_ZZ().CalculateDiskRatios(Args, n);
