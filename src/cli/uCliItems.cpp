@@ -71,7 +71,7 @@ nlohmann::json RunOnItems(const pugi::xml_document& doc, const std::string& file
 
 void PrintNotices(std::ostream& out, const nlohmann::json& items) {
   for (const auto& item : items)
-    for (const auto& notice : item["notices"])
+    for (const auto& notice : item.value("notices", nlohmann::json::array()))
       out << "Item " << item["item"].get<int>() << ": " << notice.get<std::string>() << "\n";
 }
 

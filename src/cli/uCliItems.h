@@ -40,7 +40,7 @@ void SaveItemFile(const std::string& file, const pugi::xml_document& doc);
 std::string CliJsonText(const nlohmann::json& json, int indent = 2);
 
 /// Prints the "notices" of each of `items` (results of RunOnItems, each with
-/// its "item" number) as "Item N: <notice>" lines.
+/// its "item" number; an item may have none) as "Item N: <notice>" lines.
 void PrintNotices(std::ostream& out, const nlohmann::json& items);
 
 /// Refuses an item whose process holds no operating condition, or more than
