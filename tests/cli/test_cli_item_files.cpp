@@ -300,6 +300,70 @@ TEST_F(ItemFiles, TrimInputsTheSectionCannotTakeAreReportedOrRefused) {
   }
 }
 
+TEST_F(ItemFiles, AFolderThatCannotBeMadeIsNamedWithTheReason) {
+  const fs::path file = Copy(kTrimItem);
+  const fs::path graphs = folder_ / "graphs";
+  WriteFileText(graphs, "a file where the folder should go");
+  const struct {
+    const char* name;
+    fs::path folder;
+    const char* reason;
+  } cases[] = {
+      {"a file of the name", graphs, "a part of the path is not a folder."},
+      {"under a file", graphs / "item1", "a part of the path is not a folder."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli({"trim", file.string(), "--svg", c.folder.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Cannot use " + c.folder.string() + ": " + c.reason + "\n");
+  }
+}
+
+/// The management flags of the first item, as the file holds them.
+pugi::xml_node FirstManagement(pugi::xml_document& doc) {
+  return doc.first_element_by_path("dorvik/quote/items/item/process/management");
+}
+
+TEST_F(ItemFiles, ResetsAreSetOnlyWhenWhatTheStageDependsOnChanged) {
+  // A trimreset set for nothing turned the user's five trim stages into one
+  // on the next trim --write.
+  const struct {
+    const char* name;
+    const char* flagBefore;  ///< set to true before the command, all other resets false
+    std::vector<std::string> args;
+    bool trimReset, actuatorReset;
+  } cases[] = {
+      {"the same valve sized again", nullptr, {"size", "F", "--item", "1", "--write"}, false, false},
+      {"a size the user picked", nullptr,
+       {"size", "F", "--item", "1", "--size", "6\"", "--write"}, true, true},
+      {"the process changed", "valvereset", {"size", "F", "--item", "1", "--write"}, true, false},
+      {"the actuator sized again for the same stroke", "actuatorreset",
+       {"actuator", "F", "--item", "1", "--write"}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = SizedQuote();
+    ASSERT_EQ(RunCli({"actuator", file.string(), "--item", "1", "--write"}).status, 0);
+    {
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_file(file.c_str()));
+      for (const char* flag : {"valvereset", "actuatorreset", "trimreset", "specsheetreset"}) {
+        pugi::xml_node element = FirstManagement(doc).child(flag);
+        if (!element) element = FirstManagement(doc).append_child(flag);
+        element.text().set(c.flagBefore && std::string(flag) == c.flagBefore);
+      }
+      ASSERT_TRUE(doc.save_file(file.c_str()));
+    }
+    const CliRun run = RunCli(Args(c.args, file));
+    ASSERT_EQ(run.status, 0) << run.err;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.c_str()));
+    EXPECT_EQ(FirstManagement(doc).child("trimreset").text().as_bool(), c.trimReset);
+    EXPECT_EQ(FirstManagement(doc).child("actuatorreset").text().as_bool(), c.actuatorReset);
+  }
+}
+
 TEST_F(ItemFiles, APathThatIsNoFileSaysWhatItIs) {
   fs::create_directories(folder_ / "Q-2024-017.dqf");
   fs::create_symlink("loop.dqf", folder_ / "loop.dqf");
