@@ -145,6 +145,23 @@ void ApplyStoredLines(xPriceBuildUp& price, pugi::xml_node items) {
   }
 }
 
+// The lines are priced for the valve now chosen; say so when there is none,
+// or when the one chosen no longer suits the conditions.
+void WarnOfTheValve(pugi::xml_node process, std::vector<std::string>& warnings) {
+  const std::string size = ReadChildText(process.child("valve"), "size");
+  bool resize = false;
+  try {
+    resize = ReadChildBoolean(process.child("management"), "valvereset");
+  } catch (const std::exception&) {
+    resize = true;  // a flag that cannot be read is taken as set
+  }
+  if (size.empty())
+    warnings.push_back("No valve has been chosen yet: the lines are priced for the sheet's first size.");
+  else if (resize)
+    warnings.push_back("The valve needs resizing: the lines are priced for the " + size +
+                       " valve chosen last.");
+}
+
 }  // namespace
 
 xSpecChoices SpecChoicesOf(pugi::xml_node specsheet) {
@@ -170,7 +187,8 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
   const pugi::xml_node section = PriceSectionOf(args);
   xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(RefreshSpecSheet(args)));
   price.lines = std::move(built.lines);
-  price.warnings = std::move(built.warnings);
+  WarnOfTheValve(PhaseItem::Process(args), price.warnings);
+  price.warnings.insert(price.warnings.end(), built.warnings.begin(), built.warnings.end());
   for (pugi::xml_node item : section.child("additional").children("item")) {
     price.lines.push_back({item.text().as_string(), 0, 0, false});
     ++price.additional;
