@@ -175,7 +175,7 @@ void xPDFTrimPage::DrawGraph(pugi::xml_node item) {
   try {
     xPageArgs args;
     args.Item = item;
-    args.Units = ReferenceUnits();
+    args.Units = ReferenceDatabaseUnits();
     graph = xDiskGraph(args, section).makePDFGraph();
   } catch (const xError& e) {
     graphProblem = SectionHeading + " graph: " + e.what();

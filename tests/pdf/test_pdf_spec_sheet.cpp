@@ -307,7 +307,8 @@ TEST_F(SpecSheet, QuotePdfCarriesTheActuatorAndSpecSheetsItsItemsAskFor) {
   ASSERT_TRUE(document_.save_file(quote.c_str()));
   const fs::path pdf = dir_ / "quote.pdf";
   const CliRun run = RunCli({"pdf", quote.string(), pdf.string()});
-  ASSERT_EQ(run.status, 0) << run.err;
+  // Written with item 3's actuator sheet reported: status 1.
+  ASSERT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("item 3: Actuator needs resizing."), std::string::npos) << run.err;
   ExpectQpdfClean(pdf);
   // Items 1 and 2: actuator and spec sheet; item 3: its spec sheet; no trim designs.
