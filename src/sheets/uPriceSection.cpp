@@ -93,11 +93,12 @@ xPriceInputs InputsOf(pugi::xml_node section, xPriceBuildUp& price) {
                   "\" is neither true nor false.");
   }
   const std::optional<double> exchange = reader.Number(section, "exchange", "exchange rate");
-  if (exchange && *exchange > 0)
-    in.exchange = *exchange;
-  else if (exchange && in.foreign)
+  // A rate is only used with the foreign currency; unused, it is kept as stored.
+  if (exchange && !(*exchange > 0) && in.foreign)
     reader.Refuse("The stored exchange rate of " + FloatToText(*exchange) +
                   " is not greater than 0.");
+  else if (exchange)
+    in.exchange = *exchange;
   if (const std::optional<double> quantity = reader.Number(section, "quantity", "quantity")) {
     // The page's quantity box holds 1 to 100 and brings a stored count into that range.
     const double kept = std::clamp(std::nearbyint(*quantity), 1.0, 100.0);

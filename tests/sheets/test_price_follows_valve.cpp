@@ -261,6 +261,15 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"Quantity100", "quantity", "100", "", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(PriceFollowsTheValve, AnUnusedExchangeRateIsKeptAsStored) {
+  Visit();
+  WriteText(FindOrAddChild(Section(), "exchange"), "0");
+  xPriceBuildUp price = LoadPriceBuildUp(args_);
+  EXPECT_TRUE(price.refusals.empty()) << price.refusals[0];
+  SavePriceBuildUp(price, Section());
+  EXPECT_EQ(ReadChildText(Section(), "exchange"), "0");
+}
+
 TEST_F(PriceFollowsTheValve, AStoredPriceThatIsNotANumberIsRefusedNamingItsLine) {
   Visit();
   StoredBody().attribute("actual") = "lots";
