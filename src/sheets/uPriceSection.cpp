@@ -104,7 +104,7 @@ xPriceInputs InputsOf(pugi::xml_node section, xPriceBuildUp& price) {
     const double kept = std::clamp(std::nearbyint(*quantity), 1.0, 100.0);
     if (kept != *quantity)
       price.warnings.push_back("The stored quantity of " + FloatToText(*quantity) +
-                               " is outside 1 to 100: priced for " + FloatToText(kept) + ".");
+                               " is not a whole number from 1 to 100: priced for " + FloatToText(kept) + ".");
     in.quantity = static_cast<int>(kept);
   }
   return in;

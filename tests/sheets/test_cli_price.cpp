@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredValueCase{"PriceNotANumber", "actual=\"500\"", "actual=\"five hundred\"", 2,
                         "Item 1: The stored price of \"Site survey\" \"five hundred\" is not a number."},
         StoredValueCase{"QuantityAboveTheBox", "<quantity>2</quantity>", "<quantity>250</quantity>", 0,
-                        "Warning: item 1: The stored quantity of 250 is outside 1 to 100: priced for 100."}),
+                        "Warning: item 1: The stored quantity of 250 is not a whole number from 1 to 100: priced for 100."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusalCase {

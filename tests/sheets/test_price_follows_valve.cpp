@@ -255,9 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"ExchangeOfZero", "exchange", "0",
                    "The stored exchange rate of 0 is not greater than 0.", ""},
         StoredCase{"Quantity250", "quantity", "250", "",
-                   "The stored quantity of 250 is outside 1 to 100: priced for 100."},
+                   "The stored quantity of 250 is not a whole number from 1 to 100: priced for 100."},
         StoredCase{"Quantity0", "quantity", "0", "",
-                   "The stored quantity of 0 is outside 1 to 100: priced for 1."},
+                   "The stored quantity of 0 is not a whole number from 1 to 100: priced for 1."},
+        StoredCase{"QuantityNotWhole", "quantity", "2.5", "",
+                   "The stored quantity of 2.5 is not a whole number from 1 to 100: priced for 2."},
         StoredCase{"Quantity100", "quantity", "100", "", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
