@@ -163,6 +163,14 @@ TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked
   EXPECT_EQ(typed.err,
             "Warning: item 1: Valve body, A216 WCB: the list price is now 26,800; your price "
             "17,000 was set against 17,500.\n");
+  const auto json = nlohmann::json::parse(RunCli({"price", file, "--item", "1", "--json"}).out);
+  EXPECT_TRUE(json["lines"][0]["override"].get<bool>());
+  EXPECT_TRUE(json["lines"][0]["stale"].get<bool>());
+  EXPECT_DOUBLE_EQ(json["lines"][0]["setagainst"].get<double>(), 17500);
+  EXPECT_FALSE(json["lines"][1]["override"].get<bool>());
+  ASSERT_EQ(json["warnings"].size(), 1u);
+  // 17000 + 8040 for the trim.
+  EXPECT_DOUBLE_EQ(json["totalactual"].get<double>(), 25040);
 }
 
 struct StoredValueCase {
