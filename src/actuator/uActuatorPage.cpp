@@ -433,13 +433,19 @@ rActuatorChoice xActuatorPage::SizeFromCatalogue() {
   SaveData();
   const rActuatorChoice choice = ChooseActuator(listFailAction.Text(), ReadActuatorData(Args), catalogue);
   const rCatalogueActuator& chosen = catalogue[static_cast<std::size_t>(choice.chosen)];
-  // The lists follow the choice; the actuator is sized once, with its spring.
-  SettingDefaults = true;
-  listActSize.Select(chosen.size);
-  SizeChanged();
-  listActSpring.Select(chosen.spring);
-  SpringChanged();
-  SettingDefaults = false;
+  {
+    // The lists follow the choice; the actuator is sized once, with its
+    // spring, and sizing resumes even when a look-up fails on the way.
+    struct rResume {
+      bool& settingDefaults;
+      ~rResume() { settingDefaults = false; }
+    } resume{SettingDefaults};
+    SettingDefaults = true;
+    listActSize.Select(chosen.size);
+    SizeChanged();
+    listActSpring.Select(chosen.spring);
+    SpringChanged();
+  }
   RecalculateActuator();
   if (!choice.suffices) {
     std::string problems;
