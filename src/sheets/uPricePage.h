@@ -44,8 +44,8 @@ enum class xPriceInput { Discount, Freight, Duty, Markup, Exchange };
 /// A message for the user when the change was refused, else nothing.
 using xRefusal = std::optional<std::string>;
 
-/// A typed Actual of line `index`: a number becomes the Actual, any other
-/// text leaves it; a credit or an amount too large is refused.
+/// A typed Actual of line `index`: a number becomes the Actual; other text,
+/// a credit or an amount too large is refused and leaves it.
 xRefusal EditLineActual(xPriceBuildUp& price, std::size_t index, const std::string& typed,
                         pugi::xml_node section);
 /// Adds an additional line before "More ..."; empty text adds nothing.
