@@ -133,6 +133,21 @@ void AwaitMessage(const xScriptedDialogs& dialogs) {
     QCoreApplication::processEvents();
 }
 
+/// Types into the grid as the user does: F2 on the current cell, the text
+/// over what it held, Return; waits for any refusal to be shown.
+void TypeInto(TCellGrid* grid, int row, int col, const QString& text, const xScriptedDialogs& dialogs) {
+  grid->setCurrentCell(row, col);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QVERIFY(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  AwaitMessage(dialogs);
+  QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 class TestNumberEntry : public QObject {
@@ -145,11 +160,15 @@ class TestNumberEntry : public QObject {
   void everyNumberCellRefusesText();
   void decimalCommaFollowsTheSystem_data();
   void decimalCommaFollowsTheSystem();
+  void aCellWithoutValueIsNotSavedAsZero();
+  void nextCheckLeavesTheBadCellReadyToRetype();
   void percentFlashBoxRefusesText();
   void screenshot();
 
  private:
   xPageArgs Load(const char* file, int item);
+  /// Shows the window active, as the user has it, and forgets what opening it said.
+  void ShowActive(QWidget& window);
 
   std::unique_ptr<xDBConnection> db;
   pugi::xml_document document;
@@ -187,6 +206,13 @@ xPageArgs TestNumberEntry::Load(const char* file, int item) {
   return args;
 }
 
+void TestNumberEntry::ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  dialogs.Take();
+}
+
 void TestNumberEntry::everyNumberCellRefusesText_data() {
   QTest::addColumn<int>("window");
   for (std::size_t w = 0; w < Windows().size(); ++w)
@@ -200,10 +226,7 @@ void TestNumberEntry::everyNumberCellRefusesText() {
   TOpened opened = test.open(args);
   QWidget* shown = opened.shown;
   shown->resize(1200, 760);
-  shown->show();
-  shown->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(shown));
-  dialogs.Take();  // what opening the window said is not under test here
+  ShowActive(*shown);
 
   QStringList names;
   for (TCellGrid* grid : shown->findChildren<TCellGrid*>()) {
@@ -220,14 +243,8 @@ void TestNumberEntry::everyNumberCellRefusesText() {
         const bool empty = cell->empty;
         const std::string item = Text(args.Item);
 
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QVERIFY2(editor, where.c_str());
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("4o"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        AwaitMessage(dialogs);
+        TypeInto(grid, row, col, QStringLiteral("4o"), dialogs);
+        if (QTest::currentTestFailed()) QFAIL(where.c_str());
 
         QVERIFY2(!name.isEmpty(), where.c_str());
         names << name;
@@ -269,22 +286,12 @@ void TestNumberEntry::decimalCommaFollowsTheSystem() {
   SetFormatSettings({separator.toLatin1(), saved.ShortDateFormat});
   const xPageArgs args = Load(kQuote, 1);
   TProcessPage_Liquid page(nullptr, args);
-  page.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&page));
-  dialogs.Take();
+  ShowActive(page);
   TCellGrid* grid = page.GridConditions;
   const int row = 1, col = 3;  // Pressure In, Maximum
   QCOMPARE(grid->CellName(row, col), QStringLiteral("Pressure In, Maximum"));
   const double before = grid->Cell(row, col)->val;
-  grid->setCurrentCell(row, col);
-  grid->edit(grid->model()->index(row, col));
-  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, col)));
-  QVERIFY(editor);
-  editor->clear();
-  QTest::keyClicks(editor, typed);
-  QTest::keyClick(editor, Qt::Key_Return);
-  AwaitMessage(dialogs);
-  QCoreApplication::processEvents();
+  TypeInto(grid, row, col, typed, dialogs);
 
   if (message.isEmpty()) {
     QCOMPARE(dialogs.Take(), std::vector<std::string>{});
@@ -299,13 +306,60 @@ void TestNumberEntry::decimalCommaFollowsTheSystem() {
   }
 }
 
+// "4o" into a condition's inlet pressure that holds nothing yet once stored
+// 0 there without a word; now the saved item is as it was without typing.
+void TestNumberEntry::aCellWithoutValueIsNotSavedAsZero() {
+  const xPageArgs args = Load(kQuote, 1);
+  pugi::xml_node condition = args.Item.child("process").child("conditions").child("condition");
+  condition.remove_child("p1");
+  TProcessPage_Liquid page(nullptr, args);
+  ShowActive(page);
+  page.SaveData();
+  const std::string untouched = Text(args.Item);
+
+  TypeInto(page.GridConditions, 1, 3, QStringLiteral("4o"), dialogs);
+
+  QCOMPARE(dialogs.Take(), std::vector<std::string>{
+                               "Error: Pressure In, Maximum: '4o' is not a number. Nothing was stored."});
+  page.SaveData();
+  QVERIFY(Text(args.Item) == untouched);
+  QCOMPARE(QString::fromStdString(ReadChildText(condition, "p1")), QString());
+}
+
+void TestNumberEntry::nextCheckLeavesTheBadCellReadyToRetype() {
+  const xPageArgs args = Load(kQuote, 1);
+  TProcessPage_Liquid page(nullptr, args);
+  ShowActive(page);
+  TCellGrid* grid = page.GridConditions;
+  // The normal condition's outlet at 20 bar(g), above its inlet of 10.5.
+  TypeInto(grid, 2, 4, QStringLiteral("20"), dialogs);
+  QCOMPARE(dialogs.Take(), std::vector<std::string>{});
+  grid->setCurrentCell(4, 3);
+  page.findChild<QComboBox*>()->setFocus();  // as a click on "Next >" takes it
+
+  int action = 0;
+  page.OnNext(action);
+
+  QCOMPARE(action, 1);
+  QCOMPARE(dialogs.Take(), std::vector<std::string>{std::string("Information: ") + kInletAboveOutlet});
+  QCOMPARE(grid->currentRow(), 1);  // the inlet pressure of the normal condition
+  QCOMPARE(grid->currentColumn(), 4);
+  QVERIFY(grid->item(1, 4)->isSelected());
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+  QTest::keyClick(grid, Qt::Key_2);  // typing replaces the inlet pressure
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  QCOMPARE(grid->Cell(1, 4)->val, 25.0);
+  page.OnNext(action);
+  QCOMPARE(action, 0);
+  QCOMPARE(dialogs.Take(), std::vector<std::string>{});
+}
+
 void TestNumberEntry::percentFlashBoxRefusesText() {
   const xPageArgs args = Load(kQuote, 1);
   TSpecSheetPage page(nullptr, args);
-  page.show();
-  page.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&page));
-  dialogs.Take();
+  ShowActive(page);
   auto* flash = page.findChild<TNumberBox*>(QStringLiteral("editFlash"));
   QVERIFY(flash);
   // The box is on the "Other" tab.
@@ -353,20 +407,9 @@ void TestNumberEntry::screenshot() {
   const xPageArgs args = Load(kQuote, 1);
   TProcessPage_Liquid page(nullptr, args);
   page.resize(1100, 640);
-  page.show();
-  page.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&page));
-  dialogs.Take();
+  ShowActive(page);
   TCellGrid* grid = page.GridConditions;
-  grid->setCurrentCell(1, 3);
-  grid->setFocus();
-  QTest::keyClick(grid, Qt::Key_F2);
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  QVERIFY(editor);
-  editor->selectAll();
-  QTest::keyClicks(editor, QStringLiteral("4o"));
-  QTest::keyClick(editor, Qt::Key_Return);
-  AwaitMessage(dialogs);
+  TypeInto(grid, 1, 3, QStringLiteral("4o"), dialogs);
   QCOMPARE(dialogs.Log().size(), std::size_t{1});
   QCOMPARE(grid->currentRow(), 1);
   QCOMPARE(grid->currentColumn(), 3);
