@@ -9,10 +9,10 @@
 #include "pdf/uPDFCombo.h"
 #include "pdf/uPDFContent.h"
 #include "pdf/uPDFPagePictures.h"
+#include "pdf/uPDFReference.h"
 #include "pdf/uPDFUtils.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
-#include "reference/uDatabase.h"
 #include "trim/uDiskGraph.h"
 #include "trim/uTrimSection.h"
 

@@ -569,7 +569,8 @@ TEST_F(QuotePdf, CommandWritesTheSameDocumentAndReportsTheProblems) {
   const fs::path made = dir_ / "made.pdf", command = dir_ / "command.pdf";
   xPDFCreator::MakeQuotePDF(Quote(), made);
   const CliRun run = RunCli({"pdf", (prepared_ / "quote.dqf").string(), command.string()});
-  EXPECT_EQ(run.status, 0) << run.err;
+  // Written, but two items' documents reported problems.
+  EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.out, "Wrote " + command.string() + " (5 pages)\n");
   EXPECT_EQ(run.err, "item 4: Valve needs resizing.\nerror finding pdf options in item 5\n");
   EXPECT_EQ(ReadBytes(command), ReadBytes(made));
@@ -577,8 +578,29 @@ TEST_F(QuotePdf, CommandWritesTheSameDocumentAndReportsTheProblems) {
 
   const CliRun json =
       RunCli({"pdf", (prepared_ / "quote.dqf").string(), command.string(), "--json"});
-  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.status, 1);
   EXPECT_NE(json.out.find("\"pages\": 5"), std::string::npos) << json.out;
+}
+
+TEST_F(QuotePdf, CommandExitsZeroOnlyWhenEveryTickedDocumentPrintedCleanly) {
+  // Without the never-sized item 4 and item 5 without options, every ticked
+  // document of the three sized items prints.
+  Quote().child("items").remove_child(Item(5));
+  Quote().child("items").remove_child(Item(4));
+  const fs::path quote = dir_ / "clean.dqf", pdf = dir_ / "clean.pdf";
+  SaveXmlFile(doc_, quote);
+  const CliRun clean = RunCli({"pdf", quote.string(), pdf.string()});
+  EXPECT_EQ(clean.status, 0) << clean.err;
+  EXPECT_EQ(clean.err, "");
+  ExpectReadable(pdf, 5, dir_);
+
+  // The same quote with item 2 stale: still written, status 1, item 2 named.
+  WriteBoolean(Process(2).child("management").child("valvereset"), true);
+  SaveXmlFile(doc_, quote);
+  const CliRun partly = RunCli({"pdf", quote.string(), pdf.string()});
+  EXPECT_EQ(partly.status, 1);
+  EXPECT_EQ(partly.err, "item 2: Valve needs resizing.\n");
+  EXPECT_TRUE(fs::exists(pdf));
 }
 
 TEST_F(QuotePdf, CommandWithNothingToPrintFailsAndWritesNothing) {
@@ -590,6 +612,9 @@ TEST_F(QuotePdf, CommandWithNothingToPrintFailsAndWritesNothing) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("item 1: Valve needs resizing.\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Nothing could be printed; " + pdf.string() + " was not written.\n"),
+            std::string::npos)
+      << run.err;
   EXPECT_FALSE(fs::exists(pdf));
 
   for (const std::vector<std::string>& bad :
