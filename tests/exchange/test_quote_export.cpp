@@ -87,7 +87,7 @@ TEST_F(ExchangeTest, DutiesSheetReadByOpenpyxlHoldsNumbersWithTheirFigures) {
   EXPECT_EQ(row[p1]["format"], FiguresFormat(ReadChildFloat(first, "p1"),
                                              first.child("p1").attribute("sigfigs").as_int()));
   EXPECT_EQ(row[ColumnOf(duties, "Tag")]["value"], ReadChildText(items[0], "tag"));
-  for (const std::string& result : {"Valve Model", "Cv Required", "% Open", "Noise [dBA]",
+  for (const char* result : {"Valve Model", "Cv Required", "% Open", "Noise [dBA]",
                                     "Actuator Model", "Selling Price"})
     EXPECT_GE(ColumnOf(duties, result), 0) << result;
   // Wide enough for the longest text of each column.
@@ -199,9 +199,11 @@ TEST_P(RoundTrip, GivesTheSameDuties) {
       EXPECT_EQ(ReadChildText(cb, "title"), ReadChildText(ca, "title"));
       for (const char* name : {"p1", "pout", "temp"})
         EXPECT_EQ(ReadChildFloat(cb, name), ReadChildFloat(ca, name)) << name;
-      for (const char* fluid : {"liquid", "gas"})
-        if (ca.child(fluid).child("flow"))
+      for (const char* fluid : {"liquid", "gas"}) {
+        if (ca.child(fluid).child("flow")) {
           EXPECT_EQ(ReadChildFloat(cb.child(fluid), "flow"), ReadChildFloat(ca.child(fluid), "flow"));
+        }
+      }
       cb = cb.next_sibling("condition");
     }
     EXPECT_FALSE(cb) << "a condition more than the original";
