@@ -1,5 +1,5 @@
 // dorvik store: the team quote store on a PostgreSQL server from the command
-// line. A save names the revision it was based on and is refused, with exit
+// line, and the moves of a data folder into it and back. A save names the revision it was based on and is refused, with exit
 // status 3, when someone has saved the quote since.
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,9 @@
 #include "platform/uAtomicFile.h"
 #include "platform/uErrors.h"
 #include "platform/uXmlFile.h"
+#include "quotes/uDataFolderStore.h"
 #include "quotes/uQuoteBackend.h"
+#include "quotes/uStartup.h"
 #include "quotes/uTeamStore.h"
 
 namespace {
@@ -24,7 +26,9 @@ constexpr const char* kUsage =
     "       dorvik store put URL CUSTOMER QUOTE FILE.dqf --revision N [--comment TEXT]\n"
     "       dorvik store get URL CUSTOMER QUOTE OUT.dqf [--revision N]\n"
     "       dorvik store list URL [--json]\n"
-    "       dorvik store history URL CUSTOMER QUOTE [--json]";
+    "       dorvik store history URL CUSTOMER QUOTE [--json]\n"
+    "       dorvik store import URL DATAFOLDER\n"
+    "       dorvik store export URL DATAFOLDER";
 
 struct rStoreArgs {
   std::vector<std::string> words;
@@ -152,6 +156,35 @@ int History(const rStoreArgs& args, xCliContext& context) {
   return kSaved;
 }
 
+/// Prints what a copy did; clashes make status 3, as nothing was overwritten.
+int ReportCopy(const xStoreCopy& copy, const std::string& what, xCliContext& context) {
+  for (const std::string& clash : copy.Clashes) context.err << clash << "\n";
+  context.out << what << " " << copy.Copied << (copy.Copied == 1 ? " quote" : " quotes");
+  if (!copy.Clashes.empty()) context.out << "; " << copy.Clashes.size() << " left as they were";
+  context.out << ".\n";
+  return copy.Clashes.empty() ? kSaved : kStale;
+}
+
+int Import(const rStoreArgs& args, xCliContext& context) {
+  Expect(args, 3);
+  const std::filesystem::path folder = args.words[2];
+  if (!std::filesystem::is_regular_file(folder / "projman.xml"))
+    throw xError("No quote index (projman.xml) in the data folder " + folder.string());
+  xDataFolderStore from(folder);
+  const auto to = OpenStore(args.words[1]);
+  return ReportCopy(CopyStore(from, *to, "imported from " + folder.string()), "Imported",
+                    context);
+}
+
+int Export(const rStoreArgs& args, xCliContext& context) {
+  Expect(args, 3);
+  const auto from = OpenStore(args.words[1]);
+  const std::filesystem::path folder = args.words[2];
+  PrepareDataFolder(folder);
+  xDataFolderStore to(folder);
+  return ReportCopy(CopyStore(*from, to, ""), "Exported", context);
+}
+
 }  // namespace
 
 int CliStore(const std::vector<std::string>& args, xCliContext& context) {
@@ -165,6 +198,8 @@ int CliStore(const std::vector<std::string>& args, xCliContext& context) {
     if (verb == "get") return Get(parsed, context);
     if (verb == "list") return List(parsed, context);
     if (verb == "history") return History(parsed, context);
+    if (verb == "import") return Import(parsed, context);
+    if (verb == "export") return Export(parsed, context);
     throw xError(kUsage);
   } catch (const std::exception& failure) {
     context.err << failure.what() << "\n";

@@ -20,6 +20,26 @@ std::unique_ptr<xQuoteBackend> OpenQuoteBackend(const std::string& setting,
                RedactedStoreUri(setting));
 }
 
+xStoreCopy CopyStore(xQuoteBackend& from, xQuoteBackend& to, const std::string& comment) {
+  xStoreCopy copy;
+  for (const std::string& customer : from.Customers()) to.AddCustomer(customer);
+  for (const xStoredQuote& quote : from.Quotes()) {
+    pugi::xml_document document;
+    const std::string xml = from.Open(quote.Customer, quote.Number).Xml;
+    if (!document.load_buffer(xml.data(), xml.size()))
+      throw xError("Quote " + quote.Number + " of " + quote.Customer + " is not readable XML.");
+    const xSaveOutcome outcome = to.Save(quote.Customer, quote.Number, document, 0, comment);
+    if (outcome.Saved) {
+      ++copy.Copied;
+      continue;
+    }
+    copy.Clashes.push_back("Customer " + quote.Customer + " already contains a quote number " +
+                           quote.Number + " (revision " + std::to_string(outcome.Revision) +
+                           "); it was left as it was.");
+  }
+  return copy;
+}
+
 void SummariseQuote(const pugi::xml_document& document, int& items, std::string& tags) {
   items = 0;
   tags.clear();

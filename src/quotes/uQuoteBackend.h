@@ -81,6 +81,17 @@ bool IsTeamStoreSetting(const std::string& setting);
 std::unique_ptr<xQuoteBackend> OpenQuoteBackend(const std::string& setting,
                                                 const std::filesystem::path& dataFolder);
 
+/// What a copy from one store into another did.
+struct xStoreCopy {
+  int Copied = 0;
+  /// One line per quote that the target already holds, which was left as it was.
+  std::vector<std::string> Clashes;
+};
+/// Copies every customer and quote of `from` into `to` as new quotes, with
+/// `comment` on each saved revision. A quote number a customer already has
+/// in `to` is reported as a clash and never overwritten.
+xStoreCopy CopyStore(xQuoteBackend& from, xQuoteBackend& to, const std::string& comment);
+
 /// The item count and tags a listing shows of a quote document.
 void SummariseQuote(const pugi::xml_document& document, int& items, std::string& tags);
 /// A time as the user reads it: "10:42" today, "2026-12-16 10:42" on another day.

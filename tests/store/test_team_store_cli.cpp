@@ -1,5 +1,6 @@
 // dorvik store on a real PostgreSQL server: exit statuses, the messages on
-// stderr, the JSON of list and history, and names that look like SQL.
+// stderr, the JSON of list and history, names that look like SQL, and a data
+// folder moved into the store and back out.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -7,7 +8,10 @@
 #include "CliRunner.h"
 #include "QuoteSamples.h"
 #include "StoreServer.h"
+#include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "quotes/uDataFolderStore.h"
+#include "quotes/uQuoteStore.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -179,6 +183,58 @@ TEST_F(StoreCommandTest, NamesThatLookLikeSqlAreStoredAndListedAsText) {
   const auto out = folder / "out.dqf";
   const CliRun get = RunCli({"store", "get", Url(), "100% _wild_ cards", "%_", out.string()});
   EXPECT_EQ(get.status, 0) << get.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoreCommandTest, ADataFolderMovesInWithoutOverwritingAndBackOut) {
+  const auto data = folder / "alice-data";
+  {
+    xDataFolderStore own(data);
+    own.AddCustomer("Quiet Customer");
+    for (const auto& [customer, number] : std::vector<std::pair<std::string, std::string>>{
+             {"Hartwell Power", "HW-1"}, {"Hartwell Power", "HW-2"}, {"Brannock Water", "BW-1"}}) {
+      pugi::xml_document document;
+      LoadSample(document, number, "project of " + number, {"FV-1", "FV-2", "FV-3"});
+      ASSERT_TRUE(own.Save(customer, number, document, 0, "").Saved);
+    }
+  }
+  CliRun run = RunCli({"store", "import", Url(), data.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Imported 3 quotes.\n");
+  run = RunCli({"store", "history", Url(), "Brannock Water", "BW-1", "--json"});
+  EXPECT_EQ(nlohmann::json::parse(run.out)[0]["comment"], "imported from " + data.string());
+
+  // bob changes HW-1 in the store; a second import clashes on every quote.
+  ASSERT_EQ(Put("bob", "Hartwell Power", "HW-1", QuoteFile("bob.dqf", "bob's issue"), "1").status, 0);
+  run = RunCli({"store", "import", Url(), data.string()});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out, "Imported 0 quotes; 3 left as they were.\n");
+  EXPECT_THAT(run.err, HasSubstr("Customer Hartwell Power already contains a quote number HW-1 "
+                                 "(revision 2); it was left as it was.\n"));
+  const auto out = folder / "out.dqf";
+  EXPECT_EQ(RunCli({"store", "get", Url(), "Hartwell Power", "HW-1", out.string()}).out, "2\n");
+  EXPECT_EQ(ProjectOf(ReadFileText(out)), "bob's issue");
+
+  // Out again into a new data folder, which the quote manager opens.
+  const auto back = folder / "exported";
+  run = RunCli({"store", "export", Url(), back.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Exported 3 quotes.\n");
+  xScriptedDialogs dialogs;
+  xQuoteStore manager({folder / "program", back}, dialogs);
+  manager.RefreshTree();
+  std::vector<std::string> tree;
+  for (const auto& customer : manager.Tree().Children) {
+    tree.push_back(customer->Text);
+    for (const auto& quote : customer->Children) tree.push_back("  " + quote->Text);
+  }
+  EXPECT_THAT(tree, testing::UnorderedElementsAre("Brannock Water", "  BW-1", "Hartwell Power",
+                                                  "  HW-1", "  HW-2", "Quiet Customer"));
+  EXPECT_EQ(ProjectOf(xDataFolderStore(back).Open("Hartwell Power", "HW-1").Xml), "bob's issue");
+  EXPECT_TRUE(std::filesystem::is_directory(back / "pdf"));
 }
 
 }  // namespace
