@@ -2,10 +2,9 @@
 // The private PostgreSQL server that the fixture store_server started for
 // this run, and a fresh quote store database on it for each test. The roles
 // alice and bob may read and save; reader may only read. Passwords come from
-// the fixture's password file, as libpq finds them for an engineer.
+// the fixture's password file, named in the connection URI.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,17 +14,29 @@
 
 class xStoreServer {
  public:
-  static std::string Port() {
-    static const std::string port = ReadPort();
-    return port;
+  /// The server whose state (port, password file) the fixture wrote into `state`.
+  explicit xStoreServer(std::filesystem::path state) : state_(std::move(state)) {}
+
+  /// The server the fixture store_server started for this run.
+  static xStoreServer& Shared() {
+    static xStoreServer server(DORVIK_STORE_SERVER_STATE);
+    return server;
   }
 
-  static std::string Uri(const std::string& user, const std::string& database) {
-    return "postgresql://" + user + "@127.0.0.1:" + Port() + "/" + database;
+  std::string Port() {
+    if (port_.empty()) port_ = ReadPort();
+    return port_;
+  }
+
+  /// libpq finds the password in the fixture's password file, as it finds an
+  /// engineer's in ~/.pgpass.
+  std::string Uri(const std::string& user, const std::string& database) {
+    return "postgresql://" + user + "@127.0.0.1:" + Port() + "/" + database +
+           "?passfile=" + (state_ / "pgpass").string();
   }
 
   /// Runs fixed SQL as the server's administrator on `database`.
-  static void Admin(const std::string& database, const std::string& sql) {
+  void Admin(const std::string& database, const std::string& sql) {
     PGconn* conn = PQconnectdb(Uri("dorvik", database).c_str());
     ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
     PGresult* result = PQexec(conn, sql.c_str());
@@ -38,7 +49,7 @@ class xStoreServer {
 
   /// An empty database named after the running test, optionally with the
   /// quote store created in it and the engineers' rights granted.
-  static std::string FreshDatabase(bool initialise = true) {
+  std::string FreshDatabase(bool initialise = true) {
     const std::string name = DatabaseName();
     Admin("postgres", "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
     Admin("postgres", "CREATE DATABASE " + name);
@@ -52,17 +63,15 @@ class xStoreServer {
   }
 
  private:
-  static std::string ReadPort() {
-    const std::filesystem::path state = DORVIK_STORE_SERVER_STATE;
-    std::ifstream in(state / "port");
+  std::string ReadPort() {
+    std::ifstream in(state_ / "port");
     std::string port;
     if (!(in >> port)) {
       ADD_FAILURE() << "The private PostgreSQL server of the tests is not running (no "
-                    << (state / "port") << "); run the tests through ctest, whose fixture "
+                    << (state_ / "port") << "); run the tests through ctest, whose fixture "
                     << "store_server starts it.";
       return "1";
     }
-    ::setenv("PGPASSFILE", (state / "pgpass").c_str(), 1);
     return port;
   }
 
@@ -74,7 +83,12 @@ class xStoreServer {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) c = '_';
     }
-    if (name.size() > 63) name = name.substr(0, 52) + "_" + std::to_string(std::hash<std::string>{}(name) % 10000000000ULL);
+    if (name.size() > 63)
+      name = name.substr(0, 52) + "_" +
+             std::to_string(std::hash<std::string>{}(name) % 10000000000ULL);
     return name;
   }
+
+  std::filesystem::path state_;
+  std::string port_;
 };

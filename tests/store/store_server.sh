@@ -4,6 +4,8 @@
 #                                 a free port, create the test roles, and write
 #                                 port, folder and password file into STATE
 #   store_server.sh stop STATE    stop it and remove the folder and STATE
+#   store_server.sh kill STATE    stop it the hard way, as a crash would
+#   store_server.sh restart STATE start it again on its port after a kill
 # Run as root (as CI does), the server runs as the postgres system user.
 # Every wait is bounded: a server that does not come up fails the run.
 set -euo pipefail
@@ -37,11 +39,44 @@ free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-if [ "$action" = stop ]; then
-  stop_server
-  exit 0
-fi
-[ "$action" = start ] || { echo "usage: $0 start|stop STATE" >&2; exit 2; }
+# A server for one run: what it holds needs to outlive a killed server
+# process, not a lost machine: a commit is written before it is acknowledged,
+# but nothing waits for the disk.
+speed="-c fsync=off -c full_page_writes=off"
+
+# Starts the server in folder $1 on port $2; false when it did not come up
+# within 30 seconds.
+start_on() {
+  "${as_server[@]}" "$bindir/pg_ctl" -D "$1/data" -l "$1/server.log" -w -t 30 \
+    -o "-c listen_addresses=127.0.0.1 -p $2 -c unix_socket_directories=$1 $speed" start \
+    >/dev/null 2>&1
+}
+
+case "$action" in
+  stop)
+    stop_server
+    exit 0
+    ;;
+  kill)
+    folder=$(cat "$state/folder")
+    "${as_server[@]}" "$bindir/pg_ctl" -D "$folder/data" -m immediate -w -t 30 stop >/dev/null
+    exit 0
+    ;;
+  restart)
+    folder=$(cat "$state/folder")
+    start_on "$folder" "$(cat "$state/port")" || {
+      cat "$folder/server.log" >&2
+      echo "The private PostgreSQL server of the tests did not start again." >&2
+      exit 1
+    }
+    exit 0
+    ;;
+  start) ;;
+  *)
+    echo "usage: $0 start|stop|kill|restart STATE" >&2
+    exit 2
+    ;;
+esac
 
 # A server a killed run left behind goes first.
 stop_server
@@ -63,15 +98,10 @@ if [ ${#as_server[@]} -gt 0 ]; then chown postgres: "$folder/password"; fi
 }
 rm -f "$folder/password"
 
-# A server for one run: what it holds needs to outlive a killed server
-# process, not a lost machine, so nothing waits for the disk.
-speed="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
 started=""
 for attempt in 1 2 3 4 5; do
   port=$(free_port)
-  if "${as_server[@]}" "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 30 \
-    -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$folder $speed" start \
-    >/dev/null 2>&1; then
+  if start_on "$folder" "$port"; then
     started=yes
     break
   fi

@@ -18,9 +18,9 @@ namespace {
 
 class TeamStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { database = xStoreServer::FreshDatabase(); }
+  void SetUp() override { database = xStoreServer::Shared().FreshDatabase(); }
   std::unique_ptr<xTeamStore> As(const std::string& user) {
-    return std::make_unique<xTeamStore>(xStoreServer::Uri(user, database));
+    return std::make_unique<xTeamStore>(xStoreServer::Shared().Uri(user, database));
   }
   xSaveOutcome Save(xTeamStore& store, const std::string& project, int basedOn,
                     const std::string& comment = "") {
@@ -171,7 +171,7 @@ TEST_F(TeamStoreTest, InitialisingTwiceOrAtOnceKeepsOneSchema) {
   std::vector<std::thread> admins;
   for (int i = 0; i < 4; ++i)
     admins.emplace_back([&] {
-      if (xTeamStore::Initialise(xStoreServer::Uri("dorvik", database)) ==
+      if (xTeamStore::Initialise(xStoreServer::Shared().Uri("dorvik", database)) ==
           kTeamStoreSchemaVersion)
         ++done;
     });
@@ -180,14 +180,14 @@ TEST_F(TeamStoreTest, InitialisingTwiceOrAtOnceKeepsOneSchema) {
   // The quote saved before is still there after every init.
   auto alice = As("alice");
   ASSERT_TRUE(Save(*alice, "first issue", 0).Saved);
-  EXPECT_EQ(xTeamStore::Initialise(xStoreServer::Uri("dorvik", database)),
+  EXPECT_EQ(xTeamStore::Initialise(xStoreServer::Shared().Uri("dorvik", database)),
             kTeamStoreSchemaVersion);
   EXPECT_EQ(As("alice")->Quotes().size(), 1u);
 }
 
 TEST(TeamStoreSchema, AnEmptyDatabaseAsksForInit) {
-  const std::string database = xStoreServer::FreshDatabase(false);
-  EXPECT_THAT([&] { xTeamStore store(xStoreServer::Uri("dorvik", database)); },
+  const std::string database = xStoreServer::Shared().FreshDatabase(false);
+  EXPECT_THAT([&] { xTeamStore store(xStoreServer::Shared().Uri("dorvik", database)); },
               testing::ThrowsMessage<xError>(HasSubstr("holds no quote store yet; run \"dorvik "
                                                        "store init postgresql://dorvik@")));
 }

@@ -20,9 +20,9 @@ namespace {
 
 class StoreCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override { database = xStoreServer::FreshDatabase(); }
+  void SetUp() override { database = xStoreServer::Shared().FreshDatabase(); }
   std::string Url(const std::string& user = "alice") const {
-    return xStoreServer::Uri(user, database);
+    return xStoreServer::Shared().Uri(user, database);
   }
   std::string QuoteFile(const std::string& name, const std::string& project) {
     const auto file = folder / name;
@@ -79,7 +79,7 @@ TEST_F(StoreCommandTest, PutSavesTheNextRevisionAndRefusesAStaleOneWithStatusThr
 
 TEST_F(StoreCommandTest, InitMayRunAgain) {
   for (int run = 0; run < 2; ++run) {
-    const CliRun init = RunCli({"store", "init", xStoreServer::Uri("dorvik", database)});
+    const CliRun init = RunCli({"store", "init", xStoreServer::Shared().Uri("dorvik", database)});
     EXPECT_EQ(init.status, 0) << init.err;
     EXPECT_THAT(init.out, HasSubstr("is at schema version 1."));
   }
@@ -98,7 +98,7 @@ TEST_P(StoreCommandFailures, SayWhyWithStatusTwo) {
   // A port nobody listens on: the one the fixture's server does not use, freed at once.
   const std::string closed = "postgresql://alice@127.0.0.1:1/" + database;
   const std::string wrongPassword =
-      "postgresql://alice:not-her-password@127.0.0.1:" + xStoreServer::Port() + "/" + database;
+      "postgresql://alice:not-her-password@127.0.0.1:" + xStoreServer::Shared().Port() + "/" + database;
   const std::string good = QuoteFile("good.dqf", "issue");
   const auto bad = folder / "bad.dqf";
   WriteFileText(bad, "<xml><quote>");
