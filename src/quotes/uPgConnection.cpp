@@ -64,6 +64,8 @@ xPgConnection::xPgConnection(const std::string& uri) : uri_(uri) {
     conn_ = nullptr;
     throw xError("The quote store at " + RedactedStoreUri(uri) + " cannot be opened: " + reason);
   }
+  // The server's notices ("already exists, skipping") are not for the user.
+  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
 }
 
 std::string xPgConnection::User() const { return PQuser(conn_); }
