@@ -275,7 +275,7 @@ void TCellGrid::mousePressEvent(QMouseEvent* event) {
   // context menu acts on the cell that was clicked.
   const QModelIndex index = indexAt(event->position().toPoint());
   if (index.isValid() && event->button() != Qt::LeftButton) {
-    EndEdit();
+    if (!EndEdit()) return;  // the refused cell keeps the focus
     setCurrentCell(index.row(), index.column());
   }
   QTableWidget::mousePressEvent(event);
@@ -286,7 +286,7 @@ void TCellGrid::contextMenuEvent(QContextMenuEvent* event) {
     event->ignore();
     return;
   }
-  EndEdit();
+  if (!EndEdit()) return;
   PrepareContextMenu()->exec(event->globalPos());
 }
 

@@ -59,6 +59,7 @@ class TestCellGrid : public QObject {
   void refusedTypingKeepsTheValueAndHoldsTheFocus();
   void refusalOnEndingTheEditIsShownAtOnce();
   void cellsAreNamedByTheirHeadings();
+  void rightPressOnARefusedEditKeepsTheCell();
   void greyCellsAreNotEditable();
   void readOnlyGridShowsTheValueButStoresNothing();
   void coloursFollowTheCell_data();
@@ -250,6 +251,24 @@ void TestCellGrid::refusalOnEndingTheEditIsShownAtOnce() {
   QVERIFY(grid->EndEdit());
   QCOMPARE(At(kPressureRow, 2)->val, 6.0);
   QVERIFY(grid->EndEdit());  // nothing open: nothing refused
+}
+
+void TestCellGrid::rightPressOnARefusedEditKeepsTheCell() {
+  At(kPressureRow, 0)->SetValue(3);
+  QLineEdit* editor = OpenEditor(kPressureRow, 0);
+  QVERIFY(editor);
+  editor->setText(QStringLiteral("sixty"));
+
+  const QRect target = grid->visualRect(grid->model()->index(kTemperatureRow, 2));
+  QTest::mousePress(grid->viewport(), Qt::RightButton, {}, target.center());
+  QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, target.center());
+  QTRY_COMPARE(dialogs.Log().size(), std::size_t{1});
+
+  QCOMPARE(dialogs.Take(), std::vector<std::string>{
+                               "Error: Condition 1: 'sixty' is not a number. The value stays 3."});
+  QCOMPARE(grid->currentRow(), kPressureRow);
+  QCOMPARE(grid->currentColumn(), 0);
+  QCOMPARE(At(kPressureRow, 0)->val, 3.0);
 }
 
 void TestCellGrid::cellsAreNamedByTheirHeadings() {
