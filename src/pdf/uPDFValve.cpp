@@ -184,6 +184,15 @@ int DatasheetPlateCount(pugi::xml_node process) {
   return static_cast<int>(std::clamp<long long>(number, 0, kPDFMaxPlates));
 }
 
+std::string DatasheetPlateCountNotice(pugi::xml_node process) {
+  const std::string stored = ReadChildText(process.child("plates"), "number");
+  const int shown = DatasheetPlateCount(process);
+  if (stored.empty() || ReadChildInteger(process.child("plates"), "number") == shown) return {};
+  return "The plate count (plates/number) is " + stored + "; an item has 0 to " +
+         std::to_string(kPDFMaxPlates) + " restriction plates, so the datasheet shows " +
+         std::to_string(shown) + ".";
+}
+
 // ---------------------------------------------------------------- datasheet page
 
 xPDFValvePage::xPDFValvePage(pugi::xml_node quote, pugi::xml_node item, int itemNumber,
@@ -574,6 +583,7 @@ void MakeValveDatasheet(xPDFCombo& combo, pugi::xml_node quote, pugi::xml_node i
         std::find(problems.begin(), problems.end(), problem) == problems.end())
       problems.push_back(problem);
   };
+  note(DatasheetPlateCountNotice(process));
   for (int first = 1; first <= conditions; first += 3) {
     const xPDFValvePage page(quote, item, itemNumber, first, std::min(first + 2, conditions));
     note(page.GraphProblem);

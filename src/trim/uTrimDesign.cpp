@@ -38,7 +38,7 @@ struct Segment {
   double x0, y0, x3, y3;
 };
 Segment SectionSegment(pugi::xml_node process, int n) {
-  const xBezierCurve curve(ReadChildText(process, "valvechar"), cCurveFunction_x);
+  const xBezierCurve curve = PhaseItem::ItemCharacteristicCurve(process);
   const xBezierCurveSegment* seg = curve.getSegment(n);
   if (!seg) throw xError("Error loading section data.");
   return {seg->points[0], seg->points[1], seg->points[6], seg->points[7]};
@@ -96,7 +96,7 @@ std::vector<std::string> SectionTypes(bool cctrim, bool edtrim, bool zztrim, lon
 }
 
 int SectionCount(pugi::xml_node process) {
-  return xBezierCurve(ReadChildText(process, "valvechar"), cCurveFunction_x).SegmentCount();
+  return PhaseItem::ItemCharacteristicCurve(process).SegmentCount();
 }
 
 bool NeedsBuild(const xPageArgs& Args) {
@@ -317,6 +317,15 @@ std::vector<rStageData> CalculateSection(const xPageArgs& Args, int n) {
   if (type == "zz") return xCalculation_ZZ().CalculateDiskStack(Args, n);
   if (type == "ed") return xCalculation_ED().CalculateDiskStack(Args, n);
   return {};
+}
+
+std::string StageCountNotice(const xPageArgs& Args, int n, const std::string& asked) {
+  const pugi::xml_node stages = SectionNode(Args, n).child("stages");
+  const std::string used = stages.text().get();
+  if (asked.empty() || asked == "0" || asked == used || used.empty()) return {};
+  return "Section " + std::to_string(n) + ": " + asked + " stages were asked for; the section " +
+         "takes " + stages.attribute("min").value() + " to " + stages.attribute("max").value() +
+         " stages, so " + used + " are used.";
 }
 
 void CalculateHeights(const xPageArgs& Args, int n) {

@@ -104,6 +104,14 @@ rSectionInputs ReadSectionInputs(const xPageArgs& Args, int n);
 /// Calculates section n by its type (nothing for "cc") and returns its
 /// stages in calculation units.
 std::vector<rStageData> CalculateSection(const xPageArgs& Args, int n);
+/// After section n was calculated from the stage count `asked` (its `stages`
+/// text before the calculation): what became of a count the section could
+/// not take. The pressures allow only so many stages, and the calculation
+/// uses the nearest count they allow; the engineer must hear of it:
+/// "Section 1: 1000 stages were asked for; the section takes 3 to 6 stages,
+/// so 6 are used." Empty when the count was kept or the default (0 or
+/// nothing) was asked for.
+std::string StageCountNotice(const xPageArgs& Args, int n, const std::string& asked);
 /// Recalculates the stage heights (and for ED the ratios) after width edits.
 void CalculateHeights(const xPageArgs& Args, int n);
 /// The ED ratio caption "Outlet Width Ratio (<%s%%)" (ratio 1) or "Disk Area

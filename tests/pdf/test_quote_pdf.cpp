@@ -1,5 +1,6 @@
 // The PDF of a quote: the valve datasheet and plate pages of its items, read
 // back by real PDF readers, and the content lines the pages are made of.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -337,7 +338,14 @@ TEST_F(QuotePdf, ImportedItemWithTooManyPlatesAndConditionsIsClamped) {
 
   const fs::path pdf = dir_ / "clamped.pdf";
   xPDFCombo combo(pdf, 596, 842);
-  MakeValveDatasheet(combo, Quote(), Item(2), 2);
+  // The pages are made, and the plates left out are reported.
+  try {
+    MakeValveDatasheet(combo, Quote(), Item(2), 2);
+    ADD_FAILURE() << "two plates were left out without a word";
+  } catch (const xError& e) {
+    EXPECT_THAT(e.what(), testing::HasSubstr("The plate count (plates/number) is 5; an item has 0 "
+                                             "to 3 restriction plates, so the datasheet shows 3."));
+  }
   EXPECT_EQ(combo.PageCount(), 4) << "three datasheet pages and the plate page";
   combo.CreateFile();
   ExpectReadable(pdf, 4, dir_);
