@@ -239,6 +239,7 @@ class xDataSheetBuilder {
   void Section(const std::string& title) {
     Row({});
     Row({Bold(title)});
+    sectionStart_ = sheet_.rows.size();
   }
   void Line(const std::string& label, const std::string& unit, const std::string& value) {
     Row({Text(label), Text(unit), Text(value)});
@@ -258,9 +259,18 @@ class xDataSheetBuilder {
     for (const xSpecTab& tab : fields_.tabs) {
       if (tab.caption != caption) continue;
       const pugi::xml_node specsheet = process_.child("specsheet");
-      for (const xSpecField& field : tab.fields)
-        Line(field.label, "",
-             specsheet.child(("item" + std::to_string(field.number)).c_str()).text().as_string());
+      for (const xSpecField& field : tab.fields) {
+        const std::string value =
+            specsheet.child(("item" + std::to_string(field.number)).c_str()).text().as_string();
+        // A field the section shows already from the item gets the sheet's text only when
+        // the item holds none.
+        Cells* same = nullptr;
+        for (std::size_t r = sectionStart_; r < sheet_.rows.size(); ++r)
+          if (!sheet_.rows[r].empty() && LowerText(sheet_.rows[r][0].text) == LowerText(field.label))
+            same = &sheet_.rows[r];
+        if (!same) Line(field.label, "", value);
+        else if (same->size() > 2 && (*same)[2].text.empty() && !(*same)[2].number) (*same)[2] = Text(value);
+      }
     }
   }
 
@@ -336,6 +346,7 @@ class xDataSheetBuilder {
   const xSpecSheet& fields_;
   std::vector<pugi::xml_node> conditions_;
   xExportSheet sheet_;
+  std::size_t sectionStart_ = 0;
 };
 
 /// Characters as a reader counts them: UTF-8 continuation bytes do not count.
