@@ -53,6 +53,11 @@ std::string FlowUnit(pugi::xml_node process, bool gas) {
 
 std::string Phase(pugi::xml_node process) { return ReadChildText(process, "phase"); }
 
+/// A saturated gas, as the gas process page marks it.
+bool Saturated(pugi::xml_node process) {
+  return Phase(process) == "Gas" && ReadChildBoolean(process.child("checkboxes"), "saturated");
+}
+
 /// The units of one quantity over all items, in order of first use.
 struct xUnitColumns {
   std::vector<std::string> units;
@@ -88,7 +93,7 @@ std::string FiguresFormat(double value, int figures) {
 
 xExportSheet DutiesSheet(const std::vector<pugi::xml_node>& items, const xPageArgs& args) {
   xUnitColumns pressure, temp, flow, gasFlow, velocity;
-  bool twoPhase = false;
+  bool twoPhase = false, saturated = false;
   for (const pugi::xml_node item : items) {
     const pugi::xml_node process = item.child("process");
     pressure.Add(Unit(process, "pressure"));
@@ -100,6 +105,7 @@ xExportSheet DutiesSheet(const std::vector<pugi::xml_node>& items, const xPageAr
       gasFlow.Add(FlowUnit(process, true));
     }
     velocity.Add(Unit(process, "velocity"));
+    saturated = saturated || Saturated(process);
   }
 
   xExportSheet sheet;
@@ -111,6 +117,8 @@ xExportSheet DutiesSheet(const std::vector<pugi::xml_node>& items, const xPageAr
                            DutyHeader::Phase, DutyHeader::Fluid})
     header.push_back(Bold(name));
   if (twoPhase) header.push_back(Bold(DutyHeader::Gas));
+  const std::size_t saturatedAt = header.size();
+  if (saturated) header.push_back(Bold(DutyHeader::Saturated));
   const std::size_t p1At = header.size();
   for (const char* name : {DutyHeader::P1, DutyHeader::P2})
     for (const std::string& u : pressure.units) header.push_back(Bold(HeaderWithUnit(name, u)));
@@ -153,6 +161,7 @@ xExportSheet DutiesSheet(const std::vector<pugi::xml_node>& items, const xPageAr
       row[3] = Text(phase);
       row[4] = Text(ReadChildText(fluid.child(gas ? "gas" : "liquid"), "name"));
       if (twoPhase && phase == "Two Phase") row[5] = Text(ReadChildText(fluid.child("gas"), "name"));
+      if (saturated && Saturated(process)) row[saturatedAt] = Text("Yes");
       const std::string pu = Unit(process, "pressure");
       pressure.Put(row, p1At, pu, Number(condition, "p1"));
       pressure.Put(row, p1At + pressure.units.size(), pu, Number(condition, "pout"));
