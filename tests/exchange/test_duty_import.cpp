@@ -361,6 +361,18 @@ TEST_F(ImportCommand, ErrorsLeaveTheQuoteUntouchedAndExitWithTwo) {
   EXPECT_EQ(ReadFileText(quote), before);
 }
 
+TEST_F(ImportCommand, ReadsTheNamedSheetOfAWorkbook) {
+  const std::string book = (folder / "quote.xlsx").string();
+  ASSERT_EQ(RunCli({"export", quote, book}).status, 0);
+  CliRun run = RunCli({"import-duties", quote, book, "--sheet", "duties"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("3 items would be added"), std::string::npos) << run.out;
+  run = RunCli({"import-duties", quote, book, "--sheet", "Plant"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, book + " has no sheet named Plant.\n");
+  EXPECT_EQ(ReadFileText(quote), before);
+}
+
 TEST_F(ImportCommand, RefusesWhatItCannotRead) {
   EXPECT_EQ(RunCli({"import-duties", quote}).status, 2);
   EXPECT_EQ(RunCli({"import-duties", quote, (folder / "none.csv").string()}).status, 2);
