@@ -499,6 +499,12 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   QCOMPARE(items.select_nodes("item").size(), std::size_t(3));
   for (const pugi::xml_node item : items.children("item"))
     QVERIFY(!ReadChildText(item.child("process").child("valve"), "name").empty());
+
+  // The quote as the walkthrough leaves it is the example of a whole quote
+  // (`make docs` copies it into examples/ beside the pictures).
+  const std::filesystem::path example = DORVIK_ARTEFACTS_DIR "/walkthrough_quote.dqf";
+  std::filesystem::remove(example);
+  QVERIFY(std::filesystem::copy_file(store->Quote().File(), example));
 }
 
 QTEST_MAIN(TestWalkthrough)
