@@ -61,7 +61,9 @@ TEST_P(Resize, PricesTheNewValveAndKeepsOnlyTypedPrices) {
   ASSERT_EQ(price.lines.size(), 2u);
   ASSERT_EQ(price.lines[0].description, "Valve body, A216 WCB");
   ASSERT_EQ(price.lines[0].defaultPrice, Units(24500));
-  if (*c.typed) ASSERT_FALSE(EditLineActual(price, 0, c.typed, Section()));
+  if (*c.typed) {
+    ASSERT_FALSE(EditLineActual(price, 0, c.typed, Section()));
+  }
   SavePriceBuildUp(price, Section());
   if (c.olderActual >= 0) {
     for (pugi::xml_node item : Section().child("items").children("item")) {
