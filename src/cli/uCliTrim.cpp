@@ -39,8 +39,10 @@ bool HasMultiStageTrim(const xPageArgs& args) {
 }
 
 /// Builds the sections when the page would, resets the empty ones and
-/// calculates every section; returns them in calculation units.
-nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string& svgFolder) {
+/// calculates every section; returns them in calculation units. What the
+/// calculation could not keep of a section's inputs goes to `notices`.
+nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string& svgFolder,
+                            nlohmann::json& notices) {
   const pugi::xml_node process = PhaseItem::Process(args);
   if (!HasMultiStageTrim(args)) throw xError(kNoTrim);
   if (TrimDesign::NeedsBuild(args)) TrimDesign::BuildSections(args);
@@ -54,8 +56,11 @@ nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string
     if (type == "cc") {
       if (empty) TrimDesign::ResetCCSection(args, n);
     } else if (type == "zz" || type == "ed") {
+      const std::string asked = ReadChildText(s, "stages");
       stages = empty ? TrimDesign::ResetDiskSection(args, n, type == "ed")
                      : TrimDesign::CalculateSection(args, n);
+      if (const std::string notice = TrimDesign::StageCountNotice(args, n, asked); !notice.empty())
+        notices.push_back(notice);
     }
     nlohmann::json rows = nlohmann::json::array();
     for (const rStageData& st : stages)
@@ -106,18 +111,20 @@ int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
         if (!request.item && !HasMultiStageTrim(pageArgs))
           return nlohmann::json{{"item", number}, {"sections", nlohmann::json::array()},
                                 {"note", kNoTrim}};
-        return nlohmann::json{{"item", number},
-                              {"sections", TrimSections(pageArgs, number, svgFolder)}};
+        nlohmann::json notices = nlohmann::json::array();
+        nlohmann::json sections = TrimSections(pageArgs, number, svgFolder, notices);
+        return nlohmann::json{{"item", number}, {"sections", sections}, {"notices", notices}};
       });
+  PrintNotices(context.err, all);
 
   if (request.json) {
     // One item gives the sections document itself; several give one per item.
     if (all.size() == 1) {
       nlohmann::json one{{"sections", all[0]["sections"]}};
       if (all[0].contains("note")) one["note"] = all[0]["note"];
-      context.out << one.dump(2) << "\n";
+      context.out << CliJsonText(one) << "\n";
     } else {
-      context.out << nlohmann::json{{"items", all}}.dump(2) << "\n";
+      context.out << CliJsonText({{"items", all}}) << "\n";
     }
   } else {
     for (const auto& item : all) PrintSections(context.out, item["item"], item["sections"]);

@@ -77,9 +77,21 @@ std::vector<rShellUnit> DorvikUnits(const std::string& text) {
   rShellUnit open{0, {}};
   int depth = 0;
   bool continued = false;
+  std::string hereDocEnd;  // the word that closes an open here-document
+  static const std::regex hereDoc(R"(<<-?\s*['"]?([A-Za-z_][A-Za-z0-9_]*)['"]?)");
   while (std::getline(in, line)) {
     ++number;
     const std::string t = Trimmed(line);
+    if (!hereDocEnd.empty()) {
+      open.text += line + "\n";
+      if (t != hereDocEnd) continue;
+      hereDocEnd.clear();
+      if (depth == 0 && !continued) {
+        open.expected = AnnouncedStatus(open.text);
+        block.push_back(open);
+      }
+      continue;
+    }
     if (!inBlock) {
       inBlock = t == "```sh";
       block.clear();
@@ -106,6 +118,11 @@ std::vector<rShellUnit> DorvikUnits(const std::string& text) {
       open = {number, {}};
     }
     open.text += line + "\n";
+    std::smatch here;
+    if (std::regex_search(t, here, hereDoc)) {
+      hereDocEnd = here[1];
+      continue;
+    }
     depth += Depth(t);
     const std::string code = Trimmed(t.substr(0, t.find(" #")));
     continued = !code.empty() && (code.back() == '\\' || code.ends_with("&&") ||
@@ -231,6 +248,14 @@ TEST(DocumentedCommandsReading, UnitsLinesAndAnnouncedStatuses) {
   EXPECT_EQ(units[3].expected, 0);
   EXPECT_EQ(units[3].text,
             "D=build/default/bin/dorvik\nfor q in *.dqf; do\n  $D size \"$q\" ||\n    echo bad\ndone\n");
+
+  // A here-document is part of the command that opens it.
+  const std::vector<rShellUnit> here = DorvikUnits(
+      "```sh\ncat > d.csv <<'EOF'\nTag,P1\nFV-1,10\nEOF\nbuild/default/bin/dorvik import-duties q.dqf d.csv\n```\n");
+  ASSERT_EQ(here.size(), 2u);
+  EXPECT_EQ(here[0].line, 2);
+  EXPECT_EQ(here[0].text, "cat > d.csv <<'EOF'\nTag,P1\nFV-1,10\nEOF\n");
+  EXPECT_EQ(here[1].line, 6);
 }
 
 TEST(DocumentedCommandsReading, AFailingCommandIsNamedByItsLine) {
