@@ -108,7 +108,8 @@ const std::vector<TWindowCase>& Windows() {
        {"Maximum Pressure", "Minimum Temperature"}},
       {"plates", kGas, 1, OpenTwoPlates, {"Cv Multiplier, Plate 1", "Cv Multiplier, Plate 2"}},
       {"actuator", kQuote, 1, Open<TActuatorPage>,
-       {"Shut Off Pressure", "Supply Pressure", "Packing Friction"}},
+       // The sized example's valve heads the column of its own figures.
+       {"Shut Off Pressure", "Supply Pressure", "Packing Friction, G10-3x3"}},
       {"trim design", kTrim, 1, Open<TTrimDesignPage>, {"P1", "Offset"}},
       {"price build-up", kQuote, 1, Open<TPriceBuildUpPage>, {"Discount", "Freight", "Markup"}},
       {"valve summary", kSizing, 1, OpenValveSummary, {"Standard Cv"}},
