@@ -1,0 +1,188 @@
+// dorvik installed: the installed flow characteristic of a valve in its line
+// from a JSON object on standard input (flow, fraction of the full-travel
+// flow, installed gain and valve drop at each travel, and the authority).
+#include <array>
+#include <memory>
+#include <utility>
+#include <ostream>
+
+#include "cli/uCli.h"
+#include "cli/uCliJson.h"
+#include "sizing/uInstalledFlow.h"
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr const char* kUsage = "Usage: dorvik installed < INPUT.json";
+
+/// The core's refusal of a field's value, with the field named in front.
+template <typename Read>
+auto NamingField(const std::string& field, Read read) {
+  try {
+    return read();
+  } catch (const xError& error) {
+    throw xError("Field " + field + ": " + error.what());
+  }
+}
+
+/// `[[a, b], ...]` of numbers.
+std::vector<std::array<double, 2>> ReadPairs(const json& value, const std::string& field) {
+  if (!value.is_array()) throw xError("Field " + field + " must be a list of [number, number]");
+  std::vector<std::array<double, 2>> pairs;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const json& pair = value[i];
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number() || !pair[1].is_number())
+      throw xError("Field " + field + "[" + std::to_string(i) + "] must be [number, number]");
+    pairs.push_back({pair[0].get<double>(), pair[1].get<double>()});
+  }
+  return pairs;
+}
+
+xTravelFunction ReadCharacteristic(const json& value) {
+  const std::string where = "valve.characteristic";
+  const xJsonFields f(value, where, {"type", "R", "table"});
+  if (f.Has("table")) {
+    if (f.Has("type")) throw xError("Field " + where + " takes a type or a table, not both");
+    const auto points = ReadPairs(value["table"], where + ".table");
+    return NamingField(where + ".table", [&] { return TableCharacteristic(points); });
+  }
+  const std::string type = f.Text("type");
+  const double R = f.Has("R") ? f.Number("R") : 50;
+  return NamingField(where, [&] { return IdealCharacteristic(type, R); });
+}
+
+rInstalledValve ReadValve(const json& value, bool gas, bool choking) {
+  const xJsonFields f(value, "valve", {"Cv", "characteristic", "FL", "xT", "Fp"});
+  rInstalledValve valve;
+  valve.Cv = f.Positive("Cv");
+  if (!f.Has("characteristic")) throw xError("Missing field: valve.characteristic");
+  valve.f = ReadCharacteristic(value["characteristic"]);
+  // FL matters only where a liquid can choke; xT sets every gas flow.
+  const double FL = choking || f.Has("FL") ? f.Positive("FL") : 1;
+  const double xT = gas || f.Has("xT") ? f.Positive("xT") : 1;
+  valve.FL = ConstantOverTravel(FL);
+  valve.xT = ConstantOverTravel(xT);
+  valve.Fp = f.Has("Fp") ? f.Positive("Fp") : 1;
+  return valve;
+}
+
+/// Line losses as {"k": kPa per flow unit²} or {"dp": kPa, "Q": flow}.
+double ReadLoss(const xJsonFields& f, const std::string& where) {
+  if (f.Has("k")) {
+    if (f.Has("dp") || f.Has("Q")) throw xError("Field " + where + " takes k or dp and Q, not both");
+    const double k = f.Number("k");
+    if (!(k >= 0)) throw xError("Field " + where + ".k must not be negative");
+    return k;
+  }
+  const double dp = f.Number("dp");
+  if (!(dp >= 0)) throw xError("Field " + where + ".dp must not be negative");
+  const double Q = f.Positive("Q");
+  return dp / (Q * Q);
+}
+
+rLiquidSystem ReadLiquidSystem(const json& value) {
+  const xJsonFields f(value, "system", {"supply", "static", "friction", "p1"});
+  rLiquidSystem system;
+  if (!f.Has("supply")) throw xError("Missing field: system.supply");
+  const json& supply = value["supply"];
+  const xJsonFields s(supply, "system.supply", {"dp", "pump"});
+  if (s.Has("pump")) {
+    const auto points = ReadPairs(supply["pump"], "system.supply.pump");
+    system.supply = NamingField("system.supply.pump", [&] { return xSupplyCurve::Pump(points); });
+  } else {
+    system.supply = xSupplyCurve::Constant(s.Number("dp"));
+  }
+  if (f.Has("static")) system.staticHead = f.Number("static");
+  if (f.Has("friction")) {
+    const xJsonFields loss(value["friction"], "system.friction", {"k", "dp", "Q", "upstream"});
+    system.k = ReadLoss(loss, "system.friction");
+    if (loss.Has("upstream")) {
+      const double part = loss.Number("upstream");
+      if (!(part >= 0 && part <= 1))
+        throw xError("Field system.friction.upstream must be a fraction from 0 to 1");
+      system.kUp = part * system.k;
+    }
+  }
+  if (f.Has("p1")) system.p1 = f.Positive("p1");
+  return system;
+}
+
+rGasSystem ReadGasSystem(const json& value) {
+  const xJsonFields f(value, "system", {"source", "sink", "upstream", "downstream"});
+  rGasSystem system;
+  system.source = f.Positive("source");
+  system.sink = f.Positive("sink");
+  if (!(system.source > system.sink))
+    throw xError("Field system.source must be above system.sink");
+  for (const auto& [name, k] : {std::pair{"upstream", &system.kUp}, {"downstream", &system.kDn}}) {
+    if (!f.Has(name)) continue;
+    const std::string where = std::string("system.") + name;
+    *k = ReadLoss(xJsonFields(value[name], where, {"k", "dp", "Q"}), where);
+  }
+  return system;
+}
+
+std::vector<double> ReadTravels(const json& input) {
+  if (!input.contains("travel")) return DefaultTravels();
+  const json& list = input["travel"];
+  if (!list.is_array() || list.empty()) throw xError("Field travel must be a list of percentages");
+  std::vector<double> travels;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const json& t = list[i];
+    if (!t.is_number() || !(t.get<double>() >= 0 && t.get<double>() <= 100))
+      throw xError("Field travel[" + std::to_string(i) + "] must be a number from 0 to 100");
+    travels.push_back(t.get<double>());
+  }
+  return travels;
+}
+
+std::unique_ptr<xInstalledFlow> ReadFlow(const json& input) {
+  const xJsonFields top(input, "", {"phase", "fluid", "valve", "system", "travel"});
+  const int phase = top.Enumeration("phase", {"liquid", "gas"});
+  for (const char* part : {"fluid", "valve", "system"})
+    if (!top.Has(part)) throw xError(std::string("Missing field: ") + part);
+  const json& fluid = input["fluid"];
+  if (phase == 1) {
+    const xJsonFields g(fluid, "fluid", {"M", "gamma", "Z", "T"});
+    const rInstalledGas gas{g.Positive("M"), g.Positive("gamma"),
+                            g.Has("Z") ? g.Positive("Z") : 1, g.Positive("T")};
+    rInstalledValve valve = ReadValve(input["valve"], true, false);
+    return std::make_unique<xInstalledGasFlow>(std::move(valve), gas,
+                                               ReadGasSystem(input["system"]));
+  }
+  const xJsonFields l(fluid, "fluid", {"rho", "pv", "pc"});
+  rInstalledLiquid liquid;
+  liquid.rho = l.Positive("rho");
+  if (l.Has("pv")) {
+    liquid.pv = l.Number("pv");
+    if (!(liquid.pv >= 0)) throw xError("Field fluid.pv must not be negative");
+    liquid.pc = l.Positive("pc");
+    if (!(liquid.pc > liquid.pv)) throw xError("Field fluid.pc must be above fluid.pv");
+  }
+  rLiquidSystem system = ReadLiquidSystem(input["system"]);
+  rInstalledValve valve = ReadValve(input["valve"], false, system.p1.has_value());
+  return std::make_unique<xInstalledLiquidFlow>(std::move(valve), liquid, std::move(system));
+}
+
+}  // namespace
+
+int CliInstalled(const std::vector<std::string>& args, xCliContext& context) {
+  if (!args.empty()) throw xError(kUsage);
+  const json input = ReadInput(context.in);
+  const std::unique_ptr<xInstalledFlow> flow = ReadFlow(input);
+  const rInstalledCurve curve = flow->Curve(ReadTravels(input));
+  ordered_json points = ordered_json::array();
+  for (const rInstalledPoint& p : curve.points)
+    points.push_back({{"travel", p.travel},
+                      {"Q", p.Q},
+                      {"fraction", p.fraction},
+                      {"gain", p.gain},
+                      {"dp", p.dp},
+                      {"choked", p.choked}});
+  ordered_json out{{"points", points}, {"Qopen", curve.Qopen}, {"authority", curve.authority}};
+  CheckFiniteOutput(out);
+  context.out << out.dump(2) << "\n";
+  return 0;
+}
