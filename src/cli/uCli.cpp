@@ -40,7 +40,7 @@ const Command kCommands[] = {
     {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
      CliImportDuties},
     {"export", "export QUOTE.dqf OUT.xlsx|OUT.csv", CliExport},
-    {"installed", "installed < INPUT.json   (see the user guide for the input)", CliInstalled},
+    {"installed", "installed < INPUT.json | installed FILE [--item N] [--json] [--csv OUT]", CliInstalled},
 };
 
 void PrintHelp(std::ostream& out) {

@@ -7,15 +7,23 @@
 #include <ostream>
 
 #include "cli/uCli.h"
+#include "cli/uCliItems.h"
 #include "cli/uCliJson.h"
+#include "item/uItemDocument.h"
+#include "platform/uAtomicFile.h"
+#include "platform/uNumberFormat.h"
 #include "sizing/uInstalledFlow.h"
+#include "sizing/uInstalledItem.h"
 
 namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-constexpr const char* kUsage = "Usage: dorvik installed < INPUT.json";
+constexpr const char* kUsage =
+    "Usage: dorvik installed < INPUT.json | dorvik installed FILE [--item N] [--json] [--csv OUT]";
+
+const rItemCommandSyntax kItemSyntax{kUsage, false, {"--csv"}};
 
 /// The core's refusal of a field's value, with the field named in front.
 template <typename Read>
@@ -166,10 +174,97 @@ std::unique_ptr<xInstalledFlow> ReadFlow(const json& input) {
   return std::make_unique<xInstalledLiquidFlow>(std::move(valve), liquid, std::move(system));
 }
 
+ordered_json ItemJson(const rInstalledItem& item) {
+  ordered_json conditions = ordered_json::array();
+  for (std::size_t i = 0; i < item.points.size(); ++i) {
+    const rInstalledConditionPoint& p = item.points[i];
+    conditions.push_back({{"condition", p.label},
+                          {"Q", p.Q},
+                          {"travel", p.travel},
+                          {"gain", p.gain},
+                          {"flowstep", p.flowStep},
+                          {"flowsteppercent", p.flowStepPercent},
+                          {"p1", item.conditions[i].p1},
+                          {"p2", item.conditions[i].p2},
+                          {"p1residual", item.fit.inletResidual[i]},
+                          {"p2residual", item.fit.outletResidual[i]}});
+  }
+  ordered_json curve = ordered_json::array();
+  for (const rInstalledPoint& p : item.curve.points)
+    curve.push_back({{"travel", p.travel}, {"Q", p.Q}, {"fraction", p.fraction}, {"gain", p.gain},
+                     {"dp", p.dp}});
+  ordered_json characteriser = ordered_json::array();
+  for (const rCharacteriserPoint& c : item.characteriser)
+    characteriser.push_back({{"signal", c.signal}, {"travel", c.travel}});
+  return {{"system", {{"a", item.fit.a}, {"Rup", item.fit.Rup}, {"b", item.fit.b},
+                      {"Rdn", item.fit.Rdn}}},
+          {"conditions", conditions},
+          {"Qopen", item.curve.Qopen},
+          {"authority", item.curve.authority},
+          {"gainmin", item.gainMin},
+          {"gainmax", item.gainMax},
+          {"gainratio", item.gainMax / item.gainMin},
+          {"characteriser", characteriser},
+          {"points", curve}};
+}
+
+std::string N3(double value) { return SigFigText(3, value); }
+
+void PrintItem(std::ostream& out, int number, const std::string& description, const json& item) {
+  const json& s = item["system"];
+  out << "Item " << number << ": " << description << "\n"
+      << "Line from the conditions: p1 = " << N3(s["a"]) << " - " << N3(s["Rup"])
+      << " Q^2, p2 = " << N3(s["b"]) << " + " << N3(s["Rdn"]) << " Q^2 (kPa(a), Q in m3/h)\n";
+  for (const json& c : item["conditions"])
+    out << "  " << c["condition"].get<std::string>() << ": " << N3(c["Q"]) << " m3/h at "
+        << N3(c["travel"]) << " % travel, gain " << N3(c["gain"]) << ", a "
+        << kDefaultPositionerResolution << " % travel step moves " << N3(c["flowsteppercent"])
+        << " % of the flow (" << N3(c["flowstep"]) << " m3/h); fit off by "
+        << N3(c["p1residual"]) << " kPa at the inlet, " << N3(c["p2residual"])
+        << " kPa at the outlet\n";
+  out << "Authority: " << N3(item["authority"]) << "\nGain over the conditions: "
+      << N3(item["gainmin"]) << " to " << N3(item["gainmax"]) << ", ratio "
+      << N3(item["gainratio"]) << "\nCharacteriser (signal % -> travel %):";
+  for (const json& c : item["characteriser"])
+    out << " " << N3(c["signal"]) << "->" << N3(c["travel"]);
+  out << "\n";
+}
+
+std::string CharacteriserCsv(const json& item) {
+  std::string text = "signal %,travel %\n";
+  for (const json& c : item["characteriser"])
+    text += CliNumber(c["signal"]) + "," + CliNumber(c["travel"]) + "\n";
+  return text;
+}
+
+int CliInstalledItems(const std::vector<std::string>& args, xCliContext& context) {
+  const rItemCommandArgs request = ParseItemCommand(args, kItemSyntax);
+  pugi::xml_document doc;
+  const std::vector<pugi::xml_node> items = LoadItems(doc, request.file, request.item);
+  const std::string csv = request.Value("--csv");
+  if (!csv.empty() && !request.item && items.size() != 1)
+    throw xError("--csv writes the characteriser of one item: name it with --item N.");
+  const json results = RunOnItems(doc, request.file, request.item, [](const xPageArgs& a, int n) {
+    json item = ItemJson(AnalyseInstalledItem(a));
+    item["item"] = n;
+    item["description"] = ReadChildText(a.Item, "description");
+    return item;
+  });
+  if (!csv.empty()) WriteFileAtomic(csv, CharacteriserCsv(results.front()));
+  if (request.json) {
+    context.out << CliJsonText(results) << "\n";
+    return 0;
+  }
+  for (const json& item : results)
+    PrintItem(context.out, item["item"].get<int>(), item["description"].get<std::string>(), item);
+  if (!csv.empty()) context.out << "Characteriser written to " << csv << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int CliInstalled(const std::vector<std::string>& args, xCliContext& context) {
-  if (!args.empty()) throw xError(kUsage);
+  if (!args.empty()) return CliInstalledItems(args, context);
   const json input = ReadInput(context.in);
   const std::unique_ptr<xInstalledFlow> flow = ReadFlow(input);
   const rInstalledCurve curve = flow->Curve(ReadTravels(input));
