@@ -15,9 +15,9 @@ constexpr double N6 = 2.36;
 constexpr double kR = 8.314;
 /// Travel step of the gain differences (a fraction of full travel).
 constexpr double kGainStep = 1e-4;
-/// Halvings allowed for one root: a bracket of any double width settles in
-/// under 1100 halvings to the last digit; 200 reach 1e-13 of any flow.
-constexpr int kMaxBisections = 200;
+/// Steps allowed for one root: splits by a thousandth from 0 reach the
+/// smallest double's decades in about 110 of them, a third of every step.
+constexpr int kMaxRootSteps = 400;
 
 void Require(bool ok, const std::string& what) {
   if (!ok) throw xError(what);
@@ -25,28 +25,33 @@ void Require(bool ok, const std::string& what) {
 
 bool Finite(double v) { return std::isfinite(v); }
 
-/// The root of a function that is positive at `lo`, not positive at `hi`
-/// and changes sign once, to 1e-13 of the root. A bracket from 0 is first
-/// narrowed by powers of 1e-20 and halved on a logarithmic scale while its
-/// ends are far apart, so roots many decades below `hi` settle as well.
+/// The root of a falling function g with g(lo) = glo > 0 ≥ g(hi) = ghi, to
+/// 1e-13 of the root: regula falsi with the Illinois halving, every third
+/// step a split of the bracket that is logarithmic while its ends are far
+/// apart (from 0: a thousandth of the upper end), so that roots many decades
+/// below `hi` settle too. The step count is bounded.
 template <typename Function>
-double BisectFalling(Function g, double lo, double hi) {
-  int step = 0;
-  for (; lo == 0 && step < 32; ++step) {
-    const double probe = hi * 1e-20;
-    if (probe == 0) return 0;
-    if (g(probe) > 0) {
-      lo = probe;
+double FindFallingRoot(Function g, double lo, double glo, double hi, double ghi) {
+  if (!(ghi < 0)) return hi;
+  int kept = 0;  // +1: the lower end was replaced last, −1: the upper end
+  for (int step = 0; step < kMaxRootSteps && hi - lo > 1e-13 * hi; ++step) {
+    const double split = lo == 0 ? hi * 1e-3 : hi > 4 * lo ? std::sqrt(lo) * std::sqrt(hi)
+                                                              : 0.5 * (lo + hi);
+    double x = step % 3 == 2 ? split : hi - ghi * (hi - lo) / (ghi - glo);
+    if (!(x > lo && x < hi)) x = split;
+    if (!(x > lo && x < hi)) break;  // the bracket is down to adjacent doubles
+    const double gx = g(x);
+    if (std::fabs(gx) <= 1e-15 * x) return x;
+    if (gx > 0) {
+      lo = x;
+      glo = gx;
+      if (kept == 1) ghi /= 2;
+      kept = 1;
     } else {
-      hi = probe;
-    }
-  }
-  for (; step < kMaxBisections && hi - lo > 1e-13 * hi; ++step) {
-    const double mid = lo > 0 && hi > 4 * lo ? std::sqrt(lo) * std::sqrt(hi) : 0.5 * (lo + hi);
-    if (g(mid) > 0) {
-      lo = mid;
-    } else {
-      hi = mid;
+      hi = x;
+      ghi = gx;
+      if (kept == -1) glo /= 2;
+      kept = -1;
     }
   }
   return 0.5 * (lo + hi);
@@ -159,14 +164,19 @@ xInstalledFlow::xInstalledFlow(rInstalledValve valve) : valve_(std::move(valve))
   Require(valve_.f && valve_.FL && valve_.xT, "The valve has no characteristic.");
 }
 
+rTravelFactors xInstalledFlow::FactorsAt(double h) const {
+  return {valve_.f(h), valve_.FL(h), valve_.xT(h)};
+}
+
 double xInstalledFlow::Flow(double h) const {
-  h = std::clamp(h, 0.0, 1.0);
+  const rTravelFactors t = FactorsAt(std::clamp(h, 0.0, 1.0));
   // The valve's flow falls (or stays) as the line's flow rises, so the flow
   // it passes with the line at rest brackets the root from above.
-  const double top = ValveFlow(h, 0);
+  const double top = ValveFlow(t, 0);
   Require(Finite(top), "The installed flow is not a finite number; check the valve and line.");
   if (top <= 0) return 0;
-  return BisectFalling([&](double Q) { return ValveFlow(h, Q) - Q; }, 0, top);
+  return FindFallingRoot([&](double Q) { return ValveFlow(t, Q) - Q; }, 0, top, top,
+                         ValveFlow(t, top) - top);
 }
 
 double xInstalledFlow::Gain(double h, double Qopen) const {
@@ -183,9 +193,10 @@ double xInstalledFlow::Gain(double h, double Qopen) const {
 }
 
 double xInstalledFlow::TravelForFlow(double Q) const {
-  if (Q >= Flow(1)) return 1;
-  if (Q <= Flow(0)) return 0;
-  return BisectFalling([&](double h) { return Q - Flow(h); }, 0, 1);
+  const double open = Flow(1), closed = Flow(0);
+  if (Q >= open) return 1;
+  if (Q <= closed) return 0;
+  return FindFallingRoot([&](double h) { return Q - Flow(h); }, 0, Q - closed, 1, Q - open);
 }
 
 rInstalledCurve xInstalledFlow::Curve(const std::vector<double>& travels) const {
@@ -229,24 +240,23 @@ double xInstalledLiquidFlow::ValveDrop(double Q) const {
   return system_.supply(Q) - system_.staticHead - system_.k * Q * Q;
 }
 
-double xInstalledLiquidFlow::ChokedDrop(double h, double Q) const {
+double xInstalledLiquidFlow::ChokedDrop(double FL, double Q) const {
   if (!system_.p1) return std::numeric_limits<double>::infinity();
   const double p1 = *system_.p1 + system_.supply(Q) - system_.supply(0) - system_.kUp * Q * Q;
   // Liquid critical pressure ratio factor FF = 0.96 − 0.28·√(pv/pc).
   const double FF = fluid_.pv > 0 ? 0.96 - 0.28 * std::sqrt(fluid_.pv / fluid_.pc) : 0;
-  const double FL = valve_.FL(h);
   return FL * FL * (p1 - FF * fluid_.pv);
 }
 
-double xInstalledLiquidFlow::ValveFlow(double h, double Q) const {
-  const double dp = std::min(ValveDrop(Q), ChokedDrop(h, Q));
+double xInstalledLiquidFlow::ValveFlow(const rTravelFactors& t, double Q) const {
+  const double dp = std::min(ValveDrop(Q), ChokedDrop(t.FL, Q));
   if (!(dp > 0)) return 0;
-  return IEC60534_Liquid::N1 * valve_.Fp * valve_.Cv * valve_.f(h) *
+  return IEC60534_Liquid::N1 * valve_.Fp * valve_.Cv * t.f *
          std::sqrt(dp / (fluid_.rho / IEC60534_Liquid::rho0));
 }
 
 bool xInstalledLiquidFlow::Choked(double h, double Q) const {
-  return ChokedDrop(h, Q) <= ValveDrop(Q);
+  return ChokedDrop(valve_.FL(h), Q) <= ValveDrop(Q);
 }
 
 double xInstalledLiquidFlow::Authority(double Qopen) const {
@@ -271,16 +281,16 @@ double xInstalledGasFlow::Outlet(double W) const { return system_.sink + system_
 
 double xInstalledGasFlow::ValveDrop(double W) const { return Inlet(W) - Outlet(W); }
 
-double xInstalledGasFlow::ValveFlow(double h, double W) const {
+double xInstalledGasFlow::ValveFlow(const rTravelFactors& t, double W) const {
   const double p1 = Inlet(W), p2 = Outlet(W);
   if (!(p1 > p2) || !(p2 > 0)) return 0;
   // Choked at x = Fγ·xT: the expansion factor stops at 2/3 and x at the limit.
-  const double xChoked = gas_.gamma / 1.4 * valve_.xT(h);
+  const double xChoked = gas_.gamma / 1.4 * t.xT;
   Require(xChoked > 0, "The pressure differential ratio factor xT must be above 0.");
   const double x = std::min((p1 - p2) / p1, xChoked);
   const double Y = 1 - x / (3 * xChoked);
   const double rho1 = p1 * gas_.M / (gas_.Z * kR * gas_.T);
-  return N6 * valve_.Fp * valve_.Cv * valve_.f(h) * Y * std::sqrt(x * p1 * rho1);
+  return N6 * valve_.Fp * valve_.Cv * t.f * Y * std::sqrt(x * p1 * rho1);
 }
 
 bool xInstalledGasFlow::Choked(double h, double W) const {

@@ -9,9 +9,9 @@
 // Y = 1 − x/(3·Fγ·xT), x held at Fγ·xT when choked. Pressures kPa (absolute
 // where stated), travel h as a fraction 0…1, flow coefficients US Cv.
 //
-// Every travel is solved by bisection on a flow bracket in which the valve's
-// flow minus the system's flow changes sign once; the step count is bounded,
-// so no input can hang the solution.
+// Every travel is solved on a flow bracket in which the valve's flow minus
+// the line's flow changes sign once (regula falsi kept safe by splitting the
+// bracket); the step count is bounded, so no input can hang the solution.
 #include <array>
 #include <functional>
 #include <optional>
@@ -110,6 +110,11 @@ struct rInstalledCurve {
   double authority = 0;  ///< valve drop at full travel ÷ valve drop at no flow
 };
 
+/// The valve's properties at one travel, looked up once per solution.
+struct rTravelFactors {
+  double f = 0, FL = 0, xT = 0;
+};
+
 /// Installed flow of one valve in one line; the phase supplies the valve's
 /// flow at a flow-dependent operating point.
 class xInstalledFlow {
@@ -120,8 +125,8 @@ class xInstalledFlow {
   double Flow(double h) const;
   /// d(Q/Qopen)/dh at h by differences of solved flows.
   double Gain(double h, double Qopen) const;
-  /// The relative travel at which the installed flow is Q (bisection on the
-  /// travel); 1 when Q is at or beyond the flow at full travel.
+  /// The relative travel at which the installed flow is Q (a bracketed root on
+  /// the travel); 1 when Q is at or beyond the flow at full travel.
   double TravelForFlow(double Q) const;
   /// The curve at `travels` [%]; each travel must lie in 0…100.
   rInstalledCurve Curve(const std::vector<double>& travels) const;
@@ -133,9 +138,10 @@ class xInstalledFlow {
 
  protected:
   explicit xInstalledFlow(rInstalledValve valve);
-  /// Flow the valve passes at travel h with the line's pressures at flow Q;
-  /// not rising with Q.
-  virtual double ValveFlow(double h, double Q) const = 0;
+  /// Flow the valve passes at a travel of factors `t` with the line's
+  /// pressures at flow Q; not rising with Q.
+  virtual double ValveFlow(const rTravelFactors& t, double Q) const = 0;
+  rTravelFactors FactorsAt(double h) const;
   /// Authority: valve drop at Qopen ÷ valve drop at no flow.
   virtual double Authority(double Qopen) const = 0;
 
@@ -153,12 +159,12 @@ class xInstalledLiquidFlow : public xInstalledFlow {
   bool Choked(double h, double Q) const override;
 
  protected:
-  double ValveFlow(double h, double Q) const override;
+  double ValveFlow(const rTravelFactors& t, double Q) const override;
   double Authority(double Qopen) const override;
 
  private:
-  /// Choked pressure differential at travel h and flow Q; infinite without p1.
-  double ChokedDrop(double h, double Q) const;
+  /// Choked pressure differential at recovery factor FL and flow Q; infinite without p1.
+  double ChokedDrop(double FL, double Q) const;
   rInstalledLiquid fluid_;
   rLiquidSystem system_;
 };
@@ -173,7 +179,7 @@ class xInstalledGasFlow : public xInstalledFlow {
   bool Choked(double h, double W) const override;
 
  protected:
-  double ValveFlow(double h, double W) const override;
+  double ValveFlow(const rTravelFactors& t, double W) const override;
   double Authority(double Wopen) const override;
 
  private:

@@ -250,7 +250,7 @@ TEST(InstalledFlowRefusals, BadInputIsRefusedInWords) {
 
 TEST(InstalledFlowRefusals, ExtremeButValidLinesReturnFiniteFlows) {
   // Sizes and pressures far outside any plant still settle within the
-  // bounded bisection to the flow of the closed form.
+  // bounded root search to the flow of the closed form.
   struct Extreme {
     const char* name;
     double Cv, dp, k;
