@@ -14,6 +14,7 @@
 #include "platform/uNumberFormat.h"
 #include "sizing/uInstalledFlow.h"
 #include "sizing/uInstalledItem.h"
+#include "sizing/uInstalledVerdict.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ std::unique_ptr<xInstalledFlow> ReadFlow(const json& input) {
   return std::make_unique<xInstalledLiquidFlow>(std::move(valve), liquid, std::move(system));
 }
 
-ordered_json ItemJson(const rInstalledItem& item) {
+ordered_json ItemJson(const rInstalledItem& item, const rInstalledVerdict& verdict) {
   ordered_json conditions = ordered_json::array();
   for (std::size_t i = 0; i < item.points.size(); ++i) {
     const rInstalledConditionPoint& p = item.points[i];
@@ -204,6 +205,7 @@ ordered_json ItemJson(const rInstalledItem& item) {
           {"gainmin", item.gainMin},
           {"gainmax", item.gainMax},
           {"gainratio", item.gainMax / item.gainMin},
+          {"verdict", {{"broken", verdict.broken}, {"warnings", verdict.warnings}}},
           {"characteriser", characteriser},
           {"points", curve}};
 }
@@ -218,7 +220,7 @@ void PrintItem(std::ostream& out, int number, const std::string& description, co
   for (const json& c : item["conditions"])
     out << "  " << c["condition"].get<std::string>() << ": " << N3(c["Q"]) << " m3/h at "
         << N3(c["travel"]) << " % travel, gain " << N3(c["gain"]) << ", a "
-        << kDefaultPositionerResolution << " % travel step moves " << N3(c["flowsteppercent"])
+        << CliNumber(item["resolution"].get<double>()) << " % travel step moves " << N3(c["flowsteppercent"])
         << " % of the flow (" << N3(c["flowstep"]) << " m3/h); fit off by "
         << N3(c["p1residual"]) << " kPa at the inlet, " << N3(c["p2residual"])
         << " kPa at the outlet\n";
@@ -228,6 +230,11 @@ void PrintItem(std::ostream& out, int number, const std::string& description, co
   for (const json& c : item["characteriser"])
     out << " " << N3(c["signal"]) << "->" << N3(c["travel"]);
   out << "\n";
+  const json& verdict = item["verdict"];
+  if (verdict["broken"].empty()) out << "Verdict: every rule holds.\n";
+  for (const json& sentence : verdict["broken"]) out << sentence.get<std::string>() << "\n";
+  for (const json& sentence : verdict["warnings"])
+    out << "Warning: " << sentence.get<std::string>() << "\n";
 }
 
 std::string CharacteriserCsv(const json& item) {
@@ -245,7 +252,10 @@ int CliInstalledItems(const std::vector<std::string>& args, xCliContext& context
   if (!csv.empty() && !request.item && items.size() != 1)
     throw xError("--csv writes the characteriser of one item: name it with --item N.");
   const json results = RunOnItems(doc, request.file, request.item, [](const xPageArgs& a, int n) {
-    json item = ItemJson(AnalyseInstalledItem(a));
+    const rInstalledRules rules = ReadInstalledRules(*a.DBConnection);
+    const rInstalledItem analysis = AnalyseInstalledItem(a, 101, rules.positionerResolution);
+    json item = ItemJson(analysis, InstalledVerdict(analysis, rules));
+    item["resolution"] = rules.positionerResolution;
     item["item"] = n;
     item["description"] = ReadChildText(a.Item, "description");
     return item;

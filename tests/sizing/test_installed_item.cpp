@@ -2,6 +2,7 @@
 // analysis of its sized valve, in the core and through `dorvik installed FILE`.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,14 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
   EXPECT_NEAR(sum, 0, 1e-9);
   EXPECT_NEAR(item["gainratio"].get<double>(),
               item["gainmax"].get<double>() / item["gainmin"].get<double>(), 1e-12);
+  // The verdict follows the figures: the first condition (the largest flow)
+  // beyond 80 % travel is undersized, a ratio above 2 varies too much.
+  const double travel = conditions[0]["travel"].get<double>();
+  const std::vector<std::string> broken = item["verdict"]["broken"];
+  EXPECT_EQ(travel > 80, !broken.empty() && broken[0].starts_with("Undersized: at the maximum flow"));
+  EXPECT_EQ(item["gainratio"].get<double>() > 2,
+            std::any_of(broken.begin(), broken.end(),
+                        [](const std::string& s) { return s.starts_with("Gain varies too much"); }));
 
   // The characteriser: 11 rows, travel rising from 0 to 100 %.
   const json& table = item["characteriser"];
@@ -162,23 +171,30 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
 }
 
 TEST_F(InstalledItemCommand, RefusesWhatItCannotAnalyse) {
+  ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
+  // A copy whose first item has lost its valve.
+  const std::string unsized = (folder_ / "unsized.dqf").string();
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(quote_.c_str()));
+  pugi::xml_node process = doc.first_element_by_path("dorvik/quote/items/item/process");
+  ASSERT_TRUE(process.remove_child("valve"));
+  ASSERT_TRUE(doc.save_file(unsized.c_str()));
   struct Case {
     const char* name;
-    bool sized;
+    std::string file;
     std::vector<std::string> args;
     const char* message;
   };
   const Case cases[] = {
-      {"not sized", false, {"--item", "1"}, "Item 1: The item has no sized valve: size it first."},
-      {"gas item", true, {"--item", "2"},
+      {"not sized", unsized, {"--item", "1"}, "Item 1: The item has no sized valve: size it first."},
+      {"gas item", quote_, {"--item", "2"},
        "Item 2: The installed characteristic is worked out for liquid items."},
-      {"csv of many items", true, {"--csv", "x.csv"},
+      {"csv of many items", quote_, {"--csv", "x.csv"},
        "--csv writes the characteriser of one item: name it with --item N."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.sized) ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
-    std::vector<std::string> args = {"installed", quote_};
+    std::vector<std::string> args = {"installed", c.file};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 2);
