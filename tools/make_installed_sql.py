@@ -52,8 +52,9 @@ def main():
         "-- Do not edit by hand.",
         "",
         "CREATE TABLE InstalledRules (ID INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE NOT NULL,"
-        " Quantity TEXT NOT NULL, Value REAL NOT NULL, Kind TEXT NOT NULL, Source TEXT NOT NULL,"
-        " Note TEXT NOT NULL);",
+        " Quantity TEXT COLLATE NOCASE NOT NULL, Value REAL NOT NULL, Kind TEXT COLLATE NOCASE NOT NULL,"
+        " Source TEXT COLLATE NOCASE NOT NULL,"
+        " Note TEXT COLLATE NOCASE NOT NULL);",
     ]
     rows = []
     for name, criterion, column, kind in RULES:
