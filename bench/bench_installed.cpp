@@ -1,6 +1,7 @@
 // The installed analysis of a sized item: the line fitted from its
 // conditions, the installed curve at 101 travels and each condition's travel,
-// gain, flow step and the characteriser, as the results page works it out.
+// gain, flow step and the characteriser; and the alternatives of the item
+// (each catalogue choice of its body size and the next smaller, analysed).
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -11,6 +12,7 @@
 #include "reference/uConverters.h"
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCatalogueQuery.h"
+#include "sizing/uInstalledAlternatives.h"
 #include "sizing/uInstalledItem.h"
 
 namespace {
@@ -35,7 +37,9 @@ void AddConditions(pugi::xml_node list, int conditions) {
   list.attribute("number").set_value(conditions);
 }
 
-void LiquidInstalledAnalysis(benchmark::State& state) {
+/// The example's liquid item with `conditions` conditions, sized, run by `work`.
+template <typename Work>
+void OnSizedItem(benchmark::State& state, Work work) {
   SetProgramFolder(DORVIK_BIN_DIR);
   xDBConnection db(ReferenceDatabasePath());
   pugi::xml_document doc;
@@ -53,9 +57,21 @@ void LiquidInstalledAnalysis(benchmark::State& state) {
   xQuery valves(db);
   OpenValveCatalogue(valves, "Liquid", ReadValveSpecification(process));
   calculation->SizeValve(args, valves);
-  for (auto _ : state) benchmark::DoNotOptimize(AnalyseInstalledItem(args, 101).curve.Qopen);
+  for (auto _ : state) work(args);
   state.SetLabel(ReadChildText(process.child("valve"), "name"));
 }
+
+void LiquidInstalledAnalysis(benchmark::State& state) {
+  OnSizedItem(state, [](const xPageArgs& args) {
+    benchmark::DoNotOptimize(AnalyseInstalledItem(args, 101).curve.Qopen);
+  });
+}
+void LiquidInstalledAlternatives(benchmark::State& state) {
+  OnSizedItem(state, [](const xPageArgs& args) {
+    benchmark::DoNotOptimize(InstalledAlternatives(args, rInstalledRules{}).size());
+  });
+}
 BENCHMARK(LiquidInstalledAnalysis)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(LiquidInstalledAlternatives)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/uNumberFormat.h"
 #include "sizing/uInstalledFlow.h"
 #include "sizing/uInstalledItem.h"
+#include "sizing/uInstalledAlternatives.h"
 #include "sizing/uInstalledVerdict.h"
 
 namespace {
@@ -210,6 +211,25 @@ ordered_json ItemJson(const rInstalledItem& item, const rInstalledVerdict& verdi
           {"points", curve}};
 }
 
+json AlternativesJson(const std::vector<rInstalledAlternative>& alternatives) {
+  json list = json::array();
+  for (const rInstalledAlternative& a : alternatives) {
+    json row{{"name", a.name}, {"size", a.size}, {"Cv", a.Cv}, {"chosen", a.chosen}};
+    if (!a.refusal.empty()) {
+      row["refusal"] = a.refusal;
+    } else {
+      row["broken"] = a.verdict.broken;
+      row["warnings"] = a.verdict.warnings;
+      row["gainmin"] = a.gainMin;
+      row["gainmax"] = a.gainMax;
+      row["travelatmaxflow"] = a.travelAtMaxFlow;
+      row["travelatminflow"] = a.travelAtMinFlow;
+    }
+    list.push_back(row);
+  }
+  return list;
+}
+
 std::string N3(double value) { return SigFigText(3, value); }
 
 void PrintItem(std::ostream& out, int number, const std::string& description, const json& item) {
@@ -235,6 +255,20 @@ void PrintItem(std::ostream& out, int number, const std::string& description, co
   for (const json& sentence : verdict["broken"]) out << sentence.get<std::string>() << "\n";
   for (const json& sentence : verdict["warnings"])
     out << "Warning: " << sentence.get<std::string>() << "\n";
+  out << "Alternatives, best first:\n";
+  for (const json& a : item["alternatives"]) {
+    out << "  " << a["name"].get<std::string>() << ", size " << a["size"].get<std::string>()
+        << ", Cv " << N3(a["Cv"]) << (a["chosen"].get<bool>() ? " (chosen)" : "") << ": ";
+    if (a.contains("refusal")) {
+      out << a["refusal"].get<std::string>() << "\n";
+      continue;
+    }
+    out << N3(a["travelatminflow"]) << " to " << N3(a["travelatmaxflow"]) << " % travel, gain "
+        << N3(a["gainmin"]) << " to " << N3(a["gainmax"]) << ", "
+        << (a["broken"].empty() ? std::string("every rule holds")
+                                : std::to_string(a["broken"].size()) + " rule(s) broken")
+        << "\n";
+  }
 }
 
 std::string CharacteriserCsv(const json& item) {
@@ -256,6 +290,7 @@ int CliInstalledItems(const std::vector<std::string>& args, xCliContext& context
     const rInstalledItem analysis = AnalyseInstalledItem(a, 101, rules.positionerResolution);
     json item = ItemJson(analysis, InstalledVerdict(analysis, rules));
     item["resolution"] = rules.positionerResolution;
+    item["alternatives"] = AlternativesJson(InstalledAlternatives(a, rules));
     item["item"] = n;
     item["description"] = ReadChildText(a.Item, "description");
     return item;

@@ -155,6 +155,26 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
             std::any_of(broken.begin(), broken.end(),
                         [](const std::string& s) { return s.starts_with("Gain varies too much"); }));
 
+  // The alternatives: the chosen 4" valve's other trims and the 3" body, best
+  // first (fewer broken rules), the chosen one marked with its own verdict.
+  const json& alternatives = item["alternatives"];
+  ASSERT_GE(alternatives.size(), 2u);
+  int chosen = 0;
+  std::size_t previous = 0;
+  for (const json& a : alternatives) {
+    SCOPED_TRACE(a["name"].get<std::string>());
+    EXPECT_TRUE(a["size"] == "4\"" || a["size"] == "3\"");
+    ASSERT_FALSE(a.contains("refusal"));
+    EXPECT_GE(a["broken"].size(), previous);
+    previous = a["broken"].size();
+    if (a["chosen"].get<bool>()) {
+      ++chosen;
+      EXPECT_EQ(a["broken"], item["verdict"]["broken"]);
+      EXPECT_NEAR(a["travelatmaxflow"].get<double>(), travel, 1e-6);
+    }
+  }
+  EXPECT_EQ(chosen, 1);
+
   // The characteriser: 11 rows, travel rising from 0 to 100 %.
   const json& table = item["characteriser"];
   ASSERT_EQ(table.size(), 11u);
