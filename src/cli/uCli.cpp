@@ -39,6 +39,7 @@ const Command kCommands[] = {
     {"recommend", "recommend FILE [--item N] [--json]", CliRecommend},
     {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
      CliImportDuties},
+    {"export", "export QUOTE.dqf OUT.xlsx|OUT.csv", CliExport},
 };
 
 void PrintHelp(std::ostream& out) {

@@ -142,10 +142,14 @@ std::string SectionType(const xPageArgs& Args, int n) {
   return s ? s.attribute("type").value() : "";
 }
 
+double SeatCoefficient(double seatMm) {
+  const double d = seatMm / 25.4;
+  return d * d * 78.53981633974483 / 4;
+}
+
 double TrimCoefficient(double C, double seatMm) {
   if (!(C > 0)) return 0;
-  const double d = seatMm / 25.4;
-  const double Cs = d * d * 78.53981633974483 / 4;
+  const double Cs = SeatCoefficient(seatMm);
   const double rest = 1 / (C * C) - 1 / (Cs * Cs);
   if (!(rest > 0)) throw xError("The seat is too small for the valve's flow coefficient.");
   return 1 / std::sqrt(rest);
@@ -238,6 +242,29 @@ void SetCCHoles(const xPageArgs& Args, int n, long long holes) {
   const double area = CCHoleArea(TrimItem::FlowCoefficientCv(Args, process, ReadChildFloat(s, "vc")));
   WriteText(FindOrAddChild(s, "holes"), std::to_string(holes));
   WriteFloat(FindOrAddChild(s, "holedia"), CCHoleDiameter(area, holes));
+}
+
+rCCProfile CCProfile(const xPageArgs& Args, int n) {
+  pugi::xml_node process = PhaseItem::Process(Args);
+  SectionNode(Args, n);
+  const double V =
+      TrimItem::FlowCoefficientCv(Args, process, ReadChildFloat(process.child("valve"), "vc"));
+  const double seat = ReadChildFloat(process.child("valve"), "seatdia");
+  const Segment seg = SectionSegment(process, n);
+  rCCProfile p;
+  p.ValveCv = SectionCv(process, seg, V, false);
+  p.SeatCv = SeatCoefficient(seat);
+  const double top = seg.y3 * V;
+  const double holes = TrimCoefficient(top, seat);
+  p.HolesShare = holes > 0 ? (top / holes) * (top / holes) : 0;
+  p.Condition = GoverningCondition(process);
+  const pugi::xml_node condition =
+      PhaseItem::Conditions(process).at(static_cast<std::size_t>(p.Condition - 1));
+  PhaseItem::SetAtmosphere(Args, process);
+  p.P1 = PhaseItem::PressureKPa(Args, process, condition, "p1");
+  p.P2 = PhaseItem::PressureKPa(Args, process, condition, "p2");
+  p.PHoles = p.P1 - p.HolesShare * (p.P1 - p.P2);
+  return p;
 }
 
 void SaveSectionInputs(const xPageArgs& Args, int n, const rSectionInputs& inputs) {

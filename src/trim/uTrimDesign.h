@@ -36,6 +36,8 @@ void ClearTrimFlags(const xPageArgs& Args);
 /// The `type` of section n (from 1); "" when there is none.
 std::string SectionType(const xPageArgs& Args, int n);
 
+/// The flow coefficient [Cv] of a seat of diameter `seatMm`: 19.63·d², d in inches.
+double SeatCoefficient(double seatMm);
 /// The trim coefficient [Cv] of the part of a valve coefficient `C` [Cv]
 /// that is not the seat's, with the seat of diameter `seatMm` in series:
 /// 1 ÷ √(1 ÷ C² − 1 ÷ Cs²), Cs = 19.63·d² (d in inches). 0 for C ≤ 0.
@@ -58,6 +60,28 @@ double CCHoleDiameter(double area, long long holes);
 long long CCHoleCount(double area);
 /// The user sets the hole count: `holes` and `holedia` of section n.
 void SetCCHoles(const xPageArgs& Args, int n, long long holes);
+
+/// What a cavitation-control section's figures are and how the governing
+/// condition's pressure falls through it. The holes and the seat are in
+/// series: at the section's top opening the valve passes C with
+/// 1 ÷ C² = 1 ÷ Ch² + 1 ÷ Cs², and each takes its share of the drop as
+/// (C ÷ its own coefficient)², the two shares adding up to the whole drop.
+struct rCCProfile {
+  /// The section's part of the valve coefficient, holes and seat together,
+  /// as the results page counts it: (y3 − y0)·V [Cv].
+  double ValveCv = 0;
+  /// The seat's own coefficient Cs [Cv].
+  double SeatCv = 0;
+  /// The governing condition (from 1): the first with the largest drop.
+  int Condition = 1;
+  /// Share of the drop the holes take at the section's top opening (0 to 1).
+  double HolesShare = 0;
+  /// Inlet, after the holes, outlet [kPa(a)].
+  double P1 = 0, PHoles = 0, P2 = 0;
+};
+/// The profile of cavitation-control section n from the item. Throws xError
+/// as ResetCCSection.
+rCCProfile CCProfile(const xPageArgs& Args, int n);
 
 /// What a ZZ or ED section page holds, in the item's units.
 struct rSectionInputs {
