@@ -177,20 +177,12 @@ int DatasheetConditionCount(pugi::xml_node process) {
   return std::min(std::stoi(text), kPDFMaxConditions);
 }
 
-int DatasheetPlateCount(pugi::xml_node process) {
-  const pugi::xml_node plates = process.child("plates");
-  if (ReadChildText(plates, "number").empty()) return 0;
-  const long long number = ReadChildInteger(plates, "number");
-  return static_cast<int>(std::clamp<long long>(number, 0, kPDFMaxPlates));
-}
+static_assert(kPDFMaxPlates == PhaseItem::kMaxItemPlates, "the plate page has a column per plate");
+
+int DatasheetPlateCount(pugi::xml_node process) { return PhaseItem::PlateCount(process).Count; }
 
 std::string DatasheetPlateCountNotice(pugi::xml_node process) {
-  const std::string stored = ReadChildText(process.child("plates"), "number");
-  const int shown = DatasheetPlateCount(process);
-  if (stored.empty() || ReadChildInteger(process.child("plates"), "number") == shown) return {};
-  return "The plate count (plates/number) is " + stored + "; an item has 0 to " +
-         std::to_string(kPDFMaxPlates) + " restriction plates, so the datasheet shows " +
-         std::to_string(shown) + ".";
+  return PhaseItem::PlateCount(process).Notice;
 }
 
 // ---------------------------------------------------------------- datasheet page

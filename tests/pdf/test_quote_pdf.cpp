@@ -344,7 +344,7 @@ TEST_F(QuotePdf, ImportedItemWithTooManyPlatesAndConditionsIsClamped) {
     ADD_FAILURE() << "two plates were left out without a word";
   } catch (const xError& e) {
     EXPECT_THAT(e.what(), testing::HasSubstr("The plate count (plates/number) is 5; an item has 0 "
-                                             "to 3 restriction plates, so the datasheet shows 3."));
+                                             "to 3 restriction plates, so 3 are used."));
   }
   EXPECT_EQ(combo.PageCount(), 4) << "three datasheet pages and the plate page";
   combo.CreateFile();
