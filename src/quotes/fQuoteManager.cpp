@@ -514,7 +514,8 @@ void TfrmProjectManager::showEvent(QShowEvent* event) {
 
 void TfrmProjectManager::closeEvent(QCloseEvent* event) {
   // When the quote could not be saved the window stays, so that nothing is lost.
-  if (RunShowingFailure(dialogs_, [this] { store_.CloseStore(); }))
+  bool close = false;
+  if (RunShowingFailure(dialogs_, [this, &close] { close = store_.CloseStore(); }) && close)
     event->accept();
   else
     event->ignore();

@@ -109,6 +109,14 @@ void TfrmSizingWizard::BuildMenu(QVBoxLayout* layout) {
   auto* menu = new QMenuBar(this);
   QMenu* file = menu->addMenu(QStringLiteral("File"));
   file->addAction(QStringLiteral("Save"), this, [this] { Run([this] { wizard_->Save(); }); });
+  file->addAction(QStringLiteral("Save and close"), this, [this] {
+    bool saved = false;
+    Run([this, &saved] {
+      wizard_->SaveAndClose();
+      saved = true;
+    });
+    if (saved) QDialog::done(QDialog::Accepted);
+  });
   file->addSeparator();
   file->addAction(QStringLiteral("Save As Default Item"), this, [this] {
     Run([this] { wizard_->SaveAsDefault(ProgramFolder() / "defaultitem.xml"); });
@@ -140,6 +148,7 @@ void TfrmSizingWizard::ShowCurrentPage() {
   labelHeader_->setText(QString::fromStdString(wizard_->Heading()));
   RefreshButtons();
   if (wizard_->CurrentPage()) wizard_->CurrentPage()->OnShow();
+  if (page) page->RememberControls();
 }
 
 void TfrmSizingWizard::RefreshButtons() {

@@ -52,6 +52,7 @@ class TestQuoteManager : public QObject {
   void draggingARowMovesTheItem();
   void headerBoxesWriteTheQuote();
   void editItemReloadsTheQuote();
+  void cancellingTheCloseQuestionKeepsTheWindowAndTheTyping();
   void closingAsksToSaveAModifiedQuote();
   void pdfOptionsDialog();
   void screenshot();
@@ -290,10 +291,23 @@ void TestQuoteManager::editItemReloadsTheQuote() {
   QVERIFY(window->btnEdit->isEnabled());
 }
 
+void TestQuoteManager::cancellingTheCloseQuestionKeepsTheWindowAndTheTyping() {
+  ImportExample();
+  const std::string before = ReadFileText(example);
+  window->griditems->item(0, 1)->setText(QStringLiteral("Still typing"));
+  scripted->Answer(xDialogButton::Cancel);
+  QVERIFY(!window->close());
+  QCOMPARE(window->griditems->item(0, 1)->text(), QStringLiteral("Still typing"));
+  QCOMPARE(ReadFileText(example), before);
+  scripted->Answer(xDialogButton::Discard);
+  QVERIFY(window->close());
+  QCOMPARE(ReadFileText(example), before);
+}
+
 void TestQuoteManager::closingAsksToSaveAModifiedQuote() {
   ImportExample();
   window->griditems->item(0, 1)->setText(QStringLiteral("Changed before closing"));
-  scripted->Answer(xDialogButton::Yes);
+  scripted->Answer(xDialogButton::Save);
   QVERIFY(window->close());
   QCOMPARE(
       scripted->Log().back(),

@@ -85,6 +85,9 @@ class TestSizingWizard : public QObject {
   void resetCascadeCutsTheButtons();
   void aMissingPageIsReportedAndTheUserStays();
   void closeQuestion();
+  void closingAsksOnlyAfterAChange();
+  void aTypeChangeWithoutProcessDataDoesNotWarn();
+  void saveAndCloseReopensWhereTheItemWasLeft();
   void analysisPageWritesTheItem();
   void saveAsDefaultItem();
   void screenshot();
@@ -204,6 +207,11 @@ void TestSizingWizard::resetCascadeCutsTheButtons() {
   page->edtConditions->setValue(2);  // below the three conditions the item has
   QCOMPARE(wizard->Navigation()->count(), 4);
   QCOMPARE(ReadChildText(Process().child("management"), "pagecount"), std::string("4"));
+  // A flow entered on the process page is data that a new analysis type loses.
+  WriteText(FindOrAddChild(FindOrAddChild(Process().child("conditions").child("condition"),
+                                          "liquid"),
+                           "flow"),
+            "100");
 
   scripted->Answer(xDialogButton::Cancel);
   QTest::mouseClick(page->Gas, Qt::LeftButton);
@@ -254,7 +262,7 @@ void TestSizingWizard::closeQuestion() {
   QCOMPARE(wizard->LabelHeader()->text(), QStringLiteral("Process Details"));
   const std::string before = XmlText(document);
 
-  scripted->Answer(xDialogButton::Yes);  // the page refuses its input
+  scripted->Answer(xDialogButton::Save);  // the page refuses its input
   QTest::mouseClick(wizard->FinishButton(), Qt::LeftButton);
   QVERIFY(wizard->isVisible());
   QCOMPARE(saves, 0);
@@ -264,17 +272,66 @@ void TestSizingWizard::closeQuestion() {
   QTest::mouseClick(wizard->FinishButton(), Qt::LeftButton);
   QVERIFY(wizard->isVisible());
 
-  scripted->Answer(xDialogButton::No);
+  scripted->Answer(xDialogButton::Discard);
   QTest::keyClick(wizard.get(), Qt::Key_Escape);
   QVERIFY(!wizard->isVisible());
   QCOMPARE(saves, 0);
-  QCOMPARE(scripted->Log().size(), std::size_t(3));
+  QCOMPARE(scripted->Log(),
+           std::vector<std::string>(3, "Confirmation: Do you want to save the changes to the quote?"));
+}
 
-  pages.refusing.clear();
+void TestSizingWizard::closingAsksOnlyAfterAChange() {
   Open();
-  scripted->Answer(xDialogButton::Yes);
-  QVERIFY(wizard->close());
+  QTest::keyClick(wizard.get(), Qt::Key_Escape);
+  QVERIFY(!wizard->isVisible());
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+
+  Open();
+  TAnalysisTypePage* page = AnalysisPage();
+  QVERIFY(page);
+  page->edtConditions->setFocus();
+  QTest::keyClick(page->edtConditions, Qt::Key_Up);  // typed, not yet written to the item
+  QCOMPARE(page->edtConditions->value(), 4);
+  scripted->Answer(xDialogButton::Save);
+  QTest::keyClick(wizard.get(), Qt::Key_Escape);
+  QVERIFY(!wizard->isVisible());
   QCOMPARE(saves, 1);
+  QCOMPARE(Process().child("conditions").select_nodes("condition").size(), std::size_t(4));
+  QCOMPARE(scripted->Log(),
+           std::vector<std::string>{"Confirmation: Do you want to save the changes to the quote?"});
+}
+
+void TestSizingWizard::aTypeChangeWithoutProcessDataDoesNotWarn() {
+  Open();
+  TAnalysisTypePage* page = AnalysisPage();
+  QVERIFY(page);
+  page->Gas->setFocus();
+  QTest::keyClick(page->Gas, Qt::Key_Space);
+  QVERIFY(page->Gas->isChecked());
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+  QTest::keyClick(wizard->NextButton(), Qt::Key_Space);
+  QCOMPARE(wizard->CurrentFrame()->objectName(), QStringLiteral("TProcessPage_Gas"));
+}
+
+void TestSizingWizard::saveAndCloseReopensWhereTheItemWasLeft() {
+  pages.refusing = {PageClass::ProcessLiquid};
+  Open();
+  QTest::keyClick(wizard->NextButton(), Qt::Key_Space);
+  QCOMPARE(wizard->LabelHeader()->text(), QStringLiteral("Process Details"));
+  QAction* keep = nullptr;
+  for (QAction* action : wizard->findChildren<QAction*>())
+    if (action->text() == QStringLiteral("Save and close")) keep = action;
+  QVERIFY(keep);
+  keep->trigger();
+  QVERIFY(!wizard->isVisible());
+  QCOMPARE(saves, 1);
+  QCOMPARE(ReadChildText(Process().child("management"), "incomplete"), std::string("true"));
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+
+  Open();
+  QCOMPARE(wizard->LabelHeader()->text(), QStringLiteral("Process Details"));
+  QCOMPARE(wizard->Navigation()->currentRow(), 1);
+  QCOMPARE(Buttons(), QStringList({"Analysis Type", "Process Details"}));
 }
 
 void TestSizingWizard::analysisPageWritesTheItem() {
