@@ -330,8 +330,9 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   QAction* newItem = Action(
       QStringLiteral("New Item"), QStringLiteral("actNewItem"), [this] { store_.NewItem(); },
       QKeySequence(Qt::CTRL | Qt::Key_N), panelItems);
-  QAction* save = Action(QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"),
-                         [this] { store_.SaveQuote(); });
+  QAction* save = Action(
+      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"), [this] { store_.SaveQuote(); },
+      QKeySequence(Qt::CTRL | Qt::Key_S), panelItems);
   QAction* exportQuote = Action(QStringLiteral("Export Quote"), QStringLiteral("actExportQuote"),
                                 [this] { store_.ExportQuote(); });
   const auto pageArgs = [this] {
@@ -453,6 +454,10 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
 
 void TfrmProjectManager::BuildMenu() {
   QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+  QAction* guide = Action(QStringLiteral("User Guide"), QStringLiteral("actUserGuide"),
+                          [this] { OpenUserGuide(dialogs_); });
+  guide->setShortcut(QKeySequence::HelpContents);
+  help->addAction(guide);
   help->addAction(Action(QStringLiteral("Check for update"), QStringLiteral("actCheckForUpdate"),
                          [this] { CheckForUpdate(); }));
   help->addAction(Action(QStringLiteral("Quality Feedback Form"), QStringLiteral("actFeedback"),
