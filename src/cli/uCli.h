@@ -41,6 +41,7 @@ int CliFluid(const std::vector<std::string>& args, xCliContext& context);
 int CliPrice(const std::vector<std::string>& args, xCliContext& context);
 int CliActuator(const std::vector<std::string>& args, xCliContext& context);
 int CliTrim(const std::vector<std::string>& args, xCliContext& context);
+int CliSpecSheet(const std::vector<std::string>& args, xCliContext& context);
 int CliRating(const std::vector<std::string>& args, xCliContext& context);
 int CliRecommend(const std::vector<std::string>& args, xCliContext& context);
 int CliImportDuties(const std::vector<std::string>& args, xCliContext& context);

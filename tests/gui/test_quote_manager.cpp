@@ -185,12 +185,11 @@ void TestQuoteManager::itemGridShowsTheItems() {
   QCOMPARE(Cell(0, 3), QStringLiteral("Water"));
   QCOMPARE(Cell(1, 3), QStringLiteral("Saturated Steam"));
   QCOMPARE(Cell(2, 3), QStringLiteral("Water/Air"));
-  // The example's items carry their valve specification, so they size.
+  // The example's items are sized and tick every document.
   QCOMPARE(Cell(0, 4), QStringLiteral("Globe"));
-  QCOMPARE(Cell(0, 5), QString());
-  QCOMPARE(Cell(0, 6), QStringLiteral("Valve | Trim"));
-  QCOMPARE(Cell(1, 6), QStringLiteral("Valve | Actuator | SpecSheet"));
-  QCOMPARE(Cell(2, 6), QStringLiteral("Valve"));
+  QCOMPARE(Cell(0, 5), QStringLiteral("3\""));
+  for (int row = 0; row < 3; ++row)
+    QCOMPARE(Cell(row, 6), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));
   QCOMPARE(window->headerBoxes[0]->text(), QStringLiteral("Q-2024-017"));
   QCOMPARE(window->headerBoxes[2]->text(), QStringLiteral("Utilities upgrade, plant 2"));
   QCOMPARE(window->edtDate->date(), QDate(2024, 4, 19));
@@ -220,11 +219,13 @@ void TestQuoteManager::changePdfOptionsWritesTheSelectedRows() {
     options = PdfOption::SpecSheet;
     return true;
   };
+  // The top selected row's options are offered; the third row keeps its own.
+  WriteBoolean(store->Items()[0].Item.child("pdfoptions").child("actuator"), false);
   Act("actChangePDFOptions")->trigger();
-  QCOMPARE(offered, PdfOption::Valve | PdfOption::Trim);  // the top selected row's
+  QCOMPARE(offered, PdfOption::Valve | PdfOption::Trim | PdfOption::SpecSheet);
   QCOMPARE(Cell(0, 6), QStringLiteral("SpecSheet"));
   QCOMPARE(Cell(1, 6), QStringLiteral("SpecSheet"));
-  QCOMPARE(Cell(2, 6), QStringLiteral("Valve"));
+  QCOMPARE(Cell(2, 6), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));
 
   window->griditems->selectRow(0);
   window->griditems->selectRow(1);
@@ -234,7 +235,7 @@ void TestQuoteManager::changePdfOptionsWritesTheSelectedRows() {
     return false;
   };
   Act("actChangePDFOptions")->trigger();
-  QCOMPARE(Cell(2, 6), QStringLiteral("Valve"));  // cancel changes nothing
+  QCOMPARE(Cell(2, 6), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));  // cancel changes nothing
 }
 
 void TestQuoteManager::draggingARowMovesTheItem() {

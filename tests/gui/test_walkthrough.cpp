@@ -448,6 +448,7 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   Act("actAddQuote")->trigger();
   QCOMPARE(QString::fromStdString(ReadChildText(Quote(), "number")), QStringLiteral("HPS-2026-041"));
   QCOMPARE(window->griditems->rowCount(), 1);  // a new quote starts with one item
+  window->griditems->item(0, 1)->setText(QStringLiteral("Cooling water, temperature control"));
   window->griditems->item(0, 2)->setText(QStringLiteral("FV-101"));
   Act("actSaveQuote")->trigger();
   WALK(Shot(window.get(), QStringLiteral("new_quote")));
@@ -456,12 +457,14 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   QCOMPARE(LogText(), QString());
 
   Act("actNewItem")->trigger();
+  window->griditems->item(1, 1)->setText(QStringLiteral("High-pressure steam letdown"));
   window->griditems->item(1, 2)->setText(QStringLiteral("PV-201"));
   Act("actSaveQuote")->trigger();
   WALK(EditItem(1, [this](TfrmSizingWizard& wizard) { GasRoad(wizard); }));
   QCOMPARE(LogText(), QString());
 
   Act("actNewItem")->trigger();
+  window->griditems->item(2, 1)->setText(QStringLiteral("Water with air, level control"));
   window->griditems->item(2, 2)->setText(QStringLiteral("LV-301"));
   Act("actSaveQuote")->trigger();
   WALK(EditItem(2, [this](TfrmSizingWizard& wizard) { TwoPhaseRoad(wizard); }));
@@ -500,6 +503,12 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   QCOMPARE(items.select_nodes("item").size(), std::size_t(3));
   for (const pugi::xml_node item : items.children("item"))
     QVERIFY(!ReadChildText(item.child("process").child("valve"), "name").empty());
+
+  // The quote as the walkthrough leaves it is the example of a whole quote
+  // (`make docs` copies it into examples/ beside the pictures).
+  const std::filesystem::path example = DORVIK_ARTEFACTS_DIR "/walkthrough_quote.dqf";
+  std::filesystem::remove(example);
+  QVERIFY(std::filesystem::copy_file(store->Quote().File(), example));
 }
 
 QTEST_MAIN(TestWalkthrough)
