@@ -313,7 +313,7 @@ void TestQuoteManager::ctrlNAddsAnItemAndCtrlSSavesTheQuote() {
   const auto items = [this] {
     pugi::xml_document saved;
     saved.load_string(ReadFileText(example).c_str());
-    return saved.select_nodes("//item").size();
+    return saved.select_nodes("//quote/items/item").size();
   };
   QCOMPARE(items(), std::size_t(3));
   QTest::keyClick(window->griditems, Qt::Key_S, Qt::ControlModifier);
