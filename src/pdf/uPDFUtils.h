@@ -18,12 +18,7 @@
 #include <vector>
 
 #include "platform/uFontMetrics.h"
-
-/// A number as PDF text: "." as decimal separator whatever the user's format,
-/// never an exponent, whole numbers without a decimal point ("596"), others
-/// rounded to at most six decimals with trailing zeros dropped ("14.25").
-/// Throws xError for infinity and NaN, which PDF cannot hold.
-std::string PDFNumberText(double value);
+#include "platform/uNumberFormat.h"  // PDFNumberText
 
 /// `text` as a PDF literal string: "(" + text + ")" with each backslash, "("
 /// and ")" preceded by a backslash. The text is otherwise unchanged.

@@ -321,7 +321,10 @@ void xPDFValvePage::DrawGraph(pugi::xml_node item) {
   xPageArgs args;
   args.Item = item;
   try {
-    chargraph = xCharacteristic(args).makePDFGraph();
+    std::vector<std::string> offGraph;
+    chargraph = xCharacteristic(args).makePDFGraph(&offGraph);
+    for (const std::string& note : offGraph)
+      GraphProblem += (GraphProblem.empty() ? "" : " ") + note;
   } catch (const std::exception& error) {
     chargraph.clear();
     GraphProblem = std::string("The characteristic graph cannot be drawn: ") + error.what();

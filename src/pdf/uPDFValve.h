@@ -50,7 +50,8 @@ class xPDFValvePage {
   /// The characteristic graph's content text, drawn from the item; empty when
   /// it cannot be drawn.
   std::string chargraph;
-  /// Why the graph could not be drawn; empty when it was.
+  /// Why the graph, or a condition's marker on it, could not be drawn; empty
+  /// when all of it was.
   std::string GraphProblem;
 
  private:

@@ -1,5 +1,8 @@
 #include "pdf_test_support.h"
 
+#include <cctype>
+#include <regex>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +114,37 @@ std::vector<std::string> ContentLines(const std::string& text) {
     lines.push_back(text.substr(start, end - start));
   EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
   return lines;
+}
+
+std::vector<std::string> BadNumbers(const std::string& content) {
+  static const std::regex fixedPoint(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+))");
+  std::vector<std::string> bad;
+  std::string word;
+  const auto endWord = [&] {
+    const bool numeric = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) ||
+                                           word[0] == '-' || word[0] == '+' || word[0] == '.');
+    std::string lower = word;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if ((numeric && !std::regex_match(word, fixedPoint)) || lower.find("inf") == 0 ||
+        lower.find("nan") == 0)
+      bad.push_back(word);
+    word.clear();
+  };
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    const char c = content[i];
+    if (c == '(') {
+      // Skip the literal string, its escapes included.
+      endWord();
+      for (++i; i < content.size() && content[i] != ')'; ++i)
+        if (content[i] == '\\') ++i;
+    } else if (std::isspace(static_cast<unsigned char>(c)) || c == '[' || c == ']' || c == '/') {
+      endWord();
+    } else {
+      word += c;
+    }
+  }
+  endWord();
+  return bad;
 }
 
 bool Picture::Any(int x0, int y0, int x1, int y1, bool (*test)(int r, int g, int b)) const {

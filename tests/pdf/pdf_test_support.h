@@ -49,6 +49,11 @@ void ExpectRendersCleanly(const fs::path& pdf, const fs::path& folder);
 /// The operator lines of a content text, each ended by CR LF.
 std::vector<std::string> ContentLines(const std::string& text);
 
+/// The operands of a content text that are not fixed-point numbers: every
+/// word outside the literal strings that starts like a number ("-3.4e+06")
+/// and every "inf" or "nan" word. Empty when all numbers can be read.
+std::vector<std::string> BadNumbers(const std::string& content);
+
 /// A PPM picture as pdftoppm writes it.
 struct Picture {
   int width = 0, height = 0;

@@ -168,6 +168,20 @@ TEST_F(TrimSheets, GraphIsDrawnFromTheStagesNotPastedFromTheFile) {
   EXPECT_NE(content.find("(Pressure [kPa\\(a\\)]) Tj"), std::string::npos);
 }
 
+TEST_F(TrimSheets, AStagePressureTheGraphCannotHoldIsReportedNotWritten) {
+  // 1e308 of the stage's pressure unit after stage 2 puts its bar's top
+  // about 1e307 points up: the graph used to write it "1.3e+307".
+  pugi::xml_node stage = Section(1).child("stagedata").child("stage").next_sibling("stage");
+  ASSERT_TRUE(stage.child("p2"));
+  stage.child("p2").text() = "1e308";
+  const auto page = MakeTrimPage("zz", Quote(), Item(), 1, 1);
+  EXPECT_TRUE(page->graph.empty());
+  EXPECT_EQ(page->graphProblem,
+            "Section 1 graph: The pressure after stage 2 lies outside the graph, above the "
+            "section inlet pressure or below 0 kPa(a).");
+  EXPECT_EQ(BadNumbers(page->CreatePage(true)), std::vector<std::string>{});
+}
+
 struct rFlagCase {
   const char* type;
   const char* flag;

@@ -440,6 +440,57 @@ TEST_F(QuotePdf, GraphIsDrawnFromTheItemNeverPastedFromTheFile) {
   }));
 }
 
+struct rOpeningCase {
+  const char* name;
+  const char* percentOpen;  ///< stored in the first condition of item 1
+  bool marked;              ///< the condition's marker is drawn on the graph
+};
+
+class OpeningOnGraph : public QuotePdf, public testing::WithParamInterface<rOpeningCase> {};
+
+// The graph's box is 400 × 175 points with the plot 343.2 points wide from
+// x 50: an opening of 100 % stands at x 393.2, 101 % at 396.6, 150 % at 564.8
+// (outside), and 1e6 % at 3 432 050, which used to be written "3.43205e+06".
+TEST_P(OpeningOnGraph, AMarkerOffTheGraphIsReportedAndEveryNumberIsFixedPoint) {
+  const rOpeningCase& c = GetParam();
+  pugi::xml_node condition = Process(1).child("conditions").child("condition");
+  condition.child("percentopen").text() = c.percentOpen;
+  const xPDFValvePage page(Quote(), Item(1), 1, 1, 3);
+  ASSERT_FALSE(page.chargraph.empty()) << page.GraphProblem;
+  const std::string content = page.CreatePage();
+  EXPECT_EQ(BadNumbers(content), std::vector<std::string>{});
+  const std::string note = "Condition 1 at " + ReadChildDisplay(condition, "percentopen") +
+                           " % open lies off the characteristic graph and is not marked.";
+  EXPECT_EQ(page.GraphProblem, c.marked ? "" : note);
+  EXPECT_EQ(page.chargraph.find("(1) Tj ET") != std::string::npos, c.marked);
+
+  const fs::path pdf = dir_ / "opening.pdf";
+  xPDFCombo combo(pdf, 596, 842);
+  if (c.marked) {
+    MakeValveDatasheet(combo, Quote(), Item(1), 1);
+  } else {
+    try {
+      MakeValveDatasheet(combo, Quote(), Item(1), 1);
+      ADD_FAILURE() << "the marker left out is reported";
+    } catch (const xError& error) {
+      EXPECT_EQ(error.what(), note);
+    }
+  }
+  EXPECT_EQ(combo.PageCount(), 1) << "the page is printed either way";
+  combo.CreateFile();
+  ExpectReadable(pdf, 1, dir_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openings, OpeningOnGraph,
+    testing::Values(rOpeningCase{"Half", "50", true}, rOpeningCase{"Full", "100", true},
+                    rOpeningCase{"JustPastFull", "101", true},
+                    rOpeningCase{"HalfAgainPastFull", "150", false},
+                    rOpeningCase{"Million", "1e6", false},
+                    rOpeningCase{"NearLargestDouble", "1e308", false},
+                    rOpeningCase{"Negative", "-50", false}),
+    [](const testing::TestParamInfo<rOpeningCase>& param) { return std::string(param.param.name); });
+
 TEST_F(QuotePdf, ValveWithoutCharacteristicPrintsWithoutGraphAndSaysWhy) {
   for (int item = 2; item <= 5; ++item) WriteBoolean(Item(item).child("pdfoptions").child("valve"), false);
   WriteText(Process(1).child("valve").child("characteristic"), "");
