@@ -171,12 +171,7 @@ rValveChoice ChoiceOf(const xPageArgs& args, xQuery& valves, const SizeRequest& 
 /// An item holds 1 to 9 operating conditions, whatever the file says.
 void CheckConditionCount(pugi::xml_node item, int number) {
   if (!item.child("process")) return;  // said when the item is sized
-  const auto conditions = item.child("process").child("conditions").children("condition");
-  const auto held = std::distance(conditions.begin(), conditions.end());
-  if (held < 1 || held > kMaxItemConditions)
-    throw xError("An item holds 1 to " + std::to_string(kMaxItemConditions) +
-                 " operating conditions; item " + std::to_string(number) + " has " +
-                 std::to_string(held) + ".");
+  HeldConditionCount(item.child("process"), number);
 }
 
 nlohmann::json SizeItem(const xPageArgs& args, int number, const SizeRequest& request) {

@@ -14,6 +14,7 @@
 #include "platform/uErrors.h"
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCharacteristic.h"
+#include "sizing/uSizingChecks.h"
 
 namespace {
 
@@ -172,15 +173,6 @@ void AppendLines(xPDFContent& content, const std::string& text) {
 }
 
 }  // namespace
-
-int DatasheetConditionCount(pugi::xml_node process) {
-  const pugi::xml_attribute number = process.child("conditions").attribute("number");
-  const std::string text = number.value();
-  const bool digits = !text.empty() && text.size() < 4 &&
-                      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digits || std::stoi(text) < 1) throw xError("Error reading the number of conditions.");
-  return std::min(std::stoi(text), kPDFMaxConditions);
-}
 
 int DatasheetPlateCount(pugi::xml_node process) {
   const pugi::xml_node plates = process.child("plates");
@@ -499,7 +491,7 @@ std::string xPDFPlatePage::MakePDF(xPDFCombo& combo) const {
 void MakeValveDatasheet(xPDFCombo& combo, pugi::xml_node quote, pugi::xml_node item,
                         int itemNumber) {
   const pugi::xml_node process = item.child("process");
-  const int conditions = DatasheetConditionCount(process);
+  const int conditions = HeldConditionCount(process, itemNumber);
   std::vector<std::string> problems;
   const auto note = [&problems](const std::string& problem) {
     if (!problem.empty() &&

@@ -242,30 +242,55 @@ struct ConditionPagesCase {
   const char* name;
   int count;  ///< the conditions' `number`
   int held;   ///< condition elements in the item
-  int pages;
+  int pages;  ///< 0: the datasheet is refused
+  const char* lastHeading;  ///< the heading of the last condition printed
 };
 
 class ConditionPages : public QuotePdf, public testing::WithParamInterface<ConditionPagesCase> {};
 
-TEST_P(ConditionPages, OnePagePerThreeConditions) {
+// The pages follow the condition elements the item holds, whatever its
+// `number` says: three to a page, and more than nine refused with the item named.
+TEST_P(ConditionPages, OnePagePerThreeConditionsHeld) {
   const ConditionPagesCase& c = GetParam();
   SetConditions(Process(1), c.count, c.held);
-  xPDFCombo combo(dir_ / "datasheet.pdf", 596, 842);
+  const fs::path pdf = dir_ / "datasheet.pdf";
+  xPDFCombo combo(pdf, 596, 842);
+  if (c.pages == 0) {
+    try {
+      MakeValveDatasheet(combo, Quote(), Item(1), 1);
+      ADD_FAILURE() << "refused";
+    } catch (const xError& error) {
+      EXPECT_EQ(std::string(error.what()), "An item holds 1 to 9 operating conditions; item 1 has " +
+                                               std::to_string(c.held) + ".");
+    }
+    EXPECT_EQ(combo.PageCount(), 0);
+    return;
+  }
   MakeValveDatasheet(combo, Quote(), Item(1), 1);
   EXPECT_EQ(combo.PageCount(), c.pages);
   combo.CreateFile();
-  ExpectReadable(dir_ / "datasheet.pdf", c.pages, dir_);
+  const std::string text = ExpectReadable(pdf, c.pages, dir_);
+  EXPECT_NE(text.find(c.lastHeading), std::string::npos) << text;
+  const std::string next = "Condition " + std::to_string(c.held + 1);
+  EXPECT_EQ(text.find(next), std::string::npos) << "no empty column headed " << next;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, ConditionPages,
-    testing::Values(ConditionPagesCase{"One", 1, 1, 1}, ConditionPagesCase{"Three", 3, 3, 1},
-                    ConditionPagesCase{"Four", 4, 4, 2}, ConditionPagesCase{"Six", 6, 6, 2},
-                    ConditionPagesCase{"Seven", 7, 7, 3}, ConditionPagesCase{"Nine", 9, 9, 3},
-                    // Imported items beyond the nine an item holds print nine.
-                    ConditionPagesCase{"TwelveClampedToNine", 12, 12, 3},
-                    // A count above the conditions held prints empty columns.
-                    ConditionPagesCase{"FourCountedThreeHeld", 4, 3, 2}),
+    testing::Values(ConditionPagesCase{"One", 1, 1, 1, "Condition 1"},
+                    ConditionPagesCase{"Three", 3, 3, 1, "Condition 3"},
+                    ConditionPagesCase{"Four", 4, 4, 2, "Condition 4"},
+                    ConditionPagesCase{"Six", 6, 6, 2, "Condition 6"},
+                    ConditionPagesCase{"Seven", 7, 7, 3, "Condition 7"},
+                    ConditionPagesCase{"Nine", 9, 9, 3, "Condition 9"},
+                    // A count below the conditions held used to hide the rest.
+                    ConditionPagesCase{"OneCountedTwoHeld", 1, 2, 1, "Condition 2"},
+                    // A count above them used to print seven empty columns.
+                    ConditionPagesCase{"NineCountedTwoHeld", 9, 2, 1, "Condition 2"},
+                    ConditionPagesCase{"FourCountedThreeHeld", 4, 3, 1, "Condition 3"},
+                    // A tenth condition used to be dropped without a word.
+                    ConditionPagesCase{"TenHeld", 10, 10, 0, ""},
+                    ConditionPagesCase{"TwelveHeldCountedNine", 9, 12, 0, ""}),
     [](const testing::TestParamInfo<ConditionPagesCase>& param) {
       return std::string(param.param.name);
     });
@@ -284,13 +309,31 @@ TEST_F(QuotePdf, SecondPageOfFourConditionsShowsConditionFourAlone) {
   EXPECT_EQ(page.SideValue[5], SigFigText(3, ReadChildFloat(fourth.child("gas"), "z")));
 }
 
-TEST_F(QuotePdf, ConditionCountThatCannotBeReadFailsTheDatasheet) {
+TEST_F(QuotePdf, ConditionCountAttributeIsNotNeededButConditionsAre) {
+  const int held = static_cast<int>(std::distance(
+      Process(1).child("conditions").children("condition").begin(),
+      Process(1).child("conditions").children("condition").end()));
   for (const char* count : {"", "0", "three", "-2"}) {
+    SCOPED_TRACE(count);
     Process(1).child("conditions").attribute("number").set_value(count);
     xPDFCombo combo(dir_ / "datasheet.pdf", 596, 842);
-    EXPECT_THROW(MakeValveDatasheet(combo, Quote(), Item(1), 1), xError) << count;
-    EXPECT_EQ(combo.PageCount(), 0) << count;
+    MakeValveDatasheet(combo, Quote(), Item(1), 1);
+    EXPECT_EQ(combo.PageCount(), (held + 2) / 3);
   }
+  pugi::xml_node conditions = Process(1).child("conditions");
+  while (conditions.child("condition")) conditions.remove_child("condition");
+  xPDFCombo combo(dir_ / "datasheet.pdf", 596, 842);
+  EXPECT_THROW(
+      {
+        try {
+          MakeValveDatasheet(combo, Quote(), Item(1), 1);
+        } catch (const xError& error) {
+          EXPECT_STREQ(error.what(), "An item holds 1 to 9 operating conditions; item 1 has 0.");
+          throw;
+        }
+      },
+      xError);
+  EXPECT_EQ(combo.PageCount(), 0);
 }
 
 TEST_F(QuotePdf, PlatePageHasAPressureColumnPerPlateAndOneMore) {
@@ -321,7 +364,7 @@ TEST_F(QuotePdf, PlatePageHasAPressureColumnPerPlateAndOneMore) {
                       "(Cv Multiplier :) Tj 90 0 TD"));
 }
 
-TEST_F(QuotePdf, ImportedItemWithTooManyPlatesAndConditionsIsClamped) {
+TEST_F(QuotePdf, ImportedItemWithTooManyPlatesIsClampedAndTooManyConditionsRefused) {
   pugi::xml_node plates = Process(2).child("plates");
   WriteText(plates.child("number"), "5");
   for (int p = 3; p <= 5; ++p)
@@ -337,6 +380,9 @@ TEST_F(QuotePdf, ImportedItemWithTooManyPlatesAndConditionsIsClamped) {
 
   const fs::path pdf = dir_ / "clamped.pdf";
   xPDFCombo combo(pdf, 596, 842);
+  EXPECT_THROW(MakeValveDatasheet(combo, Quote(), Item(2), 2), xError);
+  EXPECT_EQ(combo.PageCount(), 0) << "eleven conditions are refused before any page";
+  SetConditions(Process(2), 11, 9);
   MakeValveDatasheet(combo, Quote(), Item(2), 2);
   EXPECT_EQ(combo.PageCount(), 4) << "three datasheet pages and the plate page";
   combo.CreateFile();
