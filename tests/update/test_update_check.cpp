@@ -294,8 +294,17 @@ struct rTimeoutCase {
   const char* name;
   const char* setting;  ///< the `timeout` element's text; nullptr: no element
   std::int64_t seconds;
-  const char* problem;  ///< "" when the setting is used as written
+  std::string problem;  ///< "" when the setting is used as written
 };
+
+std::string Outside(const std::string& setting, int used) {
+  return "The timeout in updatesettings.xml, " + setting +
+         " s, is outside 1 s to 3600 s (one hour); " + std::to_string(used) + " s is used.";
+}
+std::string NotANumber(const std::string& setting) {
+  return "The timeout in updatesettings.xml, \"" + setting +
+         "\", is not a whole number of seconds; 30 s is used.";
+}
 
 class TimeoutSetting : public testing::TestWithParam<rTimeoutCase> {};
 
@@ -319,30 +328,15 @@ INSTANTIATE_TEST_SUITE_P(
         rTimeoutCase{"NotSet", nullptr, 30, ""}, rTimeoutCase{"Empty", "", 30, ""},
         rTimeoutCase{"OneSecond", "1", 1, ""}, rTimeoutCase{"Usual", " 45 ", 45, ""},
         rTimeoutCase{"OneHour", "3600", 3600, ""},
-        rTimeoutCase{"JustOverAnHour", "3601", 3600,
-                     "The timeout in updatesettings.xml, 3601 s, is outside 1 s to 3600 s (one "
-                     "hour); 3600 s is used."},
-        rTimeoutCase{"NegativeInMilliseconds", "2147484", 3600,
-                     "The timeout in updatesettings.xml, 2147484 s, is outside 1 s to 3600 s "
-                     "(one hour); 3600 s is used."},
-        rTimeoutCase{"WrapsToAFraction", "4294968", 3600,
-                     "The timeout in updatesettings.xml, 4294968 s, is outside 1 s to 3600 s "
-                     "(one hour); 3600 s is used."},
+        rTimeoutCase{"JustOverAnHour", "3601", 3600, Outside("3601", 3600)},
+        rTimeoutCase{"NegativeInMilliseconds", "2147484", 3600, Outside("2147484", 3600)},
+        rTimeoutCase{"WrapsToAFraction", "4294968", 3600, Outside("4294968", 3600)},
         rTimeoutCase{"BeyondSixtyFourBits", "99999999999999999999999", 3600,
-                     "The timeout in updatesettings.xml, 99999999999999999999999 s, is outside "
-                     "1 s to 3600 s (one hour); 3600 s is used."},
-        rTimeoutCase{"Zero", "0", 1,
-                     "The timeout in updatesettings.xml, 0 s, is outside 1 s to 3600 s (one "
-                     "hour); 1 s is used."},
-        rTimeoutCase{"Negative", "-5", 1,
-                     "The timeout in updatesettings.xml, -5 s, is outside 1 s to 3600 s (one "
-                     "hour); 1 s is used."},
-        rTimeoutCase{"Words", "half a minute", 30,
-                     "The timeout in updatesettings.xml, \"half a minute\", is not a whole "
-                     "number of seconds; 30 s is used."},
-        rTimeoutCase{"Fraction", "2.5", 30,
-                     "The timeout in updatesettings.xml, \"2.5\", is not a whole number of "
-                     "seconds; 30 s is used."}),
+                     Outside("99999999999999999999999", 3600)},
+        rTimeoutCase{"Zero", "0", 1, Outside("0", 1)},
+        rTimeoutCase{"Negative", "-5", 1, Outside("-5", 1)},
+        rTimeoutCase{"Words", "half a minute", 30, NotANumber("half a minute")},
+        rTimeoutCase{"Fraction", "2.5", 30, NotANumber("2.5")}),
     [](const testing::TestParamInfo<rTimeoutCase>& param) { return std::string(param.param.name); });
 
 TEST_F(UpdateCheck, ATimeoutOutsideItsBoundsIsLoggedAndTheCheckGoesOn) {
@@ -351,9 +345,7 @@ TEST_F(UpdateCheck, ATimeoutOutsideItsBoundsIsLoggedAndTheCheckGoesOn) {
                 "<timeout>4294968</timeout></settings>");
   EXPECT_EQ(Run(), xUpdateOutcome::InstallerStarted);
   ASSERT_FALSE(host_.LogLines.empty());
-  EXPECT_EQ(host_.LogLines.front(),
-            "The timeout in updatesettings.xml, 4294968 s, is outside 1 s to 3600 s (one hour); "
-            "3600 s is used.");
+  EXPECT_EQ(host_.LogLines.front(), Outside("4294968", 3600));
 }
 
 TEST_F(UpdateCheck, NothingNewIsSaidInteractivelyAndNotInTheBackground) {
