@@ -3,7 +3,7 @@
 #
 # Layer order: trim, actuator and sheets are siblings and may not use each other.
 set(index 0)
-foreach(layer IN ITEMS platform reference models item sizing trim actuator sheets pdf quotes wizard update)
+foreach(layer IN ITEMS platform reference models item sizing trim actuator sheets pdf wizard exchange quotes update)
   if(layer STREQUAL "actuator" OR layer STREQUAL "sheets")
     set(rank_${layer} ${rank_trim})
   else()
@@ -35,5 +35,5 @@ endforeach()
 
 if(faults)
   message(FATAL_ERROR "Core files include headers from later layers:\n${faults}"
-    "Order: platform, reference, models, item, sizing, trim / actuator / sheets, pdf, quotes, wizard, update.")
+    "Order: platform, reference, models, item, sizing, trim / actuator / sheets, pdf, wizard, exchange, quotes, update.")
 endif()

@@ -1,6 +1,7 @@
 #include "actuator/fActuatorPage.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -233,7 +234,15 @@ QWidget* TActuatorPage::BuildActuatorPanel() {
   btnResetSizing = new QPushButton(QStringLiteral("Reset Sizing"), panel);
   btnResetSizing->setObjectName(QStringLiteral("btnResetSizing"));
   connect(btnResetSizing, &QPushButton::clicked, this, [this] { Run([&] { logic_->ResetSizing(); }); });
-  v->addWidget(btnResetSizing);
+  btnSizeActuator = new QPushButton(QStringLiteral("Size Actuator"), panel);
+  btnSizeActuator->setObjectName(QStringLiteral("btnSizeActuator"));
+  btnSizeActuator->setToolTip(
+      QStringLiteral("The smallest size and lightest spring of this type with no possible problem"));
+  connect(btnSizeActuator, &QPushButton::clicked, this, [this] { Run([&] { logic_->SizeFromCatalogue(); }); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnResetSizing);
+  buttons->addWidget(btnSizeActuator);
+  v->addLayout(buttons);
   auto* pictures = new QHBoxLayout;
   ImageActClosed = new QLabel(panel);
   ImageActClosed->setObjectName(QStringLiteral("ImageActClosed"));
@@ -267,11 +276,24 @@ QWidget* TActuatorPage::BuildForcePanel() {
     for (int c = 0; c < 7; ++c) {
       const int row = modelRows[c];
       if (!HasPicture(row, col)) continue;
+      // The value stands right under its arrow: seven columns of values
+      // with their units beside the arrows would not fit the wizard.
+      auto* cell = new QVBoxLayout;
+      cell->setSpacing(0);
       auto* picture = new QLabel(panel);
       picture->setObjectName(QStringLiteral("Force%1%2").arg(row).arg(col));
       picture->setFixedSize(kArrowSize, kArrowSize);
-      g->addWidget(picture, col + 1, c + 1, Qt::AlignCenter);
+      auto* value = new QLabel(panel);
+      value->setObjectName(QStringLiteral("ForceValue%1%2").arg(row).arg(col));
+      value->setAlignment(Qt::AlignCenter);
+      QFont small = value->font();
+      small.setPointSizeF(small.pointSizeF() * 0.85);
+      value->setFont(small);
+      cell->addWidget(picture, 0, Qt::AlignHCenter);
+      cell->addWidget(value, 0, Qt::AlignHCenter);
+      g->addLayout(cell, col + 1, c + 1);
       Force[row][col] = picture;
+      ForceValue[row][col] = value;
     }
   }
   auto* legend = new QHBoxLayout;
@@ -343,11 +365,17 @@ void TActuatorPage::ShowForces() {
       QLabel* picture = Force[row][col];
       if (!picture) continue;
       const rForceShown shown = logic_->ShownForce(row, col);
+      QLabel* value = ForceValue[row][col];
       picture->clear();
       picture->setToolTip(QString());
+      value->clear();
       if (!shown.visible) continue;
       picture->setPixmap(arrows_[2 * shown.colour + (shown.up ? 0 : 1)]);
       picture->setToolTip(Q(shown.hint));
+      value->setText(Q(shown.hint));
+      value->setStyleSheet(shown.colour == 2   ? QStringLiteral("color: red;")
+                           : shown.colour == 1 ? QStringLiteral("color: blue;")
+                                               : QString());
     }
   xGridObj* thrust = gridThrust->Cell(0, 0);
   thrust->SetValue(logic_->RequiredThrust());

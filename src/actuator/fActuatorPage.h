@@ -47,10 +47,13 @@ class TActuatorPage : public TFramePage {
   QLabel* lblActAction = nullptr;
   QLabel* lblWarning = nullptr;
   QPushButton* btnResetSizing = nullptr;
+  QPushButton* btnSizeActuator = nullptr;
   QLabel* ImageActClosed = nullptr;
   QLabel* ImageActOpen = nullptr;
   /// The force pictures by model row and column (1-based); nullptr where the page has none.
   QLabel* Force[8][7] = {};
+  /// The value beside each force picture, with its unit; nullptr where the page has none.
+  QLabel* ForceValue[8][7] = {};
 
  private:
   QWidget* BuildServicePanel();

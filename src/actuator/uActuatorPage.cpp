@@ -1,6 +1,7 @@
 #include "actuator/uActuatorPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "actuator/uCalculation_Actuator.h"
@@ -201,11 +202,9 @@ void xActuatorPage::SetCell(xGridObj* cell, double value) {
   cell->changed = false;
 }
 
-void xActuatorPage::Notify(const std::string& text, bool error) {
+void xActuatorPage::Notify(const std::string& text, xMessageKind kind) {
   Notices.push_back(text);
-  if (Args.Dialogs)
-    Args.Dialogs->MessageBox(error ? xMessageKind::Error : xMessageKind::Information, text,
-                             {xDialogButton::Ok});
+  if (Args.Dialogs) Args.Dialogs->MessageBox(kind, text, {xDialogButton::Ok});
 }
 
 // ---------------------------------------------------------------------------
@@ -380,7 +379,7 @@ void xActuatorPage::LookUpPictures() {
     ImgClosedLocation = q.FieldByName("ClosedLocation").AsString();
     ImgOpenLocation = q.FieldByName("OpenLocation").AsString();
   } catch (const xError&) {
-    Notify("Error loading pictures.", true);
+    Notify("Error loading pictures.", xMessageKind::Error);
     return;
   }
   if (OnPicturesChanged) OnPicturesChanged();
@@ -406,6 +405,51 @@ void xActuatorPage::SpringChanged() {
   SetCell(gridSpring[1],
           RateFromNPerMm(Args.Units, ForceUnit, DistanceUnit, row.FieldByName("Rate").AsFloat()));
   RecalculateActuator();
+}
+
+std::vector<rCatalogueActuator> xActuatorPage::CatalogueOfType() {
+  FilterActuators(1);
+  std::vector<rCatalogueActuator> actuators;
+  for (catalogue_->First(); !catalogue_->Eof(); catalogue_->Next()) {
+    const xQuery& row = *catalogue_;
+    actuators.push_back({row.FieldByName("ActSize").AsString(), row.FieldByName("ActSpring").AsString(),
+                         row.FieldByName("PistonArea").AsFloat(), row.FieldByName("AreaAbove").AsFloat(),
+                         row.FieldByName("AreaBelow").AsFloat(), row.FieldByName("Force").AsFloat(),
+                         row.FieldByName("Rate").AsFloat(), row.FieldByName("Action").AsString() == "Double"});
+  }
+  return actuators;
+}
+
+rActuatorChoice xActuatorPage::SizeFromCatalogue() {
+  const std::vector<rCatalogueActuator> catalogue = CatalogueOfType();
+  const std::string type = listActType.Text();
+  if (catalogue.empty()) {
+    FilterActuators(3);
+    Notify("No " + (type.empty() ? std::string() : type + " ") +
+           "actuator of the catalogue is offered for this valve's stroke.",
+           xMessageKind::Warning);
+    return {};
+  }
+  SaveData();
+  const rActuatorChoice choice = ChooseActuator(listFailAction.Text(), ReadActuatorData(Args), catalogue);
+  const rCatalogueActuator& chosen = catalogue[static_cast<std::size_t>(choice.chosen)];
+  // The lists follow the choice; the actuator is sized once, with its spring.
+  SettingDefaults = true;
+  listActSize.Select(chosen.size);
+  SizeChanged();
+  listActSpring.Select(chosen.spring);
+  SpringChanged();
+  SettingDefaults = false;
+  RecalculateActuator();
+  if (!choice.suffices) {
+    std::string problems;
+    for (const std::string& p : choice.problems) problems += (problems.empty() ? "" : "; ") + p;
+    Notify("No " + type + " actuator of the catalogue holds this valve without a possible problem; "
+           "the largest, " + chosen.size + " with the " + chosen.spring + " spring, is kept. "
+           "Possible problems: " + problems + ".",
+           xMessageKind::Warning);
+  }
+  return choice;
 }
 
 // ---------------------------------------------------------------------------
@@ -592,6 +636,9 @@ rForceShown xActuatorPage::ShownForce(int row, int col) const {
     const std::string colour = node.attribute("colour").value();
     shown.colour = colour == "solution" ? 1 : colour == "error" ? 2 : 0;
     shown.value = ReadChildFloat(node.parent(), node.name());
+    // What the unit conversions leave of a zero force (a gauge supply of
+    // exactly 1 bar(g) taken through the atmosphere) is shown as 0.
+    if (std::fabs(shown.value) < 1e-9) shown.value = 0;
     shown.hint = SigFigText(3, shown.value) + " " +
                  (col == ForceCol::Seat ? RateUnit : ForceUnit);
   }

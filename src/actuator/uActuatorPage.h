@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "actuator/uActuatorChoice.h"
 #include "item/uGridObj.h"
 #include "item/uPageArgs.h"
+#include "platform/uUserDialogs.h"
 #include "reference/uDatabase.h"
 
 class xPageManagement;
@@ -90,6 +92,12 @@ class xActuatorPage {
   /// A cell was typed into; `strokeCell` for the valve's stroke.
   void CellEdited(bool strokeCell);
   void ResetSizing();
+  /// "Size Actuator": of the selected type, the smallest size and within it
+  /// the lightest spring whose force table has no possible problem is chosen
+  /// and sized. When none suffices the largest is kept and a notice names its
+  /// problems; when the type offers none for the valve's stroke, nothing
+  /// changes and a notice says so.
+  rActuatorChoice SizeFromCatalogue();
 
   /// Writes the page into `process`/`actuator` (and `units`/`airsupply`).
   void SaveData();
@@ -147,13 +155,14 @@ class xActuatorPage {
   void OpenCatalogue();
   void FilterActuators(int level);
   std::vector<std::string> CatalogueColumn(const char* column);
+  std::vector<rCatalogueActuator> CatalogueOfType();
   void LookUpPictures();
   void SelectSizeOrFirst(const std::string& size);
   void QuerySeatLoading();
   void QueryPackingFriction();
   void CheckUnusualInput();
   void SizeWithWhatIsShown();
-  void Notify(const std::string& text, bool error = false);
+  void Notify(const std::string& text, xMessageKind kind = xMessageKind::Information);
   void SetCell(xGridObj* cell, double value);
   double ToDistance(double mm) const;
   double FromDistance(double value) const;

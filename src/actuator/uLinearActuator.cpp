@@ -130,7 +130,9 @@ void xLinearActuator::MarkForces() {
       } else {
         entry.direction = 1;
       }
-      if (entry.value == 0) entry.visible = false;
+      // A zero force is not drawn, unless it is the problem itself (no
+      // throttling air, no seat load): a hidden red arrow would hide it.
+      if (entry.value == 0 && entry.colour != ForceColour::Error) entry.visible = false;
     }
 }
 

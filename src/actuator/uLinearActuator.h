@@ -99,7 +99,8 @@ class xLinearActuator {
   /// Hides the entries a row does not compute.
   void Hide(int row, std::initializer_list<int> cols);
   /// Final pass over all entries: direction from the sign, magnitude kept,
-  /// zero entries hidden. Variants override and call this last.
+  /// zero entries hidden unless they are a possible problem. Variants
+  /// override and call this last.
   virtual void MarkForces();
 
   double SeatCircumference() const;

@@ -30,10 +30,12 @@ const Command kCommands[] = {
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
     {"price", "price FILE [--item N] [--pdf OUT.pdf] [--json] [--write]", CliPrice},
     {"characteristic", "characteristic FILE [--item N] --svg OUT.svg [--json]", CliCharacteristic},
-    {"actuator", "actuator FILE [--item N] [--write] [--json]", CliActuator},
+    {"actuator", "actuator FILE [--item N] [--size] [--write] [--json]", CliActuator},
     {"trim", "trim FILE [--item N] [--write] [--json] [--svg DIR]", CliTrim},
-    {"rating", "rating MATERIAL T P [--json]", CliRating},
+    {"rating", "rating MATERIAL T P [--json]   (T in K, P in kPa(a))", CliRating},
     {"recommend", "recommend FILE [--item N] [--json]", CliRecommend},
+    {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
+     CliImportDuties},
 };
 
 void PrintHelp(std::ostream& out) {

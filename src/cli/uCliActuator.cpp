@@ -5,11 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <ostream>
 
+#include "actuator/uActuatorChoice.h"
 #include "actuator/uActuatorPage.h"
 #include "actuator/uLinearActuator.h"
 #include "cli/uCli.h"
@@ -20,45 +22,55 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: dorvik actuator FILE [--item N] [--write] [--json]";
+constexpr const char* kUsage =
+    "Usage: dorvik actuator FILE [--item N] [--size] [--write] [--json]";
+
+constexpr const char* kHelp =
+    "Usage: dorvik actuator FILE [--item N] [--size] [--write] [--json]\n"
+    "Sizes the actuator of every item (only item N, counted from 1, with --item) as the\n"
+    "actuator page does, a new sizing from the valve's standard actuator when the item\n"
+    "asks for one, and prints the forces on the stem in the seven situations and the\n"
+    "required thrust.\n"
+    "  --size   Size Actuator: of the item's actuator type, the smallest size and within it\n"
+    "           the lightest spring whose forces show no possible problem (the fail\n"
+    "           position held with the seat loading met, the valve stroked by the supply\n"
+    "           air). When none suffices the largest is kept and its problems are listed.\n"
+    "  --write  saves the file with the sized actuator.\n"
+    "  --json   the same results as JSON.\n"
+    "Units are the item's own: forces, net forces and the required thrust in its force\n"
+    "unit (e.g. N); seat loading in its force unit per its distance unit (e.g. N/mm);\n"
+    "the JSON names both under \"units\". Directions are up or down along the stem.\n"
+    "Exit status: 0 done; 1 when --size found no catalogue actuator without a possible\n"
+    "problem (the file is still written with --write); 2 bad input.\n";
 
 const rItemCommandSyntax kSyntax{kUsage, true, {}};
 
-/// The situations as the page heads them, with their model rows.
-struct Situation {
-  const char* position;
-  const char* name;
-  int row;
-};
-constexpr Situation kSituations[] = {
-    {"Closed Position", "Air Failure", ForceRow::ClosedAirFailure},
-    {"Closed Position", "Opening", ForceRow::ClosedOpening},
-    {"Closed Position", "Closing", ForceRow::ClosedSeated},
-    {"Open Position", "Opening", ForceRow::OpenOpening},
-    {"Open Position", "Closing", ForceRow::OpenClosing},
-    {"Open Position", "Air Failure", ForceRow::OpenAirFailure},
-    {"Throttling", "", ForceRow::Throttling}};
-constexpr const char* kComponents[] = {"Spring", "Air", "Packing", "Line", "Seat Loading",
-                                       "Net Forces"};
 constexpr const char* kComponentNames[] = {"spring", "air", "packing", "line", "seat", "nett"};
 constexpr const char* kColours[] = {"normal", "solution", "error"};
 
-nlohmann::json SizeItemActuator(const xPageArgs& args, int number) {
+nlohmann::json SizeItemActuator(const xPageArgs& args, int number, bool fromCatalogue) {
   const pugi::xml_node process = args.Item.child("process");
   if (ReadChildText(process.child("valve"), "name").empty())
     throw xError("No valve has been sized for this item: size it first (dorvik size).");
   xActuatorPage page(args);
-  page.RecalculateActuator();
+  nlohmann::json sizing;
+  if (fromCatalogue) {
+    const rActuatorChoice choice = page.SizeFromCatalogue();
+    sizing = {{"offered", choice.chosen >= 0}, {"suffices", choice.suffices},
+              {"problems", choice.problems}};
+  } else {
+    page.RecalculateActuator();
+  }
 
   const pugi::xml_node actuator = process.child("actuator");
   nlohmann::json situations = nlohmann::json::array();
-  for (const Situation& s : kSituations) {
+  for (const rForceSituation& s : kForceSituations) {
     nlohmann::json forces = nlohmann::json::array();
     for (int col = 1; col <= ForceCol::Count; ++col) {
       const rForceShown shown = page.ShownForce(s.row, col);
       if (!shown.visible) continue;
       forces.push_back({{"name", kComponentNames[col - 1]},
-                        {"caption", kComponents[col - 1]},
+                        {"caption", kForceComponents[col - 1]},
                         {"value", shown.value},
                         {"display", shown.hint},
                         {"direction", shown.up ? "up" : "down"},
@@ -66,7 +78,7 @@ nlohmann::json SizeItemActuator(const xPageArgs& args, int number) {
     }
     situations.push_back({{"position", s.position}, {"situation", s.name}, {"forces", forces}});
   }
-  return {{"item", number},
+  nlohmann::json item = {{"item", number},
           {"description", ReadChildText(args.Item, "description")},
           {"actuator",
            {{"model", ReadChildText(actuator, "model")},
@@ -82,6 +94,8 @@ nlohmann::json SizeItemActuator(const xPageArgs& args, int number) {
           {"thrustdisplay", SigFigText(3, page.RequiredThrust())},
           {"warning", page.WarningVisible},
           {"notices", page.Notices}};
+  if (fromCatalogue) item["sizing"] = sizing;
+  return item;
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -117,15 +131,40 @@ void PrintItem(std::ostream& out, const nlohmann::json& item) {
       << item["units"]["force"].get<std::string>() << "\n";
   if (item["warning"].get<bool>())
     out << "  Unusual input: Try changing shut off or contact the factory.\n";
+  if (!item.contains("sizing")) return;
+  const auto& sizing = item["sizing"];
+  if (sizing["suffices"].get<bool>())
+    out << "  Size Actuator: " << a["size"].get<std::string>() << " with the "
+        << a["spring"].get<std::string>()
+        << " spring, the smallest with no possible problem.\n";
+  else if (sizing["offered"].get<bool>())
+    out << "  Size Actuator: no catalogue actuator of this type suffices; the largest is kept.\n";
+}
+
+/// Takes the flag `--size` out of `args`; true when it was there.
+bool TakeFlag(std::vector<std::string>& args, const char* flag) {
+  const auto it = std::find(args.begin(), args.end(), flag);
+  if (it == args.end()) return false;
+  args.erase(it);
+  return true;
 }
 
 }  // namespace
 
 int CliActuator(const std::vector<std::string>& args, xCliContext& context) {
-  const rItemCommandArgs request = ParseItemCommand(args, kSyntax);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    context.out << kHelp;
+    return 0;
+  }
+  std::vector<std::string> rest = args;
+  const bool fromCatalogue = TakeFlag(rest, "--size");
+  const rItemCommandArgs request = ParseItemCommand(rest, kSyntax);
   pugi::xml_document doc;
   LoadItemFile(request.file, doc);
-  const nlohmann::json sized = RunOnItems(doc, request.file, request.item, SizeItemActuator);
+  const nlohmann::json sized =
+      RunOnItems(doc, request.file, request.item, [fromCatalogue](const xPageArgs& a, int n) {
+        return SizeItemActuator(a, n, fromCatalogue);
+      });
   for (const auto& item : sized)
     for (const auto& notice : item["notices"])
       context.err << "Item " << item["item"].get<int>() << ": " << notice.get<std::string>() << "\n";
@@ -134,5 +173,7 @@ int CliActuator(const std::vector<std::string>& args, xCliContext& context) {
   else
     for (const auto& item : sized) PrintItem(context.out, item);
   if (request.write) SaveItemFile(request.file, doc);
+  for (const auto& item : sized)
+    if (item.contains("sizing") && !item["sizing"]["suffices"].get<bool>()) return 1;
   return 0;
 }

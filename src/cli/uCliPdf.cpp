@@ -1,6 +1,7 @@
 // dorvik pdf-sample: a sample document from the PDF engine.
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <ostream>
 #include <string_view>
 
@@ -19,7 +20,10 @@ int CliPdfSample(const std::vector<std::string>& args, xCliContext& context) {
   return 0;
 }
 
-// dorvik pdf: the PDF of a whole quote, as "Create PDF" writes it.
+// dorvik pdf: the PDF of a whole quote, as "Create PDF" writes it. The exit
+// status tells a script what it got: 0 every ticked document printed cleanly,
+// 1 the file was written but documents reported problems (on standard error,
+// each with its item), 2 nothing was printable and no file was written.
 int CliPdf(const std::vector<std::string>& args, xCliContext& context) {
   std::vector<std::string> files;
   bool json = false;
@@ -40,7 +44,15 @@ int CliPdf(const std::vector<std::string>& args, xCliContext& context) {
   if (std::string_view(quote.name()) != "quote") quote = quote.child("quote");
   if (!quote) throw xError("No quote in " + files[0] + ".");
 
-  const rQuotePDF made = xPDFCreator::MakeQuotePDF(quote, files[1]);
+  rQuotePDF made;
+  try {
+    made = xPDFCreator::MakeQuotePDF(quote, files[1]);
+  } catch (const xError&) {
+    throw;
+  } catch (const std::exception& error) {
+    // Status 1 means a written file: a failure of another kind must not pass for it.
+    throw xError("The PDF " + files[1] + " could not be made: " + error.what());
+  }
   for (const std::string& problem : made.Problems) context.err << problem << "\n";
   if (json)
     context.out << nlohmann::json{{"file", files[1]},
@@ -50,5 +62,9 @@ int CliPdf(const std::vector<std::string>& args, xCliContext& context) {
                 << "\n";
   else if (made.Pages > 0)
     context.out << "Wrote " << files[1] << " (" << made.Pages << " pages)\n";
-  return made.Pages > 0 ? 0 : 2;
+  if (made.Pages == 0) {
+    context.err << "Nothing could be printed; " << files[1] << " was not written.\n";
+    return 2;
+  }
+  return made.Problems.empty() ? 0 : 1;
 }

@@ -1,10 +1,11 @@
-// dorvik price: the price build-up of an item as its page builds it from the
-// item's specification sheet, and on request saved back into the document.
+// dorvik price: the price build-up of each item as its page builds it from the
+// item's specification sheet as it stands now, and on request saved back into
+// the document or printed as price sheets.
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
-#include <cmath>
-#include <filesystem>
+#include <algorithm>
+#include <iomanip>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -14,9 +15,7 @@
 #include "item/uItemDocument.h"
 #include "item/uPageArgs.h"
 #include "pdf/uPDFPriceBuildUp.h"
-#include "platform/uAtomicFile.h"
 #include "platform/uErrors.h"
-#include "platform/uNumberFormat.h"
 #include "reference/uConverters.h"
 #include "sheets/uPriceSection.h"
 
@@ -26,71 +25,141 @@ constexpr const char* kUsage = "Usage: dorvik price FILE [--item N] [--pdf OUT.p
 
 const rItemCommandSyntax kSyntax{kUsage, true, {"--pdf"}};
 
+struct rPricedItem {
+  int number = 0;
+  pugi::xml_node item;
+  pugi::xml_node section;
+  xPriceBuildUp price;
+};
+
+std::string Dump(const nlohmann::json& json) {
+  return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json PriceJson(const xPriceBuildUp& price) {
   nlohmann::json lines = nlohmann::json::array();
-  for (const xPriceLine& line : price.lines)
-    lines.push_back({{"description", line.description},
-                     {"default", MoneyToUnits(line.defaultPrice)},
-                     {"actual", MoneyToUnits(line.actualPrice)},
-                     {"missing", line.missing}});
+  for (const xPriceLine& line : price.lines) {
+    nlohmann::json row = {{"description", line.description},
+                          {"default", MoneyToUnits(line.defaultPrice)},
+                          {"actual", MoneyToUnits(line.actualPrice)},
+                          {"missing", line.missing},
+                          {"override", line.overridden},
+                          {"stale", line.Stale()}};
+    if (line.overridden) row["setagainst"] = MoneyToUnits(line.setAgainst);
+    lines.push_back(row);
+  }
   const xPriceTotals& t = price.result.totals;
   return {{"lines", lines},
           {"totaldefault", MoneyToUnits(t.totalDefault)},
           {"totalactual", MoneyToUnits(t.totalActual)},
           {"sellingprice", MoneyToUnits(t.sellingPrice)},
           {"extsellingprice", MoneyToUnits(t.extSellingPrice)},
-          {"localcurrency", price.localCurrency}};
+          {"localcurrency", price.localCurrency},
+          {"warnings", PriceWarnings(price)}};
 }
 
-void PrintPrice(std::ostream& out, const xPriceBuildUp& price) {
+// One row of the table: the description column as wide as the longest.
+void Row(std::ostream& out, std::size_t width, const std::string& label, const std::string& def,
+         const std::string& actual) {
+  out << "  " << std::left << std::setw(static_cast<int>(width)) << label << std::right
+      << std::setw(14) << def << std::setw(14) << actual << "\n";
+}
+
+void PrintPrice(std::ostream& out, const rPricedItem& priced) {
+  const xPriceBuildUp& price = priced.price;
   const std::string symbol = price.localCurrency.empty() ? "R" : price.localCurrency;
+  const auto money = [&](xMoney cents) { return symbol + CliNumber(MoneyToUnits(cents)); };
+  out << "Item " << priced.number << ": " << ReadChildText(priced.item, "description");
+  const std::string tag = ReadChildText(priced.item, "tag");
+  if (!tag.empty()) out << " (" << tag << ")";
+  out << "\n";
+  std::size_t width = std::string("Extended Selling Price").size();
+  for (const xPriceLine& line : price.lines) width = std::max(width, line.description.size());
+  Row(out, width, "Description", "Default", "Actual");
   for (const xPriceLine& line : price.lines) {
-    out << line.description << ": " << CliNumber(MoneyToUnits(line.defaultPrice)) << " / "
-        << CliNumber(MoneyToUnits(line.actualPrice));
-    if (line.missing) out << "  (no price)";
-    out << "\n";
+    // A stale typed price is starred; the warning says what moved.
+    const std::string actual = line.Priced() ? money(line.actualPrice) + (line.Stale() ? " *" : "")
+                                             : std::string("no price");
+    Row(out, width, line.description, line.missing ? "no price" : money(line.defaultPrice), actual);
   }
   const xPriceTotals& t = price.result.totals;
-  out << "Total: " << symbol << CliNumber(MoneyToUnits(t.totalDefault)) << " / " << symbol
-      << CliNumber(MoneyToUnits(t.totalActual)) << "\n"
-      << "Selling Price: " << symbol << CliNumber(MoneyToUnits(t.sellingPrice)) << "\n"
-      << "Extended Selling Price: " << symbol << CliNumber(MoneyToUnits(t.extSellingPrice))
-      << "\n";
+  Row(out, width, "Total", money(t.totalDefault), money(t.totalActual));
+  Row(out, width, "Selling Price", "", money(t.sellingPrice));
+  Row(out, width, "Extended Selling Price", "", money(t.extSellingPrice));
+}
+
+// The build-up of every item asked for; stored values that cannot be priced
+// with stop the command before anything is printed or written.
+std::vector<rPricedItem> PriceItems(const std::vector<pugi::xml_node>& items,
+                                    std::optional<int> only, xDBConnection& db) {
+  xPageArgs pageArgs;
+  pageArgs.DBConnection = &db;
+  pageArgs.Units = CreateUnits(db);
+  std::vector<rPricedItem> priced;
+  std::string refused;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    if (only && *only != number) continue;
+    pageArgs.Item = items[i];
+    priced.push_back({number, items[i], PriceSectionOf(pageArgs), LoadPriceBuildUp(pageArgs)});
+    const xPriceBuildUp& price = priced.back().price;
+    std::vector<std::string> problems = price.refusals;
+    if (!price.result.error.empty()) problems.push_back(price.result.error);
+    for (const std::string& problem : problems)
+      refused += (refused.empty() ? "" : "\n") + ("Item " + std::to_string(number) + ": " + problem);
+  }
+  if (!refused.empty()) throw xError(refused);
+  return priced;
+}
+
+void WritePriceSheets(const std::vector<rPricedItem>& priced, const std::string& pdf,
+                      xCliContext& context) {
+  const pugi::xml_node quote = priced.front().item.parent().parent();
+  std::vector<pugi::xml_node> items;
+  for (const rPricedItem& p : priced) items.push_back(p.item);
+  // The sheets print what the page shows: the build-ups as just worked out.
+  const std::vector<std::string> problems = MakePriceBuildUpPDF(
+      std::string(quote.name()) == "quote" ? quote : pugi::xml_node(), items, pdf);
+  for (const std::string& problem : problems) context.err << "Warning: " << problem << "\n";
 }
 
 }  // namespace
 
 int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
   const rItemCommandArgs request = ParseItemCommand(args, kSyntax);
-  const int number = request.item.value_or(1);
   const std::string pdf = request.Value("--pdf");
   pugi::xml_document doc;
-  const std::vector<pugi::xml_node> items = LoadItems(doc, request.file, number);
-
+  const std::vector<pugi::xml_node> items = LoadItems(doc, request.file, request.item);
   xDBConnection db(ReferenceDatabasePath());
-  xPageArgs pageArgs;
-  pageArgs.DBConnection = &db;
-  pageArgs.Units = CreateUnits(db);
-  pageArgs.Item = items[static_cast<std::size_t>(number) - 1];
+  const std::vector<rPricedItem> priced = PriceItems(items, request.item, db);
 
-  const xPriceBuildUp price = LoadPriceBuildUp(pageArgs);
-  for (const std::string& warning : price.warnings) context.err << "Warning: " << warning << "\n";
-  if (!price.result.error.empty()) context.err << "Warning: " << price.result.error << "\n";
+  for (const rPricedItem& p : priced)
+    for (const std::string& warning : PriceWarnings(p.price))
+      context.err << "Warning: item " << p.number << ": " << warning << "\n";
 
-  if (request.json)
-    context.out << PriceJson(price).dump(2) << "\n";
-  else
-    PrintPrice(context.out, price);
-
-  if (request.write || !pdf.empty()) SavePriceBuildUp(price, PriceSectionOf(pageArgs));
-  if (!pdf.empty()) {
-    // The sheet prints what the page shows: the build-up as just worked out.
-    const pugi::xml_node quote = pageArgs.Item.parent().parent();
-    const std::vector<std::string> problems = MakePriceBuildUpPDF(
-        std::string(quote.name()) == "quote" ? quote : pugi::xml_node(), pageArgs.Item,
-        pdf);
-    for (const std::string& problem : problems) context.err << "Warning: " << problem << "\n";
+  if (request.json && request.item) {
+    context.out << Dump(PriceJson(priced.front().price)) << "\n";
+  } else if (request.json) {
+    nlohmann::json all = nlohmann::json::array();
+    for (const rPricedItem& p : priced) {
+      nlohmann::json one = PriceJson(p.price);
+      one["item"] = p.number;
+      one["description"] = ReadChildText(p.item, "description");
+      one["tag"] = ReadChildText(p.item, "tag");
+      all.push_back(one);
+    }
+    context.out << Dump({{"file", request.file}, {"items", all}}) << "\n";
+  } else {
+    for (std::size_t i = 0; i < priced.size(); ++i) {
+      if (i > 0) context.out << "\n";
+      PrintPrice(context.out, priced[i]);
+    }
   }
+
+  if (request.write || !pdf.empty())
+    for (const rPricedItem& p : priced)
+      SavePriceBuildUp(p.price, p.section);
+  if (!pdf.empty()) WritePriceSheets(priced, pdf, context);
   if (request.write) SaveItemFile(request.file, doc);
   return 0;
 }

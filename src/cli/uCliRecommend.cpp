@@ -13,7 +13,6 @@
 #include "sizing/uPRPredictor.h"
 #include "sizing/uVlvSpecRecommendation.h"
 #include "item/uItemDocument.h"
-#include "item/uPageManagement.h"
 
 namespace {
 
@@ -67,9 +66,6 @@ int CliRecommend(const std::vector<std::string>& args, xCliContext& context) {
     const int number = static_cast<int>(i) + 1;
     if (only && *only != number) continue;
     pageArgs.Item = items[i];
-    // The management flags say whether the item's valve results are valid.
-    xPageManagement management(items[i], nullptr);
-    pageArgs.Management = &management;
     try {
       all.push_back(RecommendItem(pageArgs, predictor));
     } catch (const xError& error) {

@@ -21,6 +21,7 @@
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCatalogueQuery.h"
 #include "sizing/uSizingChecks.h"
+#include "sizing/uSizingLimits.h"
 #include "sizing/uValveChoice.h"
 #include "item/uItemDocument.h"
 
@@ -174,6 +175,16 @@ void CheckConditionCount(pugi::xml_node item, int number) {
   HeldConditionCount(item.child("process"), number);
 }
 
+/// The limits passed, each with its name, the results that show it and its sentence.
+nlohmann::json LimitsJson(const std::vector<rLimitFlag>& flags) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const rLimitFlag& flag : flags)
+    list.push_back({{"limit", LimitName(flag.Limit)},
+                    {"results", flag.Elements},
+                    {"text", flag.Text}});
+  return list;
+}
+
 nlohmann::json SizeItem(const xPageArgs& args, int number, const SizeRequest& request) {
   CheckSizingInputs(args);
   const pugi::xml_node process = PhaseItem::Process(args);
@@ -201,9 +212,11 @@ nlohmann::json SizeItem(const xPageArgs& args, int number, const SizeRequest& re
                           {"size", ReadChildText(valve, "size")},
                           {"vc", ReadChildFloat(valve, "vc")},
                           {"display", SigFigText(4, ReadChildFloat(valve, "vc"))},
-                          {"unit", PhaseItem::Unit(process, "vc")}}}};
+                          {"unit", PhaseItem::Unit(process, "vc")},
+                          {"warnings", LimitsJson(ValveLimitFlags(process))}}}};
   nlohmann::json conditions = nlohmann::json::array();
   for (pugi::xml_node condition : PhaseItem::Conditions(process)) {
+    const auto limits = ConditionLimitFlags(args.Units, process, condition);
     nlohmann::json results = nlohmann::json::array();
     for (const ResultRow& row : ResultRows(phase)) {
       const pugi::xml_node element = condition.child(row.element);
@@ -212,15 +225,18 @@ nlohmann::json SizeItem(const xPageArgs& args, int number, const SizeRequest& re
                          {"value", ReadChildFloat(condition, row.element)},
                          {"display", ReadChildDisplay(condition, row.element)},
                          {"unit", UnitText(args, process, row)},
-                         {"error", element.attribute("error").as_bool()}});
+                         {"error", element.attribute("error").as_bool() ||
+                                       Flags(limits, row.element)}});
     }
-    nlohmann::json warnings = nlohmann::json::array();
+    // The flow model's notes, as the page's "Notes" rows show them.
+    nlohmann::json notes = nlohmann::json::array();
     for (const char* name : {"warning1", "warning2", "warning3"})
       if (!ReadChildText(condition, name).empty())
-        warnings.push_back(ReadChildText(condition, name));
+        notes.push_back(ReadChildText(condition, name));
     conditions.push_back({{"title", ReadChildText(condition, "title")},
                           {"results", results},
-                          {"warnings", warnings}});
+                          {"notes", notes},
+                          {"warnings", LimitsJson(limits)}});
   }
   out["conditions"] = conditions;
   return out;
@@ -233,6 +249,8 @@ void PrintItem(std::ostream& out, const nlohmann::json& item) {
       << "Valve: " << valve["name"].get<std::string>() << ", size "
       << valve["size"].get<std::string>() << ", " << valve["display"].get<std::string>() << " "
       << valve["unit"].get<std::string>() << "\n";
+  for (const auto& warning : valve["warnings"])
+    out << "Warning: " << warning["text"].get<std::string>() << "\n";
   for (const auto& condition : item["conditions"]) {
     out << "  " << condition["title"].get<std::string>() << "\n";
     for (const auto& result : condition["results"]) {
@@ -244,8 +262,10 @@ void PrintItem(std::ostream& out, const nlohmann::json& item) {
       if (result["error"].get<bool>()) out << "  (!)";
       out << "\n";
     }
+    for (const auto& note : condition["notes"])
+      out << "    Note: " << note.get<std::string>() << "\n";
     for (const auto& warning : condition["warnings"])
-      out << "    Note: " << warning.get<std::string>() << "\n";
+      out << "    Warning: " << warning["text"].get<std::string>() << "\n";
   }
 }
 

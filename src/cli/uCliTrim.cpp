@@ -30,13 +30,19 @@ constexpr const char* kUsage = "Usage: dorvik trim FILE [--item N] [--write] [--
 
 const rItemCommandSyntax kSyntax{kUsage, true, {"--svg"}};
 
+constexpr const char* kNoTrim = "The valve has no multi-stage trim.";
+
+bool HasMultiStageTrim(const xPageArgs& args) {
+  const pugi::xml_node process = PhaseItem::Process(args);
+  return ReadChildBoolean(process, "edtrim") || ReadChildBoolean(process, "zztrim") ||
+         ReadChildBoolean(process, "cctrim");
+}
+
 /// Builds the sections when the page would, resets the empty ones and
 /// calculates every section; returns them in calculation units.
 nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string& svgFolder) {
   const pugi::xml_node process = PhaseItem::Process(args);
-  if (!ReadChildBoolean(process, "edtrim") && !ReadChildBoolean(process, "zztrim") &&
-      !ReadChildBoolean(process, "cctrim"))
-    throw xError("The valve has no multi-stage trim.");
+  if (!HasMultiStageTrim(args)) throw xError(kNoTrim);
   if (TrimDesign::NeedsBuild(args)) TrimDesign::BuildSections(args);
   nlohmann::json sections = nlohmann::json::array();
   const int count = TrimDesign::SectionCount(process);
@@ -68,6 +74,7 @@ nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string
 
 void PrintSections(std::ostream& out, int number, const nlohmann::json& sections) {
   out << "Item " << number << "\n";
+  if (sections.empty()) out << "  " << kNoTrim << " Nothing to design.\n";
   for (const auto& s : sections) {
     out << "  Section " << s["number"].get<int>() << " (" << s["kind"].get<std::string>()
         << ")\n";
@@ -91,11 +98,19 @@ int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
   pugi::xml_document doc;
   LoadItems(doc, request.file, request.item);  // refused before any folder is made
   if (!svgFolder.empty()) std::filesystem::create_directories(svgFolder);
+  // Over the whole file an item without such a trim is said and passed over;
+  // an item asked for by number must have one.
+  bool anyTrim = false;
   const nlohmann::json all =
       RunOnItems(doc, request.file, request.item, [&](const xPageArgs& pageArgs, int number) {
+        if (!request.item && !HasMultiStageTrim(pageArgs))
+          return nlohmann::json{{"item", number}, {"sections", nlohmann::json::array()},
+                                {"note", kNoTrim}};
+        anyTrim = true;
         return nlohmann::json{{"item", number},
                               {"sections", TrimSections(pageArgs, number, svgFolder)}};
       });
+  if (!anyTrim) throw xError("No item of " + request.file + " has a multi-stage trim.");
 
   if (request.json) {
     // One item gives the sections document itself; several give one per item.

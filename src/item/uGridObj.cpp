@@ -17,17 +17,21 @@ std::string xGridObj::Actual() const {
   return FloatToText(val);
 }
 
-void xGridObj::SetActual(const std::string& typed) {
+std::string xGridObj::SetActual(const std::string& typed) {
   modified = true;
-  if (typed.empty()) return;
   if (typed == Actual()) {
     empty = false;
-    return;
+    return {};
   }
-  double number = 0;
-  if (!TryTextToFloat(typed, number)) return;
-  SetValue(number);
+  const xTypedNumber number = ReadTypedNumber(typed);
+  if (!number.IsNumber()) return number.refusal;
+  SetValue(number.value);
   changed = true;
+  return {};
+}
+
+std::string xGridObj::Kept() const {
+  return empty ? std::string() : Actual();
 }
 
 void xGridObj::SetValue(double value) {

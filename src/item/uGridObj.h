@@ -14,9 +14,14 @@ class xGridObj {
   /// The full value in the storage format.
   std::string Actual() const;
   /// The user's typing: a number different from the current value is stored
-  /// and marks the cell changed; other text is ignored. Any number typed,
-  /// even the value already shown, gives the cell a value (clears `empty`).
-  void SetActual(const std::string& typed);
+  /// and marks the cell changed. Any number typed, even the value already
+  /// shown, gives the cell a value (clears `empty`). Text that is not a
+  /// number leaves the cell as it was and returns the reason (ReadTypedNumber);
+  /// the result is empty when the typing was taken.
+  std::string SetActual(const std::string& typed);
+  /// What the cell keeps when typing is refused: its full value, or nothing
+  /// while it holds no value.
+  std::string Kept() const;
   /// Stores a value; an equal value changes nothing but still clears `empty`.
   void SetValue(double value);
   void SetSigFigs(int figures);

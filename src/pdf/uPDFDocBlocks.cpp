@@ -53,13 +53,19 @@ void AddTitleBlock(xPDFContent& content, std::string_view title, eTitleLayout la
       .Line("Q");
 }
 
+std::string ShownFigure(std::string_view text, bool red) {
+  const std::string shown = PDFLiteral(text) + " Tj";
+  return red ? "1 0 0 rg " + shown + " 0 0 0 rg" : shown;
+}
+
 void AddFourTextRow(xPDFContent& content, std::string_view leftLabel, std::string_view rightLabel,
-                    std::string_view leftValue, std::string_view rightValue) {
+                    std::string_view leftValue, std::string_view rightValue,
+                    bool leftValueRed) {
   content.Line("/F3 9  Tf")
       .Line(Shown(leftLabel, "283.5 0  TD"))
       .Line(Shown(rightLabel, "-189  0  TD"))
       .Line("/F2 9  Tf")
-      .Line(Shown(leftValue, "283.5 0  TD"))
+      .Line(ShownFigure(leftValue, leftValueRed) + " 283.5 0  TD")
       .Line(Shown(rightValue, "-378 -12 TD"));
 }
 

@@ -27,11 +27,17 @@ enum class eTitleLayout {
 void AddTitleBlock(xPDFContent& content, std::string_view title,
                    eTitleLayout layout = eTitleLayout::Document, bool showLogo = true);
 
+/// A text shown at the current point ("(text) Tj"); a figure beyond its
+/// limit is shown in red and the colour set back to black after it.
+std::string ShownFigure(std::string_view text, bool red);
+
 /// Appends one row of two label/value pairs: labels in Helvetica 9, values in
 /// Helvetica-Bold 9, the right label 283.5 points right of the left one, each
 /// value 94.5 points right of its label, and the next row 12 points lower.
+/// `leftValueRed`: the left value is a figure beyond its limit, printed red.
 void AddFourTextRow(xPDFContent& content, std::string_view leftLabel, std::string_view rightLabel,
-                    std::string_view leftValue, std::string_view rightValue);
+                    std::string_view leftValue, std::string_view rightValue,
+                    bool leftValueRed = false);
 
 /// The header block's texts: left column rows 0 to 3, right column 4 to 7.
 struct rHeaderBlock {

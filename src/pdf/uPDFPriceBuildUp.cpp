@@ -107,9 +107,16 @@ xPDFPriceBuildUp::xPDFPriceBuildUp(pugi::xml_node quote, pugi::xml_node item)
 std::string xPDFPriceBuildUp::CreatePage(bool showLogo) const {
   const pugi::xml_node section = item_.child("process").child("pricebuildup");
   std::vector<Row> lines;
-  for (pugi::xml_node line : section.child("items").children("item"))
+  for (pugi::xml_node line : section.child("items").children("item")) {
+    // A line the price list has no price for is out of the total unless the
+    // user priced it, as on the page.
+    const bool unpriced =
+        line.attribute("missing").as_bool() && !line.attribute("override").as_bool();
     lines.push_back({line.text().as_string(),
-                     Money(Symbol(ReadChildText(section, "localcurrency")), LineActual(line))});
+                     unpriced ? std::string("no price")
+                              : Money(Symbol(ReadChildText(section, "localcurrency")),
+                                      LineActual(line))});
+  }
   const std::vector<Row> totals = TotalRows(section);
 
   xPDFContent content;
@@ -146,5 +153,18 @@ std::vector<std::string> xPDFPriceBuildUp::MakePDF(const std::filesystem::path& 
 
 std::vector<std::string> MakePriceBuildUpPDF(pugi::xml_node quote, pugi::xml_node item,
                                              const std::filesystem::path& file) {
-  return xPDFPriceBuildUp(quote, item).MakePDF(file);
+  return MakePriceBuildUpPDF(quote, std::vector<pugi::xml_node>{item}, file);
+}
+
+std::vector<std::string> MakePriceBuildUpPDF(pugi::xml_node quote,
+                                             const std::vector<pugi::xml_node>& items,
+                                             const std::filesystem::path& file) {
+  // A sheet that cannot be printed throws before the file is written.
+  return WriteOwnDocument(file, [&](xPDFCombo& combo) {
+    std::vector<std::string> problems;
+    for (pugi::xml_node item : items)
+      for (std::string& problem : xPDFPriceBuildUp(quote, item).MakePDF(combo))
+        problems.push_back(std::move(problem));
+    return problems;
+  });
 }

@@ -36,3 +36,8 @@ class xPDFPriceBuildUp {
 /// xPDFPriceBuildUp::CreatePage or when the file cannot be written.
 std::vector<std::string> MakePriceBuildUpPDF(pugi::xml_node quote, pugi::xml_node item,
                                              const std::filesystem::path& file);
+/// The price sheets of several items of `quote`, one page each, in one file;
+/// returns and throws as the one-item form.
+std::vector<std::string> MakePriceBuildUpPDF(pugi::xml_node quote,
+                                             const std::vector<pugi::xml_node>& items,
+                                             const std::filesystem::path& file);

@@ -6,6 +6,9 @@
 #include "pdf/uPDFCombo.h"
 #include "pdf/uPDFDocBlocks.h"
 #include "pdf/uPDFPagePictures.h"
+#include "pdf/uPDFReference.h"
+#include "sheets/uSpecSheetPage.h"
+#include "item/uPageArgs.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 
@@ -255,5 +258,20 @@ std::vector<std::string> xPDFSpecSheet::MakePDF(const std::filesystem::path& fil
 
 void MakeSpecSheetDocument(xPDFCombo& combo, pugi::xml_node quote, pugi::xml_node item,
                            int /*itemNumber*/) {
-  ThrowProblems(xPDFSpecSheet(quote, item).MakePDF(combo));
+  pugi::xml_document scratch;
+  ThrowProblems(xPDFSpecSheet(quote, CurrentSheetItem(item, scratch)).MakePDF(combo));
+}
+
+pugi::xml_node CurrentSheetItem(pugi::xml_node item, pugi::xml_document& scratch) {
+  const pugi::xml_node process = item.child("process");
+  // A sheet to be revisited or never made is not printed; the sheet says so.
+  if (!process.child("specsheet") ||
+      ReadChildBoolean(process.child("management"), "specsheetreset"))
+    return item;
+  xPageArgs args;
+  args.DBConnection = &DocumentReferenceDatabase();
+  args.Units = ReferenceUnits();
+  args.Item = scratch.append_copy(item);
+  RefreshSpecSheet(args);
+  return args.Item;
 }

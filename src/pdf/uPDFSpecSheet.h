@@ -59,7 +59,12 @@ class xPDFSpecSheet {
   pugi::xml_node quote_, item_;
 };
 
-/// Adds the spec sheet of an item to a quote's document. Throws xError with
+/// The item as its spec sheet page shows it now: a copy in `scratch` whose
+/// sheet has its locked fields following the valve, trim and actuator the
+/// item has; the item itself when its sheet is missing or to be revisited.
+pugi::xml_node CurrentSheetItem(pugi::xml_node item, pugi::xml_document& scratch);
+
+/// Adds the current spec sheet (CurrentSheetItem) of an item to a quote's document. Throws xError with
 /// the reason when it cannot be printed, or, once the pages are added, naming
 /// what was left off them.
 void MakeSpecSheetDocument(xPDFCombo& combo, pugi::xml_node quote, pugi::xml_node item,

@@ -9,10 +9,10 @@
 #include "pdf/uPDFCombo.h"
 #include "pdf/uPDFContent.h"
 #include "pdf/uPDFPagePictures.h"
+#include "pdf/uPDFReference.h"
 #include "pdf/uPDFUtils.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
-#include "reference/uDatabase.h"
 #include "trim/uDiskGraph.h"
 #include "trim/uTrimSection.h"
 
@@ -25,21 +25,6 @@ constexpr double kRowHeight = 12;
 // without the graph (the table starts at the same height on every page).
 constexpr std::size_t kRowsAboveGraph = 16;
 constexpr std::size_t kRowsPerPage = 30;
-
-/// The unit converters the graphs are drawn with, read once per reference database.
-const xUnits& ReferenceUnits() {
-  static std::string path;
-  static std::unique_ptr<xDBConnection> db;
-  static xUnits units;
-  const std::string wanted = ReferenceDatabasePath();
-  if (!db || path != wanted) {
-    auto opened = std::make_unique<xDBConnection>(wanted);
-    units = CreateUnits(*opened);
-    db = std::move(opened);
-    path = wanted;
-  }
-  return units;
-}
 
 std::string Number3(pugi::xml_node parent, const char* name) {
   return SigFigText(3, ReadChildFloat(parent, name));
@@ -190,7 +175,7 @@ void xPDFTrimPage::DrawGraph(pugi::xml_node item) {
   try {
     xPageArgs args;
     args.Item = item;
-    args.Units = ReferenceUnits();
+    args.Units = ReferenceDatabaseUnits();
     graph = xDiskGraph(args, section).makePDFGraph();
   } catch (const xError& e) {
     graphProblem = SectionHeading + " graph: " + e.what();

@@ -15,6 +15,7 @@
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCharacteristic.h"
 #include "sizing/uSizingChecks.h"
+#include "sizing/uSizingLimits.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ xPDFValvePage::xPDFValvePage(pugi::xml_node quote, pugi::xml_node item, int item
   if (FlagSet(process, "valvereset")) throw xError("Valve needs resizing.");
   if (FlagSet(process, "valverecalc")) throw xError("Valve needs recalculating.");
   FillSpecifications(process);
+  FillLimits(process, first, last);
   FillProcess(process, first, last);
   FillFluid(process, first, last);
   DrawGraph(item);
@@ -254,6 +256,7 @@ void xPDFValvePage::FillProcess(pugi::xml_node process, int first, int last) {
       const pugi::xml_node parent =
           row.subsection ? group[column].child(row.subsection) : group[column];
       ProcessValue[column][line] = ReadChildDisplay(parent, row.element);
+      ProcessRed[column][line] = !row.subsection && Flags(groupLimits_[column], row.element);
     }
     // A noise by a current edition says so on the line beneath its figures.
     if (!method.empty() && std::string_view(row.element) == "noise")
@@ -307,6 +310,91 @@ void xPDFValvePage::FillFluid(pugi::xml_node process, int first, int last) {
   }
 }
 
+namespace {
+
+/// The unit converters for judging limits; none when the reference database
+/// cannot be opened, so that the datasheet still prints.
+const xUnits& LimitUnits() {
+  static const xUnits none;
+  try {
+    return ReferenceDatabaseUnits();
+  } catch (const std::exception&) {
+    return none;
+  }
+}
+
+}  // namespace
+
+void xPDFValvePage::FillLimits(pugi::xml_node process, int first, int last) {
+  const auto valve = ValveLimitFlags(process);
+  SizeRed = !valve.empty();
+  for (const rLimitFlag& flag : valve) LimitNotes.push_back(flag.Note);
+  const std::vector<pugi::xml_node> group = GroupConditions(process, first, last);
+  for (std::size_t column = 0; column < group.size() && column < groupLimits_.size(); ++column) {
+    if (group[column])
+      groupLimits_[column] = ConditionLimitFlags(LimitUnits(), process, group[column]);
+    for (const rLimitFlag& flag : groupLimits_[column])
+      LimitNotes.push_back("Condition " + std::to_string(first + static_cast<int>(column)) +
+                           ": " + flag.Note);
+  }
+}
+
+namespace {
+
+/// Words of `text` in lines of at most `width` characters (a longer word
+/// stands on its own line).
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+void xPDFValvePage::AddLimitNotes(xPDFContent& content) const {
+  if (LimitNotes.empty()) return;
+  // The notes stand beside the process table, one row below the fluid data,
+  // and stop short of the graph.
+  constexpr double kRow = 12, kLeading = 9;
+  constexpr std::size_t kCharacters = 52;  // Helvetica 7 across the 200 points beside the table
+  constexpr std::size_t kLastRow = 21;     // the lowest table row that clears the graph
+  std::size_t used = 0;
+  for (std::size_t row = 0; row < 12; ++row)
+    if (!SideField[row].empty()) used = row + 1;
+  // Rows counted from 0 at the table's first row: a blank row, the heading,
+  // then the notes at the closer leading.
+  const std::size_t first = used + 1;
+  std::vector<std::string> lines;
+  for (const std::string& note : LimitNotes)
+    for (const std::string& line : Wrapped(note, kCharacters)) lines.push_back(line);
+  const std::size_t room =
+      static_cast<std::size_t>(static_cast<double>(kLastRow - 1 - first - 1) * kRow / kLeading) + 1;
+  if (lines.size() > room) {
+    lines.resize(room - 1);
+    lines.push_back("More limits are passed: see the results page.");
+  }
+  // The cursor stands at fluid row 13 after the fluid block.
+  content.Line("0 " + PDFNumberText((12.0 - static_cast<double>(first)) * kRow) + " TD")
+      .Line("/F3 9  Tf")
+      .Line("(Limits :) Tj 0 -" + PDFNumberText(kRow) + " TD")
+      .Line("/F3 7  Tf");
+  for (const std::string& line : lines)
+    content.Line(PDFLiteral(line) + " Tj 0 -" + PDFNumberText(kLeading) + " TD");
+}
+
 void xPDFValvePage::DrawGraph(pugi::xml_node item) {
   // The graph is drawn from the item's valve and conditions as they are now,
   // never taken from a text stored in the file.
@@ -338,7 +426,7 @@ std::string xPDFValvePage::CreatePage(bool showLogo) const {
   Heading(content, "(Specifications)");
   for (std::size_t row = 0; row < 10; ++row)
     AddFourTextRow(content, SpecField[row], SpecField[row + 10], SpecValue[row],
-                   SpecValue[row + 10]);
+                   SpecValue[row + 10], row == 1 && SizeRed);
 
   Heading(content, "(Process Details)");
   content.Line("/F3 9  Tf")
@@ -350,9 +438,9 @@ std::string xPDFValvePage::CreatePage(bool showLogo) const {
     content.Line("/F3 9  Tf")
         .Line(PDFLiteral(ProcessField[row]) + " Tj 94.5 0  TD")
         .Line("/F2 9  Tf")
-        .Line(PDFLiteral(ProcessValue[0][row]) + " Tj 47.25 0  TD")
-        .Line(PDFLiteral(ProcessValue[1][row]) + " Tj 47.25 0 TD")
-        .Line(PDFLiteral(ProcessValue[2][row]) + " Tj 47.25 0 TD")
+        .Line(ShownFigure(ProcessValue[0][row], ProcessRed[0][row]) + " 47.25 0  TD")
+        .Line(ShownFigure(ProcessValue[1][row], ProcessRed[1][row]) + " 47.25 0 TD")
+        .Line(ShownFigure(ProcessValue[2][row], ProcessRed[2][row]) + " 47.25 0 TD")
         .Line(PDFLiteral(ProcessUnit[row]) + " Tj -236.25 -12 TD");
 
   // The fluid block stands beside the process table, level with its first row.
@@ -362,6 +450,7 @@ std::string xPDFValvePage::CreatePage(bool showLogo) const {
         .Line(PDFLiteral(SideField[row]) + " Tj 94.5 0  TD")
         .Line("/F2 9  Tf")
         .Line(PDFLiteral(SideValue[row]) + " Tj -94.5 -12  TD");
+  AddLimitNotes(content);
   content.ET();
 
   content.q().Line("1 0 0 1 75 50 cm");

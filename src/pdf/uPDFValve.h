@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "sizing/uSizingLimits.h"
+
 class xPDFCombo;
+class xPDFContent;
 
 /// Most conditions and plates an item holds; an imported item with more
 /// conditions is refused, one with more plates printed with these many.
@@ -40,8 +43,15 @@ class xPDFValvePage {
   std::array<std::string, 19> ProcessField, ProcessUnit;
   std::array<std::string, 3> ProcessHead;
   std::array<std::array<std::string, 19>, 3> ProcessValue;
+  /// Process Details figures beyond an engineering limit, printed in red.
+  std::array<std::array<bool, 19>, 3> ProcessRed{};
+  /// The valve size beyond its limit (a body larger than its inlet line).
+  bool SizeRed = false;
   // The fluid block; the first 12 rows are printed.
   std::array<std::string, 16> SideField, SideValue;
+  /// The limits the page's figures pass, one note each ("Condition 2: Noise
+  /// above the maximum noise of 85 dBA"), printed whatever the notes setting.
+  std::vector<std::string> LimitNotes;
   /// The characteristic graph's content text, drawn from the item; empty when
   /// it cannot be drawn.
   std::string chargraph;
@@ -53,11 +63,16 @@ class xPDFValvePage {
   void FillSpecifications(pugi::xml_node process);
   void FillProcess(pugi::xml_node process, int first, int last);
   void FillFluid(pugi::xml_node process, int first, int last);
+  void FillLimits(pugi::xml_node process, int first, int last);
+  /// Adds the limit notes beneath the fluid block, wrapped to its width.
+  void AddLimitNotes(xPDFContent& content) const;
   void DrawGraph(pugi::xml_node item);
 
   pugi::xml_node quote_;
   pugi::xml_node item_;
   int itemNumber_;
+  /// The limits each condition of the group passes (its column's flags).
+  std::array<std::vector<rLimitFlag>, 3> groupLimits_;
 };
 
 /// The pressures through the valve and its restriction plates, and the plates.

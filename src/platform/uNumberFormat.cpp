@@ -56,14 +56,21 @@ bool ToPlainNumber(std::string_view text, char separator, std::string& plain) {
   return i == text.size();
 }
 
-bool ParseFloat(std::string_view text, char separator, double& value) {
+enum class xParse { Number, NotANumber, OutOfRange };
+
+xParse Parse(std::string_view text, char separator, double& value) {
   std::string plain;
-  if (!ToPlainNumber(Trim(text), separator, plain)) return false;
+  if (!ToPlainNumber(Trim(text), separator, plain)) return xParse::NotANumber;
   double parsed = 0;
   const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), parsed);
-  if (ec != std::errc() || end != plain.data() + plain.size()) return false;
+  if (ec == std::errc::result_out_of_range) return xParse::OutOfRange;
+  if (ec != std::errc() || end != plain.data() + plain.size()) return xParse::NotANumber;
   value = parsed;
-  return true;
+  return xParse::Number;
+}
+
+bool ParseFloat(std::string_view text, char separator, double& value) {
+  return Parse(text, separator, value) == xParse::Number;
 }
 
 std::chrono::sys_days DayZero() {
@@ -160,6 +167,49 @@ double TextToFloat(std::string_view text) {
 
 bool TryTextToFloat(std::string_view text, double& value) {
   return ParseFloat(text, FormatSettings().DecimalSeparator, value);
+}
+
+xTypedNumber ReadTypedNumber(std::string_view text, char decimalSeparator) {
+  xTypedNumber typed;
+  const std::string quoted = "'" + std::string(Trim(text)) + "'";
+  if (Trim(text).empty()) {
+    typed.refusal = "a number is needed";
+    return typed;
+  }
+  switch (Parse(text, decimalSeparator, typed.value)) {
+    case xParse::Number:
+      typed.value += 0.0;  // "-0" is stored as 0
+      return typed;
+    case xParse::OutOfRange:
+      typed.refusal = quoted + " is out of range";
+      return typed;
+    case xParse::NotANumber:
+      break;
+  }
+  // "4,5" where the separator is ".": say which one is meant rather than
+  // guess, since "1,000" may as well be a thousand.
+  const char other = decimalSeparator == '.' ? ',' : '.';
+  double ignored = 0;
+  if (Parse(text, other, ignored) == xParse::Number && text.find(other) != std::string_view::npos)
+    typed.refusal = quoted + " is not a number: the decimal separator is '" +
+                    std::string(1, decimalSeparator) + "'";
+  else
+    typed.refusal = quoted + " is not a number";
+  return typed;
+}
+
+xTypedNumber ReadTypedNumber(std::string_view text) {
+  return ReadTypedNumber(text, FormatSettings().DecimalSeparator);
+}
+
+std::string RefusedNumberMessage(const std::string& entryName, const std::string& refusal,
+                                 const std::string& kept) {
+  std::string message = entryName.empty() ? refusal : entryName + ": " + refusal;
+  if (entryName.empty() && !message.empty() && message[0] >= 'a' && message[0] <= 'z')
+    message[0] = static_cast<char>(message[0] - 'a' + 'A');
+  message += ".";
+  message += kept.empty() ? " Nothing was stored." : " The value stays " + kept + ".";
+  return message;
 }
 
 long long TextToInteger(std::string_view text) {

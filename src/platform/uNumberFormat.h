@@ -35,6 +35,28 @@ double TextToFloat(std::string_view text, char decimalSeparator);
 double TextToFloat(std::string_view text);
 /// As TextToFloat, false instead of throwing.
 bool TryTextToFloat(std::string_view text, double& value);
+/// A number the user typed, or why the text is not one.
+struct xTypedNumber {
+  double value = 0;
+  /// Empty when the text is a number; else the reason, in a few words
+  /// ("'4o' is not a number").
+  std::string refusal;
+  bool IsNumber() const { return refusal.empty(); }
+};
+/// Reads a number typed into a cell or box: blanks around it, a sign, digits
+/// with at most one decimal separator (the given one), and an exponent
+/// ("1e3"). Nothing typed, a word, infinity, NaN, the other separator and a
+/// value beyond the range of a double are refused with their reason; "-0"
+/// reads as 0.
+xTypedNumber ReadTypedNumber(std::string_view text, char decimalSeparator);
+/// ReadTypedNumber with the process-wide separator.
+xTypedNumber ReadTypedNumber(std::string_view text);
+/// The message for a refused number: names the entry, gives the reason and
+/// what the entry keeps (`kept` empty: it holds no value yet), e.g.
+/// "Pressure In, Maximum: '4o' is not a number. The value stays 9."
+std::string RefusedNumberMessage(const std::string& entryName, const std::string& refusal,
+                                 const std::string& kept);
+
 /// Reads a whole number. Throws xError "'%s' is not a valid integer value".
 long long TextToInteger(std::string_view text);
 

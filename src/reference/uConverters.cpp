@@ -180,3 +180,17 @@ xUnits CreateUnits(const xDBConnection& connection) {
   units.Force = std::make_shared<xForceConverter>(connection);
   return units;
 }
+
+const xUnits& ReferenceDatabaseUnits() {
+  static std::string path;
+  static std::unique_ptr<xDBConnection> db;
+  static xUnits units;
+  const std::string wanted = ReferenceDatabasePath();
+  if (!db || path != wanted) {
+    auto opened = std::make_unique<xDBConnection>(wanted);
+    units = CreateUnits(*opened);
+    db = std::move(opened);
+    path = wanted;
+  }
+  return units;
+}

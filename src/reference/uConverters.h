@@ -141,3 +141,7 @@ struct xUnits {
 
 /// Creates the ten converters in field order.
 xUnits CreateUnits(const xDBConnection& connection);
+
+/// The converters on the program's reference database, opened once (again
+/// when the database path changed), for output that has no page arguments.
+const xUnits& ReferenceDatabaseUnits();

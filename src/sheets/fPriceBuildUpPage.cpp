@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -326,12 +327,22 @@ void TPriceBuildUpPage::ShowLines() {
   for (const xPriceLine& line : price_.lines) {
     auto* item = new QTreeWidgetItem(lvBuildUp);
     item->setText(0, Q(line.description));
-    if (line.missing) {
-      item->setText(1, QStringLiteral("no price"));
+    item->setText(1, line.missing ? QStringLiteral("no price")
+                                  : Q(FloatToText(MoneyToUnits(line.defaultPrice))));
+    if (line.Priced()) item->setText(2, Q(FloatToText(MoneyToUnits(line.actualPrice))));
+    if (!line.Priced())
       for (int c = 0; c < 3; ++c) item->setForeground(c, Qt::red);
-    } else {
-      item->setText(1, Q(FloatToText(MoneyToUnits(line.defaultPrice))));
-      item->setText(2, Q(FloatToText(MoneyToUnits(line.actualPrice))));
+    if (line.Stale()) {
+      // The typed price stands, marked, until the user types it again or resets it.
+      const QString message = Q(StaleLineMessage(line));
+      item->setIcon(2, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+      for (int c = 0; c < 3; ++c) {
+        item->setForeground(c, QColor(176, 96, 0));
+        item->setToolTip(c, message);
+      }
+      QFont bold = item->font(2);
+      bold.setBold(true);
+      item->setFont(2, bold);
     }
     for (int c = 1; c < 3; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   }
@@ -397,7 +408,7 @@ void TPriceBuildUpPage::ShowState() {
   gridForeign->verticalHeader()->setStyleSheet(grey.isEmpty() ? QString() : QStringLiteral("QHeaderView { %1 }").arg(grey));
   gridForeignResults->verticalHeader()->setStyleSheet(gridForeign->verticalHeader()->styleSheet());
   QString warnings;
-  for (const std::string& w : price_.warnings) warnings += Q(w) + QLatin1Char('\n');
+  for (const std::string& w : PriceWarnings(price_)) warnings += Q(w) + QLatin1Char('\n');
   lblWarnings->setText(warnings.trimmed());
   lblWarnings->setVisible(!warnings.isEmpty());
 }

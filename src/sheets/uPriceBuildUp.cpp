@@ -178,6 +178,30 @@ xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices
   return out;
 }
 
+std::string GroupedMoney(xMoney cents) {
+  const char mark = FormatSettings().DecimalSeparator == ',' ? '.' : ',';
+  const unsigned long long magnitude =
+      cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+  const std::string whole = std::to_string(magnitude / 100);
+  std::string text;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) text += mark;
+    text += whole[i];
+  }
+  if (const unsigned long long rest = magnitude % 100) {
+    text += FormatSettings().DecimalSeparator;
+    text += static_cast<char>('0' + rest / 10);
+    text += static_cast<char>('0' + rest % 10);
+  }
+  return cents < 0 ? "-" + text : text;
+}
+
+std::string StaleLineMessage(const xPriceLine& line) {
+  return line.description + ": the list price is now " + GroupedMoney(line.defaultPrice) +
+         "; your price " + GroupedMoney(line.actualPrice) + " was set against " +
+         GroupedMoney(line.setAgainst) + ".";
+}
+
 std::optional<xMoney> StoredActual(double units) {
   if (!std::isfinite(units) || units < 0) return std::nullopt;
   const double whole = std::nearbyint(units);  // the default rounding mode: halves to even
@@ -194,9 +218,8 @@ xPriceResult CalculatePrice(const std::vector<xPriceLine>& lines, const xPriceIn
   xPriceResult result;
   xPriceTotals& t = result.totals;
   for (const xPriceLine& line : lines) {
-    if (line.missing) continue;
-    t.totalDefault += line.defaultPrice;
-    t.totalActual += line.actualPrice;
+    if (!line.missing) t.totalDefault += line.defaultPrice;
+    if (line.Priced()) t.totalActual += line.actualPrice;
   }
   const auto money = [&](long double cents, xMoney& into) {
     const std::optional<xMoney> value = CentsOf(cents);

@@ -26,9 +26,28 @@ struct xPriceLine {
   std::string description;
   xMoney defaultPrice = 0;
   xMoney actualPrice = 0;
-  /// The price list has no price for this line: shown, warned, left out of the totals.
+  /// The price list has no price for this line: shown, warned, and left out
+  /// of the totals unless the user gave it a price.
   bool missing = false;
+  /// The user typed the Actual: it stands when the list price moves.
+  bool overridden = false;
+  /// The Default in force when the Actual was typed.
+  xMoney setAgainst = 0;
+
+  /// A typed Actual whose list price has moved since it was typed.
+  bool Stale() const { return overridden && !missing && setAgainst != defaultPrice; }
+  /// Whether the line counts in the actual total.
+  bool Priced() const { return !missing || overridden; }
 };
+
+/// An amount for people to read: thousands grouped, cents only when there
+/// are any ("37,520", "3,760.50"); the grouping mark is "," unless that is
+/// the user's decimal separator, then ".".
+std::string GroupedMoney(xMoney cents);
+
+/// What the user is told of a stale line: "Valve body, A216 WCB: the list
+/// price is now 37,520; your price 24,500 was set against 24,500."
+std::string StaleLineMessage(const xPriceLine& line);
 
 struct xPriceLines {
   std::vector<xPriceLine> lines;
@@ -75,5 +94,6 @@ struct xPriceResult {
   bool foreignRefused = false;
 };
 
-/// The totals of the lines (missing lines excluded) under the inputs.
+/// The totals of the lines under the inputs: the Default total over the
+/// listed lines, the Actual total over the priced ones.
 xPriceResult CalculatePrice(const std::vector<xPriceLine>& lines, const xPriceInputs& inputs);

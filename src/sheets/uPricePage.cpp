@@ -66,7 +66,10 @@ xRefusal EditLineActual(xPriceBuildUp& price, std::size_t index, const std::stri
   if (units < 0) return "A price cannot be negative: give a credit as a discount.";
   const std::optional<xMoney> actual = TypedActual(typed);
   if (!actual) return "The price is beyond the largest amount that can be held.";
-  price.lines[index].actualPrice = *actual;
+  xPriceLine& line = price.lines[index];
+  line.actualPrice = *actual;
+  line.overridden = true;
+  line.setAgainst = line.defaultPrice;
   return PriceChanged(price, section);
 }
 
@@ -88,7 +91,10 @@ bool RemoveAdditionalLine(xPriceBuildUp& price, std::size_t index, pugi::xml_nod
 }
 
 xRefusal ResetDefaults(xPriceBuildUp& price, pugi::xml_node section) {
-  for (xPriceLine& line : price.lines) line.actualPrice = line.defaultPrice;
+  for (xPriceLine& line : price.lines) {
+    line.actualPrice = line.defaultPrice;
+    line.overridden = false;
+  }
   return PriceChanged(price, section);
 }
 
@@ -100,6 +106,8 @@ xRefusal SetPriceInput(xPriceBuildUp& price, xPriceInput input, const std::strin
   xPriceInputs& in = price.inputs;
   switch (input) {
     case xPriceInput::Discount:
+      // More than the whole would sell at a negative price.
+      if (value < 0 || value > 100) return "The discount must be from 0 to 100 %.";
       in.discount = value;
       break;
     case xPriceInput::Duty:

@@ -44,18 +44,19 @@ enum class xPriceInput { Discount, Freight, Duty, Markup, Exchange };
 /// A message for the user when the change was refused, else nothing.
 using xRefusal = std::optional<std::string>;
 
-/// A typed Actual of line `index`: a number becomes the Actual, any other
-/// text leaves it; a credit or an amount too large is refused.
+/// A typed Actual of line `index`: a number becomes the Actual, kept from then
+/// on against the line's present Default; any other text leaves it; a credit
+/// or an amount too large is refused.
 xRefusal EditLineActual(xPriceBuildUp& price, std::size_t index, const std::string& typed,
                         pugi::xml_node section);
 /// Adds an additional line before "More ..."; empty text adds nothing.
 xRefusal AddAdditionalLine(xPriceBuildUp& price, const std::string& text, pugi::xml_node section);
 /// Removes additional line `index`; false for a priced line or no line.
 bool RemoveAdditionalLine(xPriceBuildUp& price, std::size_t index, pugi::xml_node section);
-/// Every line's Actual back to its Default.
+/// Every line's Actual back to its Default, none of them typed any more.
 xRefusal ResetDefaults(xPriceBuildUp& price, pugi::xml_node section);
-/// A typed input: numbers only; an exchange rate must be above 0 and an
-/// amount within the limit.
+/// A typed input: numbers only; a discount from 0 to 100 %, an exchange rate
+/// above 0 and an amount within the limit.
 xRefusal SetPriceInput(xPriceBuildUp& price, xPriceInput input, const std::string& typed,
                        pugi::xml_node section);
 /// The local currency symbol.

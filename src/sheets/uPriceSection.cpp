@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "item/uItemDocument.h"
 #include "item/uPageArgs.h"
@@ -22,32 +24,128 @@ std::vector<xMoney*> ResultsOf(xPriceTotals& t) {
           &t.foreignLandedCost, &t.foreignExtSellingPrice};
 }
 
-double FiniteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+// Reads the stored values of a build-up, saying which ones cannot be used.
+class xStoredReader {
+ public:
+  explicit xStoredReader(std::vector<std::string>& refusals) : refusals_(refusals) {}
 
-xPriceInputs InputsOf(pugi::xml_node section) {
+  /// The number stored as `name`; nothing when absent, empty or refused.
+  std::optional<double> Number(pugi::xml_node section, const char* name, const char* field) {
+    const std::string text = ReadChildText(section, name);
+    if (text.empty()) return std::nullopt;
+    return Parse(text, std::string("The stored ") + field);
+  }
+
+  /// The number in attribute `name` of a line; nothing when absent or refused.
+  std::optional<double> Attribute(pugi::xml_node item, const char* name, const char* what) {
+    const pugi::xml_attribute attribute = item.attribute(name);
+    if (!attribute) return std::nullopt;
+    return Parse(attribute.as_string(), std::string("The stored ") + what + " of \"" +
+                                            item.text().as_string() + "\"");
+  }
+
+  void Refuse(std::string message) { refusals_.push_back(std::move(message)); }
+
+ private:
+  std::optional<double> Parse(const std::string& text, const std::string& subject) {
+    double value = 0;
+    if (!TryTextToFloat(text, value)) {
+      Refuse(subject + " \"" + text + "\" is not a number.");
+      return std::nullopt;
+    }
+    if (!std::isfinite(value)) {
+      Refuse(subject + " \"" + text + "\" is not a finite number.");
+      return std::nullopt;
+    }
+    return value;
+  }
+
+  std::vector<std::string>& refusals_;
+};
+
+std::optional<xMoney> StoredMoney(xStoredReader& reader, std::optional<double> units,
+                                  const std::string& subject) {
+  if (!units) return std::nullopt;
+  const std::optional<xMoney> money = MoneyFromUnits(*units);
+  if (!money) reader.Refuse(subject + " is beyond the largest amount that can be held.");
+  return money;
+}
+
+xPriceInputs InputsOf(pugi::xml_node section, xPriceBuildUp& price) {
+  xStoredReader reader(price.refusals);
   xPriceInputs in;
-  in.discount = FiniteOr(ReadChildFloat(section, "discount"), 0);
-  in.freight = MoneyFromUnits(ReadChildFloat(section, "freight")).value_or(0);
-  in.duty = FiniteOr(ReadChildFloat(section, "duty"), 0);
-  in.markup = FiniteOr(ReadChildFloat(section, "markup"), 0);
-  in.foreign = ReadChildBoolean(section, "foreign");
-  in.exchange = section.child("exchange") ? ReadChildFloat(section, "exchange") : 1;
-  in.quantity = static_cast<int>(std::clamp<long long>(
-      section.child("quantity") ? ReadChildInteger(section, "quantity") : 1, 1, 100));
+  if (const std::optional<double> discount = reader.Number(section, "discount", "discount")) {
+    if (*discount >= 0 && *discount <= 100)
+      in.discount = *discount;
+    else
+      reader.Refuse("The stored discount of " + FloatToText(*discount) +
+                    " % is outside 0 to 100 %.");
+  }
+  const std::optional<double> freight = reader.Number(section, "freight", "freight");
+  in.freight = StoredMoney(reader, freight, "The stored freight of " + FloatToText(freight.value_or(0)))
+                   .value_or(0);
+  in.duty = reader.Number(section, "duty", "duty").value_or(0);
+  in.markup = reader.Number(section, "markup", "markup").value_or(0);
+  try {
+    in.foreign = ReadChildBoolean(section, "foreign");
+  } catch (const std::exception&) {
+    reader.Refuse("The stored foreign currency switch \"" + ReadChildText(section, "foreign") +
+                  "\" is neither true nor false.");
+  }
+  const std::optional<double> exchange = reader.Number(section, "exchange", "exchange rate");
+  if (exchange && *exchange > 0)
+    in.exchange = *exchange;
+  else if (exchange && in.foreign)
+    reader.Refuse("The stored exchange rate of " + FloatToText(*exchange) +
+                  " is not greater than 0.");
+  if (const std::optional<double> quantity = reader.Number(section, "quantity", "quantity")) {
+    // The page's quantity box holds 1 to 100 and brings a stored count into that range.
+    const double kept = std::clamp(std::nearbyint(*quantity), 1.0, 100.0);
+    if (kept != *quantity)
+      price.warnings.push_back("The stored quantity of " + FloatToText(*quantity) +
+                               " is outside 1 to 100: priced for " + FloatToText(kept) + ".");
+    in.quantity = static_cast<int>(kept);
+  }
   return in;
 }
 
-}  // namespace
-
-pugi::xml_node SpecSheetOf(const xPageArgs& args) {
-  pugi::xml_node process = PhaseItem::Process(args);
-  pugi::xml_node specsheet = process.child("specsheet");
-  if (specsheet) return specsheet;
-  // Every field on its first entry, then the rules and the reset step, as
-  // the sheet's page fills a new sheet.
-  SaveSpecSheet(LoadSpecSheet(args), args);
-  return process.child("specsheet");
+// The stored prices of a line: a typed Actual stands, any other follows the
+// Default. Files from before the typed mark: an Actual that differs from its
+// stored Default was typed.
+void ApplyStoredLine(xPriceLine& line, pugi::xml_node item, xStoredReader& reader) {
+  const std::string quoted = "\"" + line.description + "\"";
+  const std::optional<double> units = reader.Attribute(item, "actual", "price");
+  const std::optional<xMoney> storedDefault =
+      StoredMoney(reader, reader.Attribute(item, "default", "list price"),
+                  "The stored list price of " + quoted);
+  if (!units || *units < 0) return;  // a negative Actual stands for none
+  const std::optional<xMoney> actual = StoredMoney(reader, units, "The stored price of " + quoted);
+  if (!actual) return;
+  const pugi::xml_attribute typed = item.attribute("override");
+  line.overridden = typed ? typed.as_bool() : !storedDefault || *actual != *storedDefault;
+  if (!line.overridden) return;
+  line.actualPrice = StoredActual(*units).value_or(*actual);
+  const std::optional<xMoney> against =
+      StoredMoney(reader, reader.Attribute(item, "setagainst", "list price under the price"),
+                  "The stored list price under the price of " + quoted);
+  line.setAgainst = against.value_or(storedDefault.value_or(line.defaultPrice));
 }
+
+// The n-th line of a description takes the n-th stored line of it, so two
+// lines of the same text keep their own prices.
+void ApplyStoredLines(xPriceBuildUp& price, pugi::xml_node items) {
+  std::map<std::string, std::vector<pugi::xml_node>> stored;
+  for (pugi::xml_node item : items.children("item")) stored[item.text().as_string()].push_back(item);
+  std::map<std::string, std::size_t> seen;
+  xStoredReader reader(price.refusals);
+  for (xPriceLine& line : price.lines) {
+    const std::vector<pugi::xml_node>& candidates = stored[line.description];
+    const std::size_t n = seen[line.description]++;
+    if (n < candidates.size()) ApplyStoredLine(line, candidates[n], reader);
+  }
+}
+
+}  // namespace
 
 xSpecChoices SpecChoicesOf(pugi::xml_node specsheet) {
   xSpecChoices choices;
@@ -70,28 +168,27 @@ pugi::xml_node PriceSectionOf(const xPageArgs& args) {
 xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
   xPriceBuildUp price;
   const pugi::xml_node section = PriceSectionOf(args);
-  xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(SpecSheetOf(args)));
+  xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(RefreshSpecSheet(args)));
   price.lines = std::move(built.lines);
   price.warnings = std::move(built.warnings);
   for (pugi::xml_node item : section.child("additional").children("item")) {
     price.lines.push_back({item.text().as_string(), 0, 0, false});
     ++price.additional;
   }
-  for (xPriceLine& line : price.lines) {
-    for (pugi::xml_node item : section.child("items").children("item")) {
-      if (line.description != item.text().as_string()) continue;
-      const pugi::xml_attribute actual = item.attribute("actual");
-      double units = 0;
-      if (!actual || !TryTextToFloat(actual.as_string(), units)) break;
-      if (const std::optional<xMoney> stored = StoredActual(units)) line.actualPrice = *stored;
-      break;
-    }
-  }
+  ApplyStoredLines(price, section.child("items"));
   price.localCurrency = ReadChildText(section, "localcurrency");
   price.foreignCurrency = ReadChildText(section, "foreigncurrency");
-  price.inputs = InputsOf(section);
+  price.inputs = InputsOf(section, price);
   Recalculate(price, section);
   return price;
+}
+
+std::vector<std::string> PriceWarnings(const xPriceBuildUp& price) {
+  std::vector<std::string> warnings = price.refusals;
+  warnings.insert(warnings.end(), price.warnings.begin(), price.warnings.end());
+  for (const xPriceLine& line : price.lines)
+    if (line.Stale()) warnings.push_back(StaleLineMessage(line));
+  return warnings;
 }
 
 void Recalculate(xPriceBuildUp& price, pugi::xml_node section) {
@@ -131,5 +228,11 @@ void SavePriceBuildUp(const xPriceBuildUp& price, pugi::xml_node section) {
     item.text() = line.description.c_str();
     item.append_attribute("default") = FloatToText(MoneyToUnits(line.defaultPrice)).c_str();
     item.append_attribute("actual") = FloatToText(MoneyToUnits(line.actualPrice)).c_str();
+    // Whether the Actual was typed, and against which list price: what keeps
+    // it when the valve changes, and what marks it when the list price moves.
+    item.append_attribute("override") = line.overridden ? "true" : "false";
+    if (line.overridden)
+      item.append_attribute("setagainst") = FloatToText(MoneyToUnits(line.setAgainst)).c_str();
+    if (line.missing) item.append_attribute("missing") = "true";
   }
 }

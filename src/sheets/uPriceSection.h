@@ -17,19 +17,27 @@ struct xPriceBuildUp {
   std::string localCurrency, foreignCurrency;
   xPriceInputs inputs;
   xPriceResult result;
+  /// Lines without a list price and stored values clamped.
   std::vector<std::string> warnings;
+  /// Stored values that cannot be priced with, each naming its field; the
+  /// build-up uses the value the page starts from in their place.
+  std::vector<std::string> refusals;
 };
-
-/// The item's specification sheet section; a default sheet (the engineering
-/// rules applied to the reference options) is filled in when it has none.
-pugi::xml_node SpecSheetOf(const xPageArgs& args);
 
 /// The chosen option of every stored field, by field number: the option
 /// behind a custom text, else the stored text.
 xSpecChoices SpecChoicesOf(pugi::xml_node specsheet);
 
-/// Builds the lines and inputs from the item and works out the totals.
+/// Builds the lines from the item's current specification sheet (written
+/// back, so its locked fields follow the valve now chosen), reads the stored
+/// prices and inputs, and works out the totals. A line keeps its stored
+/// Actual only when the user typed it; the n-th line of a description takes
+/// the n-th stored line of that description.
 xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args);
+
+/// What the user is told: the refused stored values, the warnings, and each
+/// typed price whose list price has moved since it was typed.
+std::vector<std::string> PriceWarnings(const xPriceBuildUp& price);
 
 /// Works the totals out again; the results in the section follow.
 void Recalculate(xPriceBuildUp& price, pugi::xml_node section);

@@ -23,12 +23,22 @@ void ResetRating(const xPageArgs& args, xSpecSheet& sheet) {
 
 }  // namespace
 
-xSpecSheet LoadSpecSheet(const xPageArgs& args) {
+xSpecSheet CurrentSpecSheet(const xPageArgs& args) {
   xSpecSheet sheet = LoadSpecFields(*args.DBConnection);
   ReadSpecSection(sheet, PhaseItem::Process(args).child("specsheet"));
   ApplySpecRules(*args.DBConnection, sheet, SpecContextOf(args));
+  return sheet;
+}
+
+xSpecSheet LoadSpecSheet(const xPageArgs& args) {
+  xSpecSheet sheet = CurrentSpecSheet(args);
   ResetRating(args, sheet);
   return sheet;
+}
+
+pugi::xml_node RefreshSpecSheet(const xPageArgs& args) {
+  SaveSpecSheet(CurrentSpecSheet(args), args);
+  return PhaseItem::Process(args).child("specsheet");
 }
 
 void DateUnusedRevisions(xSpecSheet& sheet, long long today) {

@@ -11,10 +11,19 @@
 class xDBConnection;
 struct xPageArgs;
 
-/// The sheet of the item: fields from the reference options, the stored
-/// section read and the rules applied. When the item's rating was reset (or never set on the sheet), the
-/// flange rating follows the valve's rating and the reset flag is cleared.
+/// The sheet of the item as it stands now: fields from the reference
+/// options, the stored section read and the rules applied, so the locked
+/// fields follow the valve, trim and actuator the item now has.
+xSpecSheet CurrentSpecSheet(const xPageArgs& args);
+
+/// The sheet as its page opens it: the current sheet, and when the item's
+/// rating was reset (or never set on the sheet) the flange rating follows the
+/// valve's rating and the reset flag is cleared.
 xSpecSheet LoadSpecSheet(const xPageArgs& args);
+
+/// Writes the current sheet over the item's specsheet section (adding it when
+/// missing) and returns the section. The reset flag is left for the page.
+pugi::xml_node RefreshSpecSheet(const xPageArgs& args);
 
 /// The page offers today's date for the revisions not yet in use.
 void DateUnusedRevisions(xSpecSheet& sheet, long long today);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "item/uItemDocument.h"
-#include "item/uPageManagement.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "sizing/uCalculation_Phase.h"
@@ -24,28 +23,27 @@ rVlvSpecRecommendation RatioRule(double Rmax) {
   return {"Globe", "ED"};
 }
 
-/// Liquid trims by pressure drop and size (Cv once sized, else the pipe size):
-/// the first row whose drop is exceeded and whose size is reached wins.
+/// Liquid trims by pressure drop and outlet pipe size: the first row whose
+/// drop is exceeded and whose size is reached wins.
 rVlvSpecRecommendation TrimTable(const rVlvSpecDuty& d) {
   if (d.Rmax < 3) return kGlobeStandard;
   struct Row {
-    double dp, cv, dn;
+    double dp, dn;
     const char* trim;
   };
   // The first row is the small ZZ trim: below its size, not at least.
-  if (d.DPmax > 4000 && (d.vlvsized ? d.Cvmax < 30 : d.DN < 100)) return {"Globe", "ZZ"};
-  static const Row rows[] = {{4000, 30, 100, "ED"},  {3000, 60, 150, "ED"},  {2000, 110, 200, "ED"},
-                             {1500, 250, 250, "ED"}, {3000, 50, 50, "CC"},   {1500, 150, 100, "CC"},
-                             {800, 400, 150, "CC"},  {600, 550, 200, "CC"},  {400, 1000, 250, "CC"}};
+  if (d.DPmax > 4000 && d.DN < 100) return {"Globe", "ZZ"};
+  static const Row rows[] = {{4000, 100, "ED"}, {3000, 150, "ED"}, {2000, 200, "ED"},
+                             {1500, 250, "ED"}, {3000, 50, "CC"},  {1500, 100, "CC"},
+                             {800, 150, "CC"},  {600, 200, "CC"},  {400, 250, "CC"}};
   for (const Row& row : rows)
-    if (d.DPmax > row.dp && (d.vlvsized ? d.Cvmax >= row.cv : d.DN >= row.dn))
-      return {"Globe", row.trim};
+    if (d.DPmax > row.dp && d.DN >= row.dn) return {"Globe", row.trim};
   return kGlobeStandard;
 }
 
 rVlvSpecRecommendation Liquid(const rVlvSpecDuty& d) {
   using namespace VlvSpecLimit;
-  if (((!d.vlvsized && d.DN > 100) || d.Cvmax > 400) && d.Rmax < 3) {
+  if (d.DN > 100 && d.Rmax < 3) {
     if (d.P1max < PB && d.Tmax < LiquidButterflyTemp) return {"Butterfly", "Standard"};
     if (d.P1max >= PH || d.Tmax >= DiskTemp) return TrimTable(d);
     return {"Disk", "Standard"};
@@ -63,16 +61,7 @@ rVlvSpecRecommendation GasRotary(const rVlvSpecDuty& d) {
 
 rVlvSpecRecommendation Gas(const rVlvSpecDuty& d) {
   using namespace VlvSpecLimit;
-  const bool disksTooHot = d.Tmax >= DiskTemp;
-  if (d.vlvsized) {
-    if (d.Nmax > d.Nlimit + 15) return {"Globe", "ED"};
-    if (d.Nmax > d.Nlimit + 10) return {"Globe", "Low Noise - 3 Stage"};
-    if (d.Nmax > d.Nlimit + 5) return {"Globe", "Low Noise - 2 Stage"};
-    if (d.Nmax > d.Nlimit) return {"Globe", "Low Noise - 1 Stage"};
-    if (d.Cvmax <= 400 || d.P1max >= PH || d.Rmax > 3 || disksTooHot) return RatioRule(d.Rmax);
-    return GasRotary(d);
-  }
-  if (d.DN <= 100 || d.P1max >= PH || d.Rmax > 3 || disksTooHot) return RatioRule(d.Rmax);
+  if (d.DN <= 100 || d.P1max >= PH || d.Rmax > 3 || d.Tmax >= DiskTemp) return RatioRule(d.Rmax);
   return GasRotary(d);
 }
 
@@ -93,10 +82,8 @@ rVlvSpecDuty ReadVlvSpecDuty(const xPageArgs& Args) {
   const pugi::xml_node process = PhaseItem::Process(Args);
   rVlvSpecDuty d;
   d.phase = ReadChildText(process, "phase");
-  d.vlvsized = Args.Management && !Args.Management->ValveReset();
   PhaseItem::SetAtmosphere(Args, process);
   const std::string tempUnit = PhaseItem::Unit(process, "temp");
-  const std::string vcUnit = PhaseItem::Unit(process, "vc");
   for (pugi::xml_node condition : PhaseItem::Conditions(process)) {
     const double p1 = PhaseItem::PressureKPa(Args, process, condition, "p1");
     const double pout = PhaseItem::PressureKPa(Args, process, condition, "pout");
@@ -105,30 +92,19 @@ rVlvSpecDuty ReadVlvSpecDuty(const xPageArgs& Args) {
     d.DPmax = std::max(d.DPmax, p1 - pout);
     d.Tmax = std::max(d.Tmax, Args.Units.Temp->convert(tempUnit, CalcUnit::Temp,
                                                        ReadChildFloat(condition, "temp")));
-    if (d.vlvsized) {
-      d.Cvmax = std::max(d.Cvmax, Args.Units.FlowCapacity->convert(
-                                      vcUnit, CalcUnit::FlowCapacity,
-                                      ReadChildFloat(condition, "vc")));
-      d.Nmax = std::max(d.Nmax, ReadChildFloat(condition, "noise"));
-    }
   }
   d.DN = PipeNominalSize(ReadChildText(process, "pipeout"));
-  d.Nlimit = ReadChildFloat(process, "maxnoise");
   return d;
 }
 
-rVlvSpecRecommendation RecommendForDuty(const rVlvSpecDuty& duty,
-                                        rVlvSpecRecommendation previous) {
+rVlvSpecRecommendation RecommendForDuty(const rVlvSpecDuty& duty) {
   if (duty.phase == "Liquid") return Liquid(duty);
   if (duty.phase == "Gas") return Gas(duty);
   if (duty.phase == "Two Phase" || duty.phase == "TwoPhase") return kGlobeStandard;
-  return previous;
+  return {};
 }
 
 void xVlvSpecRecommendation::Recommend(const xPageArgs& Args, rVlvSpecRecommendation& result) {
-  const rVlvSpecDuty duty = ReadVlvSpecDuty(Args);
-  vlvsized = duty.vlvsized;
-  return_.vlvtrim = "Standard";
-  return_ = RecommendForDuty(duty, return_);
+  return_ = RecommendForDuty(ReadVlvSpecDuty(Args));
   result = return_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The valve type and trim recommended for a duty: from the pressure ratio,
-// the pressure drop, the temperature, the outlet pipe size and, once a valve
-// has been sized, its flow coefficient and predicted noise.
+// the pressure drop, the temperature and the outlet pipe size. It reads the
+// duty alone, never the valve results, so an item gives the same answer
+// before and after sizing, and so does any copy of it.
 #include <string>
 
 #include "item/uPageArgs.h"
@@ -30,15 +31,11 @@ inline constexpr double DiskTemp = 753;             ///< [K]
 /// The duty as the rules see it: maxima over all conditions in calculation units.
 struct rVlvSpecDuty {
   std::string phase;   ///< "Liquid", "Gas" or "Two Phase"
-  bool vlvsized = false;  ///< a valve is chosen and its results are valid
   double P1max = 0;    ///< largest inlet pressure [kPa(a)]
   double Rmax = 0;     ///< largest p1 ÷ pout
   double DPmax = 0;    ///< largest p1 − pout [kPa]
   double Tmax = 0;     ///< [K]
-  double Cvmax = 0;    ///< largest flow coefficient [Cv], sized valves only
-  double Nmax = 0;     ///< largest predicted noise [dBA], sized valves only
   double DN = 0;       ///< outlet pipe nominal size [mm]
-  double Nlimit = 0;   ///< noise limit [dBA]
 };
 
 /// Reads the duty from the item. Throws xError "The outlet pipe size is not
@@ -49,10 +46,9 @@ rVlvSpecDuty ReadVlvSpecDuty(const xPageArgs& Args);
 /// such as 4"-100mm. Throws xError as ReadVlvSpecDuty does.
 double PipeNominalSize(const std::string& pipe);
 
-/// Applies the type and trim rules to a duty; `previous` supplies the type
-/// for a rule that sets the trim only.
-rVlvSpecRecommendation RecommendForDuty(const rVlvSpecDuty& duty,
-                                        rVlvSpecRecommendation previous = {});
+/// Applies the type and trim rules to a duty; a phase other than the three
+/// analysis types gives no recommendation (both texts empty).
+rVlvSpecRecommendation RecommendForDuty(const rVlvSpecDuty& duty);
 
 class xVlvSpecRecommendation {
  public:
@@ -60,5 +56,4 @@ class xVlvSpecRecommendation {
   void Recommend(const xPageArgs& Args, rVlvSpecRecommendation& result);
 
   rVlvSpecRecommendation return_;
-  bool vlvsized = false;
 };

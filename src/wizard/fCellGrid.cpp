@@ -9,6 +9,10 @@
 
 #include <algorithm>
 
+#include "platform/uNumberFormat.h"
+#include "platform/uUserDialogs.h"
+#include "wizard/fNumberEntry.h"
+
 namespace {
 
 constexpr int kRowHeight = 20;
@@ -179,8 +183,17 @@ bool TCellGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 void TCellGrid::StoreTyped(int row, int col, const QString& typed) {
   if (readOnly_) return;
   if (xGridObj* cell = Cell(row, col)) {
-    cell->SetActual(typed.toStdString());
+    const std::string refusal = cell->SetActual(typed.toStdString());
     RefreshCells();
+    if (!refusal.empty()) {
+      // Shown once the editor is gone: a message box over an open editor
+      // would end its editing a second time.
+      refusal_ = TRefusal{row, col,
+                          RefusedNumberMessage(CellName(row, col).toStdString(), refusal,
+                                               cell->Kept())};
+      QMetaObject::invokeMethod(this, &TCellGrid::ReportRefusal, Qt::QueuedConnection);
+      return;
+    }
   } else if (QTableWidgetItem* text = item(row, col);
              text && (text->flags() & Qt::ItemIsEditable)) {
     text->setText(typed);
@@ -190,11 +203,59 @@ void TCellGrid::StoreTyped(int row, int col, const QString& typed) {
   emit CellEdited(row, col);
 }
 
-void TCellGrid::EndEdit() {
+bool TCellGrid::EndEdit() {
   QWidget* editor = Delegate(this)->OpenEditor();
-  if (!editor || state() != EditingState) return;
+  if (!editor || state() != EditingState) return true;
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (!refusal_) return true;
+  ReportRefusal();
+  return false;
+}
+
+void TCellGrid::ReportRefusal() {
+  if (!refusal_) return;
+  const TRefusal refused = *refusal_;
+  refusal_.reset();
+  // Tab may have opened the next cell already; the bad one comes first.
+  if (QWidget* editor = Delegate(this)->OpenEditor(); editor && state() == EditingState)
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  EntryDialogs(this, dialogs_, fallbackDialogs_)
+      .MessageBox(xMessageKind::Error, refused.message, {xDialogButton::Ok});
+  setCurrentCell(refused.row, refused.col);
+  scrollToItem(item(refused.row, refused.col));
+  setFocus(Qt::OtherFocusReason);
+}
+
+QString TCellGrid::HeadingText(int row, int col) const {
+  const QTableWidgetItem* cell = item(row, col);
+  if (!cell || Cell(row, col)) return {};
+  return cell->text().trimmed();
+}
+
+QString TCellGrid::CellName(int row, int col) const {
+  QString rowName, colName;
+  int headingCol = -1;
+  if (const QTableWidgetItem* header = verticalHeaderItem(row);
+      header && !verticalHeader()->isHidden())
+    rowName = header->text().trimmed();
+  for (int c = 0; c < col && rowName.isEmpty(); ++c)
+    if (rowName = HeadingText(row, c); !rowName.isEmpty()) headingCol = c;
+  const auto columnHeading = [this](int c) {
+    const QTableWidgetItem* header = horizontalHeaderItem(c);
+    if (header && !horizontalHeader()->isHidden()) return header->text().trimmed();
+    return QString();
+  };
+  colName = columnHeading(col);
+  if (colName.isEmpty() && row > 0) colName = HeadingText(0, col);
+  bool bareNumber = false;
+  rowName.toInt(&bareNumber);
+  if (bareNumber && headingCol >= 0 && !columnHeading(headingCol).isEmpty())
+    rowName = columnHeading(headingCol) + QLatin1Char(' ') + rowName;
+  QStringList parts;
+  for (const QString& part : {rowName, colName})
+    if (!part.isEmpty()) parts << part;
+  return parts.isEmpty() ? accessibleName() : parts.join(QStringLiteral(", "));
 }
 
 void TCellGrid::Entered(int row, int col) {

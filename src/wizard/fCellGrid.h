@@ -2,8 +2,10 @@
 // The grid of numeric cells that the process, plate, trim, actuator and price
 // pages edit. Each numeric cell owns an xGridObj: the cell shows its display
 // text (significant figures), the editor offers the full value, and typing is
-// stored through the object, so text that is not a number leaves the value as
-// it was. Cells without an object hold plain text.
+// stored through the object. Text that is not a number leaves the value as it
+// was: the grid says so in a message naming the cell, and the cell takes the
+// keyboard focus again, selected, for the number to be retyped. Cells without
+// an object hold plain text.
 //
 // Drawing: white with black text; grey when the object is not editable; blue
 // text when the object shows changes and is changed; red text for an error.
@@ -11,8 +13,12 @@
 #include <QTableWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "item/uGridObj.h"
+
+class xUserDialogs;
 
 class TCellGrid : public QTableWidget {
   Q_OBJECT
@@ -43,8 +49,17 @@ class TCellGrid : public QTableWidget {
   /// of the one before it. A cell holding a real 0 keeps it.
   void SetCopyLeftOnEnter(bool copy);
 
-  /// Ends cell editing and stores what was typed.
-  void EndEdit();
+  /// Ends cell editing and stores what was typed; false when the typing was
+  /// refused (and the refusal shown).
+  bool EndEdit();
+  /// Where refused typing is shown; without it, the dialogs of the page
+  /// that holds the grid.
+  void SetDialogs(xUserDialogs* dialogs) { dialogs_ = dialogs; }
+  /// The cell's name in messages: the heading of its row, then the heading
+  /// of its column ("Pressure In, Maximum"); a row heading that is a bare
+  /// number takes its column's heading ("Stage 2"). The grid's accessible
+  /// name when the cell has no heading.
+  QString CellName(int row, int col) const;
   /// A cell editor is open.
   bool Editing() const { return state() == EditingState; }
   /// The context menu, its entries enabled for the current cell. Entries by
@@ -54,7 +69,8 @@ class TCellGrid : public QTableWidget {
 
   /// Stores text typed into (row, col): through the cell object for a
   /// numeric cell, as the text of an editable text cell. Nothing in a
-  /// read-only grid. Emits CellEdited.
+  /// read-only grid. Emits CellEdited; text refused by a numeric cell emits
+  /// nothing and is reported once the editor has closed.
   void StoreTyped(int row, int col, const QString& typed);
 
   using QTableWidget::edit;
@@ -86,6 +102,16 @@ class TCellGrid : public QTableWidget {
   bool RowCopyable(int row, int col) const;
   void Grow(int row, int col);
   void Place(int row, int col, QTableWidgetItem* cell);
+  QString HeadingText(int row, int col) const;
+  void ReportRefusal();
+
+  struct TRefusal {
+    int row, col;
+    std::string message;
+  };
+  std::optional<TRefusal> refusal_;
+  xUserDialogs* dialogs_ = nullptr;
+  std::unique_ptr<xUserDialogs> fallbackDialogs_;
 
   bool readOnly_ = false;
   bool menuEnabled_ = false;

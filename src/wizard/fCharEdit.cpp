@@ -90,6 +90,7 @@ QPointF TfrmCharEdit::PixelToValue(const QPointF& pixel) const {
 
 void TfrmCharEdit::BuildGrids() {
   gridPoints = new TCellGrid(this);
+  gridPoints->SetDialogs(Args.Dialogs);
   gridPoints->setObjectName(QStringLiteral("gridPoints"));
   gridPoints->SetHeading(0, 1, QStringLiteral("%Open"));
   gridPoints->SetHeading(0, 2, QStringLiteral("%Cv"));
@@ -100,7 +101,9 @@ void TfrmCharEdit::BuildGrids() {
     gridPoints->SetCell(row, 2, NumberCell());
   }
   gridPercentCv = new TCellGrid(this);
+  gridPercentCv->SetDialogs(Args.Dialogs);
   gridPercentCv->setObjectName(QStringLiteral("gridPercentCv"));
+  gridPercentCv->setAccessibleName(QStringLiteral("Valve Cv"));
   gridPercentCv->SetCell(0, 0, NumberCell());
   const int widths[] = {30, 70, 70};
   for (int col = 0; col < 3; ++col) gridPoints->setColumnWidth(col, widths[col]);

@@ -44,6 +44,7 @@ TFluidPropertiesDialog::TFluidPropertiesDialog(QWidget* owner, const xPageArgs& 
           : QStringList{QStringLiteral("Name"), QStringLiteral("Critical Temperature"),
                         QStringLiteral("Critical Pressure")};
   gridGeneral = new TCellGrid(general);
+  gridGeneral->SetDialogs(args_.Dialogs);
   gridGeneral->setObjectName(QStringLiteral("gridGeneral"));
   gridGeneral->setRowCount(static_cast<int>(captions.size()));
   gridGeneral->setColumnCount(3);

@@ -288,6 +288,7 @@ void TProcessPage::BuildControls() {
   gridAtmPress = Grid("gridAtmPress", noise);
   gridAtmPress->setRowCount(1);
   gridAtmPress->setColumnCount(1);
+  gridAtmPress->setAccessibleName(QStringLiteral("Atmospheric Pressure"));
   gridAtmPress->setColumnWidth(0, 70);
   gridAtmPress->setFixedWidth(74);
   FitHeight(gridAtmPress);

@@ -12,6 +12,7 @@
 #include "item/uItemDocument.h"
 #include "platform/uErrors.h"
 #include "platform/uUserDialogs.h"
+#include "sizing/uSizingLimits.h"
 #include "wizard/fCharacteristic.h"
 #include "wizard/fValveSummary.h"
 
@@ -93,6 +94,10 @@ TResultsPage::TResultsPage(QWidget* owner, const xPageArgs& arguments, const cha
   choice->addWidget(chkBespoke, 0, 4);
   choice->addWidget(chkPDFWarnings, 1, 4);
   choice->setColumnStretch(5, 1);
+  lblLimits = new QLabel(this);
+  lblLimits->setObjectName(QStringLiteral("lblLimits"));
+  lblLimits->setStyleSheet(QStringLiteral("color: #c00000;"));
+  lblLimits->setWordWrap(true);
   lblNoiseMethod = new QLabel(this);
   lblNoiseMethod->setObjectName(QStringLiteral("lblNoiseMethod"));
   chartSpectrum = new TChart(this);
@@ -114,6 +119,7 @@ TResultsPage::TResultsPage(QWidget* owner, const xPageArgs& arguments, const cha
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choice);
   layout->addWidget(ConditionGrid, 1);
+  layout->addWidget(lblLimits);
   layout->addWidget(lblNoiseMethod);
   layout->addWidget(chartSpectrum, 1);
   connect(ConditionGrid, &QTableWidget::currentCellChanged, this,
@@ -185,6 +191,7 @@ void TResultsPage::ShowResults() {
     ConditionGrid->SetHeading(r, static_cast<int>(conditions.size()), Q(rows[r].Unit));
   for (int c = 0; c < static_cast<int>(conditions.size()); ++c) {
     headings << Q(ReadChildText(conditions[c], "title"));
+    const auto limits = ConditionLimitFlags(Args.Units, process, conditions[c]);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       const rResultCell cell = ResultCell(conditions[c], rows[r].Element);
       if (rows[r].Note || !cell.IsNumber) {
@@ -194,15 +201,25 @@ void TResultsPage::ShowResults() {
       auto object = std::make_unique<xGridObj>(false, false);
       object->SetValue(cell.Value);
       object->SetSigFigs(cell.SigFigs);
-      object->error = cell.Error;
+      // A figure beyond an engineering limit is red as a calculation error is,
+      // with the limit it passes in its tooltip.
+      object->error = cell.Error || Flags(limits, rows[r].Element);
       object->text = cell.Text;
       ConditionGrid->SetCell(r, c, std::move(object));
+      QString why;
+      for (const rLimitFlag& flag : limits)
+        if (Flags({flag}, rows[r].Element)) why += (why.isEmpty() ? "" : "\n") + Q(flag.Text);
+      ConditionGrid->item(r, c)->setToolTip(why);
     }
   }
   headings << QString();  // the unit column
   ConditionGrid->setHorizontalHeaderLabels(headings);
   ConditionGrid->setVerticalHeaderLabels(captions);
   ConditionGrid->RefreshCells();
+  QStringList limitLines;
+  for (const std::string& line : LimitLines(Args.Units, process)) limitLines << Q(line);
+  lblLimits->setText(limitLines.join(QLatin1Char('\n')));
+  lblLimits->setVisible(!limitLines.isEmpty());
 
   const pugi::xml_node valve = process.child("valve");
   const bool bespoke = Results->Bespoke();

@@ -34,6 +34,8 @@ class TResultsPage : public TFramePage {
   QPushButton* btnCharacteristic;
   QCheckBox* chkPDFWarnings;
   QCheckBox* chkBespoke;
+  /// The limits the results pass, one a line, in red; hidden when none.
+  QLabel* lblLimits;
   QLabel* lblNoiseMethod;
   /// The noise spectrum of the condition selected in the grid.
   TChart* chartSpectrum;

@@ -310,6 +310,13 @@ TEST(ActuatorThrottling, AnAirForceSmallerThanTheLineForceIsAPossibleProblem) {
   xLinearFCActuator model(d);
   model.Calculate();
   EXPECT_EQ(model.Force(7, ForceCol::Air).colour, ForceColour::Error);
+  // At 1 bar(g) nothing is left to throttle with: the zero is the problem and is shown.
+  d.SupplyPress = 1;
+  xLinearFCActuator none(d);
+  none.Calculate();
+  EXPECT_EQ(none.Force(7, ForceCol::Air).value, 0);
+  EXPECT_EQ(none.Force(7, ForceCol::Air).colour, ForceColour::Error);
+  EXPECT_TRUE(none.Force(7, ForceCol::Air).visible);
 }
 
 TEST(ActuatorEdgeCases, NoFailActionHidesTheSpringAndTheAirFailureRows) {
@@ -340,7 +347,8 @@ TEST(ActuatorEdgeCases, ASeatDiameterOfZeroGivesNoSeatLoadInsteadOfADivisionByZe
   xLinearFCActuator model(d);
   model.Calculate();
   EXPECT_EQ(model.Force(2, ForceCol::Seat).value, 0);
-  EXPECT_FALSE(model.Force(2, ForceCol::Seat).visible);
+  // No seat load is the problem itself: it is shown, in red.
+  EXPECT_TRUE(model.Force(2, ForceCol::Seat).visible);
   EXPECT_EQ(model.Force(2, ForceCol::Seat).colour, ForceColour::Error);
   EXPECT_TRUE(std::isfinite(model.RequiredThrust));
 }

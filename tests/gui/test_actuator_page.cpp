@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <pugixml.hpp>
@@ -71,6 +72,8 @@ class TestActuatorPage : public QObject {
     QLabel* air = page.Force[ForceRow::ClosedOpening][ForceCol::Air];
     QVERIFY(air && !air->pixmap().isNull());
     QVERIFY(air->toolTip().endsWith(QStringLiteral(" N")));
+    // The value stands beside the arrow as well, in the force unit.
+    QCOMPARE(page.ForceValue[ForceRow::ClosedOpening][ForceCol::Air]->text(), air->toolTip());
     QVERIFY(dialogs_.Log().empty());
   }
 
@@ -87,6 +90,47 @@ class TestActuatorPage : public QObject {
     QCOMPARE(QString::fromStdString(ReadChildText(actuator, "failaction")), QStringLiteral("Fail None"));
     // No spring: the air failure columns are empty.
     QVERIFY(page.Force[ForceRow::OpenAirFailure][ForceCol::Nett]->pixmap().isNull());
+  }
+
+  void sizeActuatorLeavesNoPossibleProblemAndShowsEveryValue() {
+    TActuatorPage page(nullptr, args_);
+    QTest::mouseClick(page.btnSizeActuator, Qt::LeftButton);
+    QVERIFY(dialogs_.Log().empty());
+    const pugi::xml_node actuator = args_.Item.child("process").child("actuator");
+    QCOMPARE(page.listActSize->currentText(), QString::fromStdString(ReadChildText(actuator, "size")));
+    QCOMPARE(page.listActSpring->currentText(), QString::fromStdString(ReadChildText(actuator, "spring")));
+    for (int row = 1; row <= ForceRow::Count; ++row)
+      for (int col = 1; col <= ForceCol::Count; ++col) {
+        QLabel* value = page.ForceValue[row][col];
+        if (!value) continue;
+        const rForceShown shown = page.Logic().ShownForce(row, col);
+        QVERIFY2(shown.colour != 2, qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(col)));
+        QCOMPARE(value->text(), shown.visible ? QString::fromStdString(shown.hint) : QString());
+        if (shown.visible && col == ForceCol::Seat) QVERIFY(value->text().endsWith(QStringLiteral(" N/mm")));
+      }
+    page.resize(1180, 620);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
+    QVERIFY(page.grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/actuator_sized.png")));
+  }
+
+  void withoutASufficientActuatorTheLargestIsKeptAndItsProblemsShown() {
+    // 1 bar(g) of air leaves nothing to throttle with against the spring.
+    WriteText(args_.Item.child("process").child("actuator").child("psupply"), "1");
+    TActuatorPage page(nullptr, args_);
+    dialogs_.Take();
+    QTest::mouseClick(page.btnSizeActuator, Qt::LeftButton);
+    QCOMPARE(page.listActSize->currentText(), QStringLiteral("PA-600"));
+    QCOMPARE(page.listActSpring->currentText(), QStringLiteral("Heavy"));
+    QCOMPARE(dialogs_.Log().size(), std::size_t{1});
+    QVERIFY(dialogs_.Log()[0].rfind("Warning: No Spring Return Piston actuator of the catalogue holds", 0) == 0);
+    QVERIFY(dialogs_.Log()[0].find("Throttling: Air") != std::string::npos);
+    QLabel* air = page.Force[ForceRow::Throttling][ForceCol::Air];
+    QVERIFY(!air->pixmap().isNull());
+    const rForceShown shown = page.Logic().ShownForce(ForceRow::Throttling, ForceCol::Air);
+    QCOMPARE(shown.colour, 2);
+    QCOMPARE(page.ForceValue[ForceRow::Throttling][ForceCol::Air]->text(), QStringLiteral("0 N"));
   }
 
   void screenshot() {

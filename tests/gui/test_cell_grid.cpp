@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "ScriptedDialogs.h"
 #include "platform/uNumberFormat.h"
 #include "wizard/fCellGrid.h"
 
@@ -54,6 +55,10 @@ class TestCellGrid : public QObject {
   void showsFiguresAndEditsTheFullValue();
   void typingIsStoredThroughTheCell_data();
   void typingIsStoredThroughTheCell();
+  void refusedTypingKeepsTheValueAndHoldsTheFocus_data();
+  void refusedTypingKeepsTheValueAndHoldsTheFocus();
+  void refusalOnEndingTheEditIsShownAtOnce();
+  void cellsAreNamedByTheirHeadings();
   void greyCellsAreNotEditable();
   void readOnlyGridShowsTheValueButStoresNothing();
   void coloursFollowTheCell_data();
@@ -75,13 +80,16 @@ class TestCellGrid : public QObject {
   void Type(int row, int col, const QString& text);
 
   std::unique_ptr<TCellGrid> grid;
+  xScriptedDialogs dialogs;
   xFormatSettings saved;
 };
 
 void TestCellGrid::init() {
   saved = FormatSettings();
   SetFormatSettings({'.', saved.ShortDateFormat});
+  dialogs.Take();
   grid = std::make_unique<TCellGrid>();
+  grid->SetDialogs(&dialogs);
   for (int col = 0; col < kColumns; ++col) {
     grid->SetHeading(kHeadingRow, col, QStringLiteral("Condition %1").arg(col + 1));
     grid->SetCell(kPressureRow, col, NewCell(true));
@@ -129,9 +137,8 @@ void TestCellGrid::typingIsStoredThroughTheCell_data() {
   QTest::addColumn<bool>("changed");
   QTest::newRow("a new number") << "12.5" << 12.5 << true;
   QTest::newRow("the same number") << "7" << 7.0 << false;
-  QTest::newRow("a word") << "abc" << 7.0 << false;
-  QTest::newRow("the other decimal separator") << "12,5" << 7.0 << false;
-  QTest::newRow("nothing") << "" << 7.0 << false;
+  QTest::newRow("blanks around") << " 12 " << 12.0 << true;
+  QTest::newRow("an exponent") << "1e3" << 1000.0 << true;
 }
 
 void TestCellGrid::typingIsStoredThroughTheCell() {
@@ -149,6 +156,142 @@ void TestCellGrid::typingIsStoredThroughTheCell() {
   QCOMPARE(grid->item(kTemperatureRow, 1)->text(), QString::fromStdString(FloatToText(value)));
   QCOMPARE(edited.count(), 1);
   QCOMPARE(edited.at(0), (QList<QVariant>{kTemperatureRow, 1}));
+  QCOMPARE(dialogs.Log(), std::vector<std::string>{});
+}
+
+void TestCellGrid::refusedTypingKeepsTheValueAndHoldsTheFocus_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QChar>("separator");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("holdsValue");
+  QTest::addColumn<QString>("message");
+  const auto stays = [](const char* reason) {
+    return QStringLiteral("Temperature, Condition 2: %1. The value stays 7.").arg(QString::fromUtf8(reason));
+  };
+  QTest::newRow("letter o for a zero") << "4o" << QChar('.') << int(Qt::Key_Return) << true
+                                       << stays("'4o' is not a number");
+  QTest::newRow("a word, Tab") << "abc" << QChar('.') << int(Qt::Key_Tab) << true
+                               << stays("'abc' is not a number");
+  QTest::newRow("a number in words") << "sixty" << QChar('.') << int(Qt::Key_Return) << true
+                                     << stays("'sixty' is not a number");
+  QTest::newRow("a decimal comma where the point is used")
+      << "4,5" << QChar('.') << int(Qt::Key_Return) << true
+      << stays("'4,5' is not a number: the decimal separator is '.'");
+  QTest::newRow("a decimal point where the comma is used")
+      << "4.5" << QChar(',') << int(Qt::Key_Tab) << true
+      << stays("'4.5' is not a number: the decimal separator is ','");
+  QTest::newRow("nothing") << "" << QChar('.') << int(Qt::Key_Return) << true
+                           << stays("a number is needed");
+  QTest::newRow("into a cell without a value") << "4o" << QChar('.') << int(Qt::Key_Return) << false
+      << "Temperature, Condition 2: '4o' is not a number. Nothing was stored.";
+}
+
+void TestCellGrid::refusedTypingKeepsTheValueAndHoldsTheFocus() {
+  QFETCH(QString, typed);
+  QFETCH(QChar, separator);
+  QFETCH(int, key);
+  QFETCH(bool, holdsValue);
+  QFETCH(QString, message);
+  SetFormatSettings({separator.toLatin1(), saved.ShortDateFormat});
+  grid->setVerticalHeaderItem(kTemperatureRow, new QTableWidgetItem(QStringLiteral("Temperature")));
+  grid->verticalHeader()->show();
+  if (holdsValue) At(kTemperatureRow, 1)->SetValue(7);
+  At(kTemperatureRow, 1)->changed = false;
+  grid->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+  QSignalSpy edited(grid.get(), &TCellGrid::CellEdited);
+
+  QLineEdit* editor = OpenEditor(kTemperatureRow, 1);
+  QVERIFY(editor);
+  editor->clear();
+  QTest::keyClicks(editor, typed);
+  QTest::keyClick(editor, static_cast<Qt::Key>(key));
+  QTRY_COMPARE(dialogs.Log().size(), std::size_t{1});
+
+  QCOMPARE(QString::fromStdString(dialogs.Log().front()), QStringLiteral("Error: ") + message);
+  QCOMPARE(At(kTemperatureRow, 1)->val, holdsValue ? 7.0 : 0.0);
+  QCOMPARE(At(kTemperatureRow, 1)->empty, !holdsValue);
+  QVERIFY(!At(kTemperatureRow, 1)->changed);
+  QCOMPARE(edited.count(), 0);
+  // Ready to retype: the bad cell is current and selected, the grid has the
+  // keys, and no editor is left open on the cell Tab moved to.
+  QCOMPARE(grid->currentRow(), kTemperatureRow);
+  QCOMPARE(grid->currentColumn(), 1);
+  QVERIFY(grid->item(kTemperatureRow, 1)->isSelected());
+  QCOMPARE(grid->selectedItems().size(), 1);
+  QVERIFY(!grid->Editing());
+  QCOMPARE(QApplication::focusWidget(), grid.get());
+  // Typing over the cell now replaces its value.
+  QTest::keyClick(grid.get(), Qt::Key_4, Qt::NoModifier);
+  QVERIFY(grid->Editing());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  QCOMPARE(At(kTemperatureRow, 1)->val, 40.0);
+  QCOMPARE(edited.count(), 1);
+  QCOMPARE(dialogs.Log().size(), std::size_t{1});
+}
+
+void TestCellGrid::refusalOnEndingTheEditIsShownAtOnce() {
+  At(kPressureRow, 2)->SetValue(5);
+  QLineEdit* editor = OpenEditor(kPressureRow, 2);
+  QVERIFY(editor);
+  editor->setText(QStringLiteral("1.2.3"));
+  QVERIFY(!grid->EndEdit());
+  QCOMPARE(dialogs.Take(),
+           std::vector<std::string>{"Error: Condition 3: '1.2.3' is not a number. The value stays 5."});
+  QCOMPARE(At(kPressureRow, 2)->val, 5.0);
+  QCoreApplication::processEvents();
+  QCOMPARE(dialogs.Log().size(), std::size_t{0});  // shown once
+
+  editor = OpenEditor(kPressureRow, 2);
+  QVERIFY(editor);
+  editor->setText(QStringLiteral("6"));
+  QVERIFY(grid->EndEdit());
+  QCOMPARE(At(kPressureRow, 2)->val, 6.0);
+  QVERIFY(grid->EndEdit());  // nothing open: nothing refused
+}
+
+void TestCellGrid::cellsAreNamedByTheirHeadings() {
+  // Heading cells left of and above a cell, header items, bare stage numbers
+  // and a lone cell named by the page.
+  TCellGrid named;
+  named.SetHeading(0, 1, QStringLiteral("Maximum"));
+  named.SetHeading(1, 0, QStringLiteral("Pressure In"));
+  named.SetCell(1, 1, NewCell(true));
+  named.SetHeading(2, 0, QStringLiteral("Max. Noise (dBA)"));
+  named.SetCell(2, 1, NewCell(true));
+  named.SetCell(3, 1, NewCell(true));
+  QCOMPARE(named.CellName(1, 1), QStringLiteral("Pressure In, Maximum"));
+  QCOMPARE(named.CellName(2, 1), QStringLiteral("Max. Noise (dBA), Maximum"));
+  QCOMPARE(named.CellName(3, 1), QStringLiteral("Maximum"));
+
+  TCellGrid stages;
+  stages.setColumnCount(2);
+  stages.setHorizontalHeaderLabels({QStringLiteral("Stage"), QStringLiteral("Ratio")});
+  stages.horizontalHeader()->show();
+  stages.SetHeading(0, 0, QStringLiteral("1"));
+  stages.SetCell(0, 1, NewCell(true));
+  stages.SetHeading(1, 0, QStringLiteral("2"));
+  stages.SetCell(1, 1, NewCell(true));
+  QCOMPARE(stages.CellName(1, 1), QStringLiteral("Stage 2, Ratio"));
+
+  TCellGrid plates;
+  plates.setColumnCount(1);
+  plates.setRowCount(1);
+  plates.setHorizontalHeaderLabels({QStringLiteral("Plate 1")});
+  plates.setVerticalHeaderLabels({QStringLiteral("Cv Multiplier")});
+  plates.horizontalHeader()->show();
+  plates.verticalHeader()->show();
+  plates.SetCell(0, 0, NewCell(true));
+  QCOMPARE(plates.CellName(0, 0), QStringLiteral("Cv Multiplier, Plate 1"));
+  plates.verticalHeader()->hide();  // hidden labels are not what the user sees
+  QCOMPARE(plates.CellName(0, 0), QStringLiteral("Plate 1"));
+
+  TCellGrid lone;
+  lone.SetCell(0, 0, NewCell(true));
+  lone.setAccessibleName(QStringLiteral("Atmospheric Pressure"));
+  QCOMPARE(lone.CellName(0, 0), QStringLiteral("Atmospheric Pressure"));
 }
 
 void TestCellGrid::greyCellsAreNotEditable() {
@@ -381,6 +524,9 @@ void TestCellGrid::priceCells() {
 
   Type(kPressureRow, 2, QStringLiteral("2000.5"));
   Type(kPressureRow, 2, QStringLiteral("R2500"));  // the shown form is not a number
+  QTRY_COMPARE(dialogs.Log().size(), std::size_t{1});
+  QCOMPARE(dialogs.Take(), std::vector<std::string>{
+                                   "Error: Condition 3: 'R2500' is not a number. The value stays 2000.5."});
   static_cast<xGridPriceObj*>(At(kPressureRow, 2))->SetSymbol("$");
   grid->RefreshCells();
   QCOMPARE(At(kPressureRow, 2)->val, 2000.5);

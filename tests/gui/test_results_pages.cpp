@@ -3,6 +3,7 @@
 #include <QCategoryAxis>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineSeries>
 #include <QTest>
 
@@ -65,6 +66,7 @@ class TestResultsPages : public QObject {
   void valveSummaryEditsABespokeValve();
   void characteristicViewerShowsThePicture();
   void resultsPageShowsTheNoiseSpectrumOfTheSelectedCondition();
+  void figuresBeyondTheirLimitsAreRedAndNamed();
 };
 
 void TestResultsPages::platesPageSizesTwoPlates() {
@@ -198,6 +200,51 @@ void TestResultsPages::resultsPageShowsTheNoiseSpectrumOfTheSelectedCondition() 
   TResultsPage_Liquid standard(nullptr, item.args);
   QCOMPARE(standard.lblNoiseMethod->text(), QStringLiteral("Noise method: Standard"));
   QVERIFY(standard.chartSpectrum->isHidden());
+}
+
+void TestResultsPages::figuresBeyondTheirLimitsAreRedAndNamed() {
+  // The liquid fixture sizes to the 4" G10-4x4 (maximum noise 85 dBA):
+  // "Maximum flow" opens 86 %, above 85 %, which the calculation itself does
+  // not mark; "Normal flow" and "Minimum flow" make 90.6 and 91.2 dBA.
+  Item item("sizing_liquid.xml");
+  { TPlatesPage plates(nullptr, item.args); }
+  TResultsPage_Liquid page(nullptr, item.args);
+  const pugi::xml_node first = item.Process().child("conditions").child("condition");
+  QCOMPARE(ReadChildDisplay(first, "percentopen"), std::string("86"));
+  QVERIFY(!first.child("percentopen").attribute("error"));
+  const int openRow = page.ConditionGrid->rowCount() - 4;
+  const int noiseRow = 7;
+  QCOMPARE(page.ConditionGrid->verticalHeaderItem(noiseRow)->text(), QStringLiteral("Noise"));
+  struct Expected {
+    int column;
+    bool openRed, noiseRed;
+  };
+  for (const Expected& e : {Expected{0, true, false}, Expected{1, false, true},
+                            Expected{2, false, true}}) {
+    QCOMPARE(page.ConditionGrid->Cell(openRow, e.column)->error, e.openRed);
+    QCOMPARE(page.ConditionGrid->Cell(noiseRow, e.column)->error, e.noiseRed);
+  }
+  QCOMPARE(page.ConditionGrid->item(openRow, 0)->toolTip(),
+           QStringLiteral("% Open 86 % is above 85 %: no margin is left to open for more flow."));
+  QVERIFY(page.ConditionGrid->item(openRow, 1)->toolTip().isEmpty());
+  QVERIFY(!page.lblLimits->isHidden());
+  QCOMPARE(page.lblLimits->text(),
+           QStringLiteral("Condition 1 (Maximum flow): % Open 86 % is above 85 %: no margin is left "
+                          "to open for more flow.\n"
+                          "Condition 2 (Normal flow): Noise 90.6 dBA is above the maximum noise of "
+                          "85 dBA.\n"
+                          "Condition 3 (Minimum flow): Noise 91.2 dBA is above the maximum noise of "
+                          "85 dBA."));
+  page.resize(900, 700);
+  Shot(page, "results_limits.png");
+
+  // A 6" body on the 4"-100mm inlet line is named for the valve, first.
+  const int six = page.listValveSize->findText(QStringLiteral("6\""));
+  QVERIFY(six > 0);
+  page.listValveSize->setCurrentIndex(six);
+  emit page.listValveSize->textActivated(page.listValveSize->itemText(six));
+  QVERIFY(page.lblLimits->text().startsWith(
+      QStringLiteral("Valve size 6\" (150 mm) is larger than the inlet line 4\"-100mm.")));
 }
 
 QTEST_MAIN(TestResultsPages)

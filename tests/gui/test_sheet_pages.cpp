@@ -95,6 +95,7 @@ class TestSheetPages : public QObject {
   void exchangeOfZeroIsRefused();
   void createPdfWritesThePriceSheetWhereTheUserSays();
   void priceScreenshot();
+  void resizedValveMarksATypedPrice();
 
  private:
   pugi::xml_node Process() { return args_.Item.child("process"); }
@@ -315,6 +316,41 @@ void TestSheetPages::priceScreenshot() {
   page.show();
   QVERIFY(QTest::qWaitForWindowExposed(&page));
   Screenshot(page, "price_buildup.png");
+}
+
+// Typed 12000 for the 4" body (list 12535), then the valve resized to 6":
+// list 20125 for the body, 6038 for the trim, which follows.
+void TestSheetPages::resizedValveMarksATypedPrice() {
+  {
+    TPriceBuildUpPage page(nullptr, args_);
+    dialogs_->Type("12000");
+    page.EditLine(0);
+    page.SaveData();
+  }
+  WriteText(Process().child("valve").child("size"), "6\"");
+  WriteText(Process().child("valve").child("diameter"), "150");
+  TPriceBuildUpPage page(nullptr, args_);
+  QTreeWidgetItem* body = page.lvBuildUp->topLevelItem(0);
+  QCOMPARE(body->text(1), QStringLiteral("20125"));
+  QCOMPARE(body->text(2), QStringLiteral("12000"));
+  QCOMPARE(page.lvBuildUp->topLevelItem(1)->text(2), QStringLiteral("6038"));
+  const QString message = QStringLiteral(
+      "Valve body, A216 WCB: the list price is now 20,125; your price 12,000 was set against 12,535.");
+  QCOMPARE(body->toolTip(2), message);
+  QVERIFY(!body->icon(2).isNull());
+  QVERIFY(page.lvBuildUp->topLevelItem(1)->icon(2).isNull());
+  QVERIFY(!page.lblWarnings->isHidden());
+  QCOMPARE(page.lblWarnings->text(), message);
+  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R18038"));
+  page.resize(900, 520);
+  page.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&page));
+  Screenshot(page, "price_buildup_stale.png");
+  // Typed again, the price is set against the list price now in force.
+  dialogs_->Type("19000");
+  page.EditLine(0);
+  QVERIFY(page.lvBuildUp->topLevelItem(0)->icon(2).isNull());
+  QVERIFY(page.lblWarnings->isHidden());
 }
 
 QTEST_MAIN(TestSheetPages)

@@ -29,6 +29,7 @@
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "actuator/fActuatorPage.h"
+#include "actuator/uLinearActuator.h"
 #include "item/uItemDocument.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
@@ -295,6 +296,10 @@ void TestWalkthrough::ResultsAndActuator(TfrmSizingWizard& wizard, const QString
   auto* actuator = Current<TActuatorPage>(wizard);
   QVERIFY(actuator);
   WALK(Choose(actuator->listFailAction, QStringLiteral("Fail Closed")));
+  // Size Actuator: the smallest actuator that holds the valve shut on air failure.
+  actuator->btnSizeActuator->click();
+  QVERIFY(actuator->Logic().Notices.empty());
+  QVERIFY(actuator->ForceValue[ForceRow::ClosedAirFailure][ForceCol::Nett]->text().endsWith(QStringLiteral(" N")));
   QVERIFY(!actuator->listActSize->currentText().isEmpty());
   QVERIFY(actuator->gridThrust->Cell(0, 0)->val > 0);
   WALK(Shot(&wizard, QStringLiteral("actuator")));

@@ -39,22 +39,36 @@ TEST_F(GridObj, TypingANewNumberMarksTheCellChanged) {
   cell.changed = false;
   cell.SetActual("10");
   EXPECT_FALSE(cell.changed) << "the same value is no change";
-  cell.SetActual("12.5");
+  EXPECT_EQ(cell.SetActual("12.5"), "");
   EXPECT_TRUE(cell.changed);
   EXPECT_DOUBLE_EQ(cell.val, 12.5);
 }
 
-TEST_F(GridObj, TypingThatIsNotANumberIsIgnored) {
-  xGridObj cell(true, true);
-  cell.SetValue(7.0);
-  cell.changed = false;
-  for (const char* typed : {"", "abc", "12,5", "1..2"}) {
-    SCOPED_TRACE(typed);
-    cell.SetActual(typed);
+TEST_F(GridObj, TypingThatIsNotANumberIsRefusedWithTheReason) {
+  struct Case {
+    const char* typed;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"", "a number is needed"},
+      {"abc", "'abc' is not a number"},
+      {"12,5", "'12,5' is not a number: the decimal separator is '.'"},
+      {"1..2", "'1..2' is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    xGridObj cell(true, true);
+    cell.SetValue(7.0);
+    cell.changed = false;
+    EXPECT_EQ(cell.SetActual(c.typed), c.refusal);
     EXPECT_DOUBLE_EQ(cell.val, 7.0);
     EXPECT_FALSE(cell.changed);
-    EXPECT_TRUE(cell.modified);
+    EXPECT_EQ(cell.Kept(), "7");
   }
+  xGridObj fresh(true, false);
+  EXPECT_EQ(fresh.SetActual("4o"), "'4o' is not a number");
+  EXPECT_EQ(fresh.Kept(), "") << "a cell without a value keeps none";
+  EXPECT_TRUE(fresh.empty);
 }
 
 TEST_F(GridObj, EqualValueChangesNothing) {

@@ -5,20 +5,9 @@
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "item/uItemDocument.h"
+#include "SeparatorScope.h"
 
 namespace {
-
-/// Runs a test under one decimal separator and puts the old one back.
-class SeparatorScope {
- public:
-  explicit SeparatorScope(char separator) : saved_(FormatSettings()) {
-    SetFormatSettings({separator, saved_.ShortDateFormat});
-  }
-  ~SeparatorScope() { SetFormatSettings(saved_); }
-
- private:
-  xFormatSettings saved_;
-};
 
 pugi::xml_document Parse(const char* xml) {
   pugi::xml_document doc;

@@ -14,6 +14,7 @@
 #include "prepared_quote.h"
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
+#include "sheets/uPriceSection.h"
 
 namespace {
 
@@ -99,6 +100,30 @@ TEST_F(PriceSheet, NeverSetSymbolShowsR) {
   EXPECT_TRUE(Has("(R2030) Tj -300 -12 TD"));
 }
 
+// A line the price list has no price for: 1000 and 500 priced, the plate
+// not, so the total stays 1500 and the plate prints "no price"; once the user
+// prices it at 300 the total is 1800.
+TEST_F(PriceSheet, ALineWithoutAPricePrintsNoPriceAndStaysOutOfTheTotal) {
+  xPriceBuildUp price;
+  price.lines = {{"Valve body", 100000, 100000, false},
+                 {"Diffuser plate", 0, 30000, true},
+                 {"Trim (special)", 0, 50000, false}};
+  price.lines[2].overridden = true;
+  price.localCurrency = "R";
+  Recalculate(price, Section());
+  SavePriceBuildUp(price, Section());
+  EXPECT_TRUE(Has("(Diffuser plate) Tj 300 0 TD"));
+  EXPECT_TRUE(Has("(no price) Tj -300 -12 TD"));
+  EXPECT_TRUE(Has("(R1500) Tj -300 -12 TD"));
+  EXPECT_FALSE(Has("(R1800) Tj -300 -12 TD"));
+  price.lines[1].overridden = true;
+  Recalculate(price, Section());
+  SavePriceBuildUp(price, Section());
+  EXPECT_FALSE(Has("(no price) Tj -300 -12 TD"));
+  EXPECT_TRUE(Has("(R300) Tj -300 -12 TD"));
+  EXPECT_TRUE(Has("(R1800) Tj -300 -12 TD"));
+}
+
 TEST_F(PriceSheet, MissingTotalStopsTheSheetBeforeAnythingIsWritten) {
   Section().remove_child("totalcif");
   const fs::path pdf = dir_ / "price.pdf";
@@ -149,6 +174,16 @@ TEST_F(PriceSheet, PriceCommandWritesTheSheetOfTheItemAsBuiltWithoutChangingTheF
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
   ExpectRendersCleanly(pdf, dir_);
   KeepArtefact(pdf, "price_sheet.pdf");
+
+  // Without --item: one sheet per item in one file.
+  const fs::path all = dir_ / "all.pdf";
+  const CliRun every = RunCli({"price", quote.string(), "--pdf", all.string()});
+  ASSERT_EQ(every.status, 0) << every.err;
+  ExpectQpdfClean(all);
+  ExpectEveryPageDrawnWithLogo(all, 3, dir_);
+  const std::string allText = PdfText(all);
+  for (const char* expected : {"TV-2101", "PV-3105", "LV-4410"})
+    EXPECT_NE(allText.find(expected), std::string::npos) << expected << " in:\n" << allText;
 
   const CliRun missing = RunCli({"price", quote.string(), "--pdf"});
   EXPECT_EQ(missing.status, 2);

@@ -245,6 +245,28 @@ TEST_F(SpecSheet, CustomTextPrintsWithItsRevisionAndRevisionsAreListed) {
   EXPECT_EQ(xPDFSpecSheetPage(Quote(), Item(1), 1, 3).Revisions[5], "3") << "at most three";
 }
 
+// A sheet saved before the valve and actuator changed: its locked size and
+// actuator model print as the item has them now; the quote is left as it is.
+TEST_F(SpecSheet, LockedFieldsPrintAsTheItemHasThemNow) {
+  const pugi::xml_node process = Item(1).child("process");
+  const std::string size = ReadChildText(process.child("valve"), "size");
+  const std::string model = ReadChildText(process.child("actuator"), "model");
+  ASSERT_FALSE(size.empty());
+  ASSERT_FALSE(model.empty());
+  const std::string staleSize = size == "1\"" ? "2\"" : "1\"";
+  WriteText(Sheet(1).child("item5"), staleSize);
+  WriteText(Sheet(1).child("item26"), "PA-0");
+  pugi::xml_document scratch;
+  const xPDFSpecSheetPage page(Quote(), CurrentSheetItem(Item(1), scratch), 1, 3);
+  EXPECT_EQ(page.Value[4], size);
+  EXPECT_EQ(page.Value[25], model);
+  EXPECT_EQ(ReadChildText(Sheet(1), "item5"), staleSize);
+  EXPECT_EQ(ReadChildText(Sheet(1), "item26"), "PA-0");
+  xPDFCombo combo(dir_ / "s.pdf", 596, 842);
+  MakeSpecSheetDocument(combo, Quote(), Item(1), 1);
+  EXPECT_EQ(combo.PageCount(), 1);
+}
+
 TEST_F(SpecSheet, SheetThatCannotBePrintedAddsNoPage) {
   struct rCase {
     const char* message;
@@ -285,7 +307,8 @@ TEST_F(SpecSheet, QuotePdfCarriesTheActuatorAndSpecSheetsItsItemsAskFor) {
   ASSERT_TRUE(document_.save_file(quote.c_str()));
   const fs::path pdf = dir_ / "quote.pdf";
   const CliRun run = RunCli({"pdf", quote.string(), pdf.string()});
-  ASSERT_EQ(run.status, 0) << run.err;
+  // Written with item 3's actuator sheet reported: status 1.
+  ASSERT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("item 3: Actuator needs resizing."), std::string::npos) << run.err;
   ExpectQpdfClean(pdf);
   // Items 1 and 2: actuator and spec sheet; item 3: its spec sheet; no trim designs.

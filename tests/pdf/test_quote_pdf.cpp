@@ -471,6 +471,72 @@ TEST_F(QuotePdf, ShutOffPressureIsPrintedInThePressureUnitItIsStoredIn) {
   EXPECT_EQ(page.SpecValue[15], "5.5 psi(g)");
 }
 
+TEST_F(QuotePdf, FiguresBeyondTheirLimitsArePrintedRedAndTheNotesNameTheLimits) {
+  // Item 1 (liquid, maximum noise 85 dBA, velocity in m/s) with results set
+  // by hand: condition 1 makes 92.3 dBA (above 85); condition 2 opens 6.2 %
+  // (below 10 %); condition 3 runs at 10.5 m/s (above 10 m/s for a liquid).
+  // The inlet line is made 2"-50mm, smaller than the valve body.
+  const auto conditions = Process(1).child("conditions").children("condition");
+  std::vector<pugi::xml_node> c(conditions.begin(), conditions.end());
+  ASSERT_EQ(c.size(), 3u);
+  for (pugi::xml_node condition : c) {
+    WriteResult(condition.child("noise"), 80);
+    WriteResult(condition.child("percentopen"), 50);
+    WriteResult(condition.child("velocity"), 4);
+  }
+  WriteResult(c[0].child("noise"), 92.3);
+  WriteResult(c[1].child("percentopen"), 6.2);
+  WriteResult(c[2].child("velocity"), 10.5);
+  WriteText(Process(1).child("pipein"), "2\"-50mm");
+  const std::string size = ReadChildText(Process(1).child("valve"), "size");
+
+  for (const bool notes : {true, false}) {
+    SCOPED_TRACE(notes ? "notes on the PDF" : "no notes on the PDF");
+    WriteBoolean(Process(1).child("pdfwarnings"), notes);
+    const xPDFValvePage page(Quote(), Item(1), 1, 1, 3);
+    const std::vector<std::string> expected = {
+        "Valve size " + size + " larger than the inlet line 2\"-50mm",
+        "Condition 1: Noise above the maximum noise of 85 dBA",
+        "Condition 2: % Open below 10 %: poor control",
+        "Condition 3: Velocity above 10 m/s"};
+    EXPECT_EQ(page.LimitNotes, expected);
+    EXPECT_TRUE(page.SizeRed);
+    // Rows 8 (Noise), 13 (Velocity) and 15 (% Open) of the liquid table.
+    ASSERT_EQ(page.ProcessField[7], "Noise");
+    ASSERT_EQ(page.ProcessField[12], "Velocity");
+    ASSERT_EQ(page.ProcessField[14], "% Open");
+    for (std::size_t column = 0; column < 3; ++column)
+      for (std::size_t row = 0; row < 19; ++row)
+        EXPECT_EQ(page.ProcessRed[column][row],
+                  (column == 0 && row == 7) || (column == 1 && row == 14) ||
+                      (column == 2 && row == 12))
+            << column << " " << row;
+
+    const std::vector<std::string> lines = Lines(page.CreatePage());
+    EXPECT_TRUE(HasLine(lines, "1 0 0 rg (92.3) Tj 0 0 0 rg 47.25 0  TD"));
+    EXPECT_TRUE(HasLine(lines, "1 0 0 rg (6.2) Tj 0 0 0 rg 47.25 0 TD"));
+    EXPECT_TRUE(HasLine(lines, "1 0 0 rg (10.5) Tj 0 0 0 rg 47.25 0 TD"));
+    EXPECT_TRUE(HasLine(lines, "(80) Tj 47.25 0 TD")) << "figures within their limits stay black";
+    EXPECT_TRUE(HasLine(lines, "(Limits :) Tj 0 -12 TD"));
+    EXPECT_TRUE(HasLine(lines, "(Condition 2: % Open below 10 %: poor control) Tj 0 -9 TD"));
+  }
+
+  // Drawn by a real reader: red ink in the process table, the notes as text.
+  const fs::path pdf = dir_ / "limits.pdf";
+  xPDFCombo combo(pdf, 596, 842);
+  MakeValveDatasheet(combo, Quote(), Item(1), 1);
+  combo.CreateFile();
+  KeepArtefact(pdf, "datasheet_limits.pdf");
+  const std::string text = ExpectReadable(pdf, 1, dir_);
+  EXPECT_NE(text.find("Condition 1: Noise above the maximum noise of 85 dBA"), std::string::npos)
+      << text;
+  ASSERT_EQ(RunTool({"pdftoppm", "-r", "72", pdf.string(), (dir_ / "limits").string()}).status, 0);
+  const Picture drawn = ReadPpm(dir_ / "limits-1.ppm");
+  const auto red = [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; };
+  // The noise figure of condition 1 stands at x 169.5, 7 rows below the table's first row.
+  EXPECT_TRUE(drawn.Any(165, 440, 215, 480, red)) << "the noise figure is red";
+}
+
 TEST_F(QuotePdf, GraphIsDrawnFromTheItemNeverPastedFromTheFile) {
   WriteText(FindOrAddChild(Process(1), "characteristicgraph"), "BT (Stored graph) Tj ET");
   const std::vector<std::string> lines = PageLines(1, 1, 3);
@@ -596,7 +662,8 @@ TEST_F(QuotePdf, CommandWritesTheSameDocumentAndReportsTheProblems) {
   const fs::path made = dir_ / "made.pdf", command = dir_ / "command.pdf";
   xPDFCreator::MakeQuotePDF(Quote(), made);
   const CliRun run = RunCli({"pdf", (prepared_ / "quote.dqf").string(), command.string()});
-  EXPECT_EQ(run.status, 0) << run.err;
+  // Written, but two items' documents reported problems.
+  EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.out, "Wrote " + command.string() + " (5 pages)\n");
   EXPECT_EQ(run.err, "item 4: Valve needs resizing.\nerror finding pdf options in item 5\n");
   EXPECT_EQ(ReadBytes(command), ReadBytes(made));
@@ -604,8 +671,29 @@ TEST_F(QuotePdf, CommandWritesTheSameDocumentAndReportsTheProblems) {
 
   const CliRun json =
       RunCli({"pdf", (prepared_ / "quote.dqf").string(), command.string(), "--json"});
-  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.status, 1);
   EXPECT_NE(json.out.find("\"pages\": 5"), std::string::npos) << json.out;
+}
+
+TEST_F(QuotePdf, CommandExitsZeroOnlyWhenEveryTickedDocumentPrintedCleanly) {
+  // Without the never-sized item 4 and item 5 without options, every ticked
+  // document of the three sized items prints.
+  Quote().child("items").remove_child(Item(5));
+  Quote().child("items").remove_child(Item(4));
+  const fs::path quote = dir_ / "clean.dqf", pdf = dir_ / "clean.pdf";
+  SaveXmlFile(doc_, quote);
+  const CliRun clean = RunCli({"pdf", quote.string(), pdf.string()});
+  EXPECT_EQ(clean.status, 0) << clean.err;
+  EXPECT_EQ(clean.err, "");
+  ExpectReadable(pdf, 5, dir_);
+
+  // The same quote with item 2 stale: still written, status 1, item 2 named.
+  WriteBoolean(Process(2).child("management").child("valvereset"), true);
+  SaveXmlFile(doc_, quote);
+  const CliRun partly = RunCli({"pdf", quote.string(), pdf.string()});
+  EXPECT_EQ(partly.status, 1);
+  EXPECT_EQ(partly.err, "item 2: Valve needs resizing.\n");
+  EXPECT_TRUE(fs::exists(pdf));
 }
 
 TEST_F(QuotePdf, CommandWithNothingToPrintFailsAndWritesNothing) {
@@ -617,6 +705,9 @@ TEST_F(QuotePdf, CommandWithNothingToPrintFailsAndWritesNothing) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("item 1: Valve needs resizing.\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Nothing could be printed; " + pdf.string() + " was not written.\n"),
+            std::string::npos)
+      << run.err;
   EXPECT_FALSE(fs::exists(pdf));
 
   for (const std::vector<std::string>& bad :

@@ -70,6 +70,81 @@ TEST(TextToFloat, AcceptsOnlyTheUsersSeparator) {
   }
 }
 
+// What a typed text reads as, with each of the two decimal separators: a
+// number, or the reason it is refused.
+struct TypedCase {
+  const char* name;
+  const char* typed;
+  char separator;
+  double value;         // when refused: unused
+  const char* refusal;  // "" for a number
+};
+
+class TypedNumber : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedNumber, ReadsTheNumberOrSaysWhyNot) {
+  const TypedCase& c = GetParam();
+  SCOPED_TRACE(std::string("'") + c.typed + "' with '" + c.separator + "'");
+  const xTypedNumber read = ReadTypedNumber(c.typed, c.separator);
+  EXPECT_EQ(read.refusal, c.refusal);
+  EXPECT_EQ(read.IsNumber(), std::string(c.refusal).empty());
+  if (read.IsNumber()) {
+    EXPECT_DOUBLE_EQ(read.value, c.value);
+    EXPECT_FALSE(std::signbit(read.value) && read.value == 0) << "no negative zero is stored";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, TypedNumber,
+    testing::Values(
+        TypedCase{"whole", "40", '.', 40, ""},
+        TypedCase{"blanks_around", " 12 ", '.', 12, ""},
+        TypedCase{"exponent", "1e3", '.', 1000, ""},
+        TypedCase{"signed_exponent", "-2.5E-2", '.', -0.025, ""},
+        TypedCase{"plus_sign", "+7", '.', 7, ""},
+        TypedCase{"no_leading_digit", ".5", '.', 0.5, ""},
+        TypedCase{"negative_zero_is_zero", "-0", '.', 0, ""},
+        TypedCase{"decimal_comma_where_the_system_uses_it", "4,5", ',', 4.5, ""},
+        TypedCase{"comma_locale_exponent", "1,5e3", ',', 1500, ""},
+        TypedCase{"letter_o_for_zero", "4o", '.', 0, "'4o' is not a number"},
+        TypedCase{"word", "abc", '.', 0, "'abc' is not a number"},
+        TypedCase{"number_in_words", "sixty", '.', 0, "'sixty' is not a number"},
+        TypedCase{"decimal_comma_where_the_system_uses_a_point", "4,5", '.', 0,
+                  "'4,5' is not a number: the decimal separator is '.'"},
+        TypedCase{"thousands_comma_is_not_guessed", "1,000", '.', 0,
+                  "'1,000' is not a number: the decimal separator is '.'"},
+        TypedCase{"decimal_point_where_the_system_uses_a_comma", "4.5", ',', 0,
+                  "'4.5' is not a number: the decimal separator is ','"},
+        TypedCase{"two_separators", "1.2.3", '.', 0, "'1.2.3' is not a number"},
+        TypedCase{"infinity", "inf", '.', 0, "'inf' is not a number"},
+        TypedCase{"not_a_number", "nan", '.', 0, "'nan' is not a number"},
+        TypedCase{"nothing", "", '.', 0, "a number is needed"},
+        TypedCase{"only_blanks", "   ", ',', 0, "a number is needed"},
+        TypedCase{"with_a_unit", "40 bar", '.', 0, "'40 bar' is not a number"},
+        TypedCase{"beyond_a_double", "1e999", '.', 0, "'1e999' is out of range"},
+        TypedCase{"quoted_without_the_blanks", " x ", '.', 0, "'x' is not a number"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TypedNumber, FollowsTheProcessWideSeparator) {
+  const xFormatSettings saved = FormatSettings();
+  SetFormatSettings({',', saved.ShortDateFormat});
+  EXPECT_DOUBLE_EQ(ReadTypedNumber("4,5").value, 4.5);
+  EXPECT_FALSE(ReadTypedNumber("4.5").IsNumber());
+  SetFormatSettings({'.', saved.ShortDateFormat});
+  EXPECT_DOUBLE_EQ(ReadTypedNumber("4.5").value, 4.5);
+  EXPECT_FALSE(ReadTypedNumber("4,5").IsNumber());
+  SetFormatSettings(saved);
+}
+
+TEST(TypedNumber, RefusalMessageNamesTheEntryAndWhatItKeeps) {
+  EXPECT_EQ(RefusedNumberMessage("Pressure In, Maximum", "'4o' is not a number", "9"),
+            "Pressure In, Maximum: '4o' is not a number. The value stays 9.");
+  EXPECT_EQ(RefusedNumberMessage("Pressure In, Minimum", "'abc' is not a number", ""),
+            "Pressure In, Minimum: 'abc' is not a number. Nothing was stored.");
+  EXPECT_EQ(RefusedNumberMessage("", "a number is needed", "1.01"),
+            "A number is needed. The value stays 1.01.");
+}
+
 TEST(TextToInteger, ReadsWholeNumbersOnly) {
   EXPECT_EQ(TextToInteger("3"), 3);
   EXPECT_EQ(TextToInteger("-12"), -12);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,7 +16,7 @@ namespace {
 constexpr const char* kPricedItem = R"(<?xml version="1.0" encoding="utf-8"?>
 <items><item><description>Steam letdown</description><process>
   <valve><size>4"</size><diameter>100</diameter></valve>
-  <prating>ASME 300#</prating><trim>Standard</trim>
+  <prating>ASME 300#</prating><trim>Standard</trim><mint>-150</mint>
   <specsheet>
     <item5 disabled="true">4"</item5>
     <item7>A351 CF8M</item7>
@@ -61,29 +62,33 @@ class PriceCommand : public testing::Test {
 };
 
 // Sample list, 4" ASME 300#: stainless body 20683, extended bonnet 3134 (its
-// stored 1234.6 comes back as 1235), survey 500. By hand: actual 22418,
-// discounted × 0.9 = 20176.2, CIF + 50 = 20226.2, duty × 0.2 = 4045.24,
-// selling 20226.2 × 1.25 + 4045.24 = 29327.99, extended × 2 = 58655.98.
+// stored 1234.6 differs from its Default, so it was typed, and comes back as
+// 1235), standard trim 3760 (the trim the item has, though the stored sheet
+// never named it), survey 500. By hand: default 20683 + 3134 + 3760 = 27577;
+// actual 20683 + 1235 + 3760 + 500 = 26178, discounted × 0.9 = 23560.2,
+// CIF + 50 = 23610.2, duty × 0.2 = 4722.04, selling 23610.2 × 1.25 + 4722.04
+// = 34234.79, extended × 2 = 68469.58.
 TEST_F(PriceCommand, StaleTotalsAreWorkedOutAgainByHand) {
-  const CliRun run = RunCli({"price", File(kPricedItem), "--json"});
+  const CliRun run = RunCli({"price", File(kPricedItem), "--item", "1", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out);
-  ASSERT_EQ(json["lines"].size(), 3u);
+  ASSERT_EQ(json["lines"].size(), 4u);
   EXPECT_EQ(json["lines"][0]["description"], "Valve body, A351 CF8M");
   EXPECT_EQ(json["lines"][1]["actual"], 1235);
-  EXPECT_EQ(json["lines"][2]["description"], "Site survey");
-  EXPECT_FALSE(json["lines"][2]["missing"].get<bool>());
-  EXPECT_DOUBLE_EQ(json["totaldefault"].get<double>(), 23817);
-  EXPECT_DOUBLE_EQ(json["totalactual"].get<double>(), 22418);
-  EXPECT_DOUBLE_EQ(json["sellingprice"].get<double>(), 29327.99);
-  EXPECT_DOUBLE_EQ(json["extsellingprice"].get<double>(), 58655.98);
+  EXPECT_EQ(json["lines"][2]["description"], "Trim, Standard");
+  EXPECT_EQ(json["lines"][3]["description"], "Site survey");
+  EXPECT_FALSE(json["lines"][3]["missing"].get<bool>());
+  EXPECT_DOUBLE_EQ(json["totaldefault"].get<double>(), 27577);
+  EXPECT_DOUBLE_EQ(json["totalactual"].get<double>(), 26178);
+  EXPECT_DOUBLE_EQ(json["sellingprice"].get<double>(), 34234.79);
+  EXPECT_DOUBLE_EQ(json["extsellingprice"].get<double>(), 68469.58);
   EXPECT_EQ(json["localcurrency"], "R");
 }
 
 // 4" ASME 300# with the first body material: carbon steel 12535, standard trim 3760.
 TEST_F(PriceCommand, ItemWithoutASheetGetsTheDefaultSheet) {
   const std::string file = File(kBareItem);
-  const CliRun run = RunCli({"price", file, "--json", "--write"});
+  const CliRun run = RunCli({"price", file, "--item", "1", "--json", "--write"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out);
   EXPECT_DOUBLE_EQ(json["totaldefault"].get<double>(), 16295);
@@ -91,6 +96,112 @@ TEST_F(PriceCommand, ItemWithoutASheetGetsTheDefaultSheet) {
   EXPECT_NE(saved.find("<item5 disabled=\"true\">4\"</item5>"), std::string::npos) << saved;
   EXPECT_NE(saved.find("<totaldefault>16295</totaldefault>"), std::string::npos) << saved;
 }
+
+// Two 4" class 300 items: carbon steel body 12535 and standard trim 3760 each.
+constexpr const char* kTwoItems = R"(<?xml version="1.0" encoding="utf-8"?>
+<items><item><description>Feedwater bypass</description><tag>FV-101</tag><process>
+  <valve><size>4"</size><diameter>100</diameter></valve>
+  <prating>ASME 300#</prating><trim>Standard</trim>
+</process></item><item><description>Spray water</description><process>
+  <valve><size>4"</size><diameter>100</diameter></valve>
+  <prating>ASME 300#</prating><trim>Standard</trim>
+</process></item></items>
+)";
+
+TEST_F(PriceCommand, EveryItemIsPricedUnderItsHeadingWithLabelledColumns) {
+  const CliRun run = RunCli({"price", File(kTwoItems)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string table =
+      "  Description                  Default        Actual\n"
+      "  Valve body, A216 WCB          R12535        R12535\n"
+      "  Trim, Standard                 R3760         R3760\n"
+      "  Total                         R16295        R16295\n"
+      "  Selling Price                               R16295\n"
+      "  Extended Selling Price                      R16295\n";
+  EXPECT_EQ(run.out, "Item 1: Feedwater bypass (FV-101)\n" + table + "\nItem 2: Spray water\n" + table);
+  const CliRun json = RunCli({"price", File(kTwoItems), "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto parsed = nlohmann::json::parse(json.out);
+  ASSERT_EQ(parsed["items"].size(), 2u);
+  EXPECT_EQ(parsed["items"][1]["item"], 2);
+  EXPECT_EQ(parsed["items"][0]["tag"], "FV-101");
+  EXPECT_DOUBLE_EQ(parsed["items"][1]["totalactual"].get<double>(), 16295);
+}
+
+// The example quote's first item sized at 6", priced, then resized to 8" (class
+// 150, A216 WCB: body 17500 at 6", 26800 at 8"; trim 5250, 8040).
+TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked) {
+  const std::string file = (folder_ / "quote.dqf").string();
+  std::filesystem::copy_file(std::filesystem::path(DORVIK_SOURCE_DIR) / "examples" /
+                                 "orbit-chemicals-Q-2024-017.dqf",
+                             file);
+  ASSERT_EQ(RunCli({"size", file, "--item", "1", "--size", "6\"", "--write"}).status, 0);
+  const CliRun at6 = RunCli({"price", file, "--item", "1", "--json", "--write"});
+  ASSERT_EQ(at6.status, 0) << at6.err;
+  EXPECT_DOUBLE_EQ(nlohmann::json::parse(at6.out)["lines"][0]["actual"].get<double>(), 17500);
+  ASSERT_EQ(RunCli({"size", file, "--item", "1", "--size", "8\"", "--write"}).status, 0);
+  const CliRun at8 = RunCli({"price", file, "--item", "1", "--json"});
+  ASSERT_EQ(at8.status, 0) << at8.err;
+  const auto lines = nlohmann::json::parse(at8.out)["lines"];
+  EXPECT_DOUBLE_EQ(lines[0]["default"].get<double>(), 26800);
+  EXPECT_DOUBLE_EQ(lines[0]["actual"].get<double>(), 26800);
+  EXPECT_DOUBLE_EQ(lines[1]["actual"].get<double>(), 8040);
+  EXPECT_EQ(at8.err, "");
+
+  // As the page stores a price typed at 6": 17000 against the list's 17500.
+  std::string saved = Read(file);
+  const std::string untyped = "default=\"17500\" actual=\"17500\" override=\"false\"";
+  const std::size_t at = saved.find(untyped);
+  ASSERT_NE(at, std::string::npos) << saved;
+  saved.replace(at, untyped.size(),
+                "default=\"17500\" actual=\"17000\" override=\"true\" setagainst=\"17500\"");
+  std::ofstream(file, std::ios::binary) << saved;
+  const CliRun typed = RunCli({"price", file, "--item", "1"});
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  EXPECT_NE(typed.out.find("  Valve body, A216 WCB          R26800      R17000 *\n"), std::string::npos)
+      << typed.out;
+  EXPECT_EQ(typed.err,
+            "Warning: item 1: Valve body, A216 WCB: the list price is now 26,800; your price "
+            "17,000 was set against 17,500.\n");
+}
+
+struct StoredValueCase {
+  const char* name;
+  const char* from;  // text of the stored item replaced
+  const char* to;
+  int status;
+  const char* message;  // on stderr
+};
+
+class StoredValues : public PriceCommand, public testing::WithParamInterface<StoredValueCase> {};
+
+TEST_P(StoredValues, AreRefusedLeavingTheFileOrClampedWithANote) {
+  const StoredValueCase& c = GetParam();
+  std::string text = kPricedItem;
+  text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+  const std::string file = File(text.c_str());
+  const CliRun run = RunCli({"price", file, "--write"});
+  EXPECT_EQ(run.status, c.status) << run.out;
+  EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  if (c.status != 0) {
+    EXPECT_EQ(Read(file), text);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PriceSection, StoredValues,
+    testing::Values(
+        StoredValueCase{"FreightBeyondTheLimit", "<freight>50</freight>", "<freight>1e300</freight>", 2,
+                        "Item 1: The stored freight of 1E300 is beyond the largest amount"},
+        StoredValueCase{"DiscountAboveTheWhole", "<discount>10</discount>",
+                        "<discount>150</discount>", 2,
+                        "Item 1: The stored discount of 150 % is outside 0 to 100 %."},
+        StoredValueCase{"PriceNotANumber", "actual=\"500\"", "actual=\"five hundred\"", 2,
+                        "Item 1: The stored price of \"Site survey\" \"five hundred\" is not a number."},
+        StoredValueCase{"QuantityAboveTheBox", "<quantity>2</quantity>", "<quantity>250</quantity>", 0,
+                        "Warning: item 1: The stored quantity of 250 is outside 1 to 100: priced for 100."}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusalCase {
   const char* name;

@@ -5,12 +5,9 @@
 
 #include <pugixml.hpp>
 
+#include "SheetItemTest.h"
 #include "item/uItemDocument.h"
-#include "item/uPageArgs.h"
 #include "platform/uNumberFormat.h"
-#include "platform/uProgramFolders.h"
-#include "reference/uConverters.h"
-#include "reference/uDatabase.h"
 #include "sheets/uPricePage.h"
 #include "sheets/uSpecSheetPage.h"
 
@@ -24,24 +21,10 @@ constexpr const char* kItem = R"(<item><process>
   <maxp>10</maxp><maxt>100</maxt><mint>20</mint>
 </process></item>)";
 
-class SheetLoad : public testing::Test {
+class SheetLoad : public SheetItemTest {
  protected:
-  static void SetUpTestSuite() {
-    SetProgramFolder(DORVIK_BIN_DIR);
-    db_ = std::make_unique<xDBConnection>(ReferenceDatabasePath());
-  }
-  static void TearDownTestSuite() { db_.reset(); }
-  void SetUp() override {
-    ASSERT_TRUE(doc_.load_string(kItem));
-    args_.DBConnection = db_.get();
-    args_.Units = CreateUnits(*db_);
-    args_.Item = doc_.child("item");
-  }
-  pugi::xml_node Process() { return args_.Item.child("process"); }
+  void SetUp() override { LoadItem(kItem); }
   static const xSpecField& Body(xSpecSheet& sheet, int k) { return *sheet.Tab("Body")->Field(k); }
-  static inline std::unique_ptr<xDBConnection> db_;
-  pugi::xml_document doc_;
-  xPageArgs args_;
 };
 
 // A new item (no reset flag stored counts as set): the flange is rated as the
@@ -203,12 +186,16 @@ TEST_P(PriceInputs, SetTheInputOrRefuseIt) {
 }
 
 // By hand: no discount: 1500 + 50 = 1550; × 1.25 + 310 = 2247.5. Freight 150:
-// 1500; × 1.25 + 300 = 2175. Markup 0: 1400 + 280 = 1680.
+// 1500; × 1.25 + 300 = 2175. Markup 0: 1400 + 280 = 1680. All discounted:
+// freight 50 alone, × 1.25 + duty 10 = 72.5.
 INSTANTIATE_TEST_SUITE_P(
     Typed, PriceInputs,
     testing::Values(InputCase{"NoDiscount", xPriceInput::Discount, "0", false, 2247.5},
                     InputCase{"Freight150", xPriceInput::Freight, "150", false, 2175},
                     InputCase{"NoMarkup", xPriceInput::Markup, "0", false, 1680},
+                    InputCase{"WholeDiscount", xPriceInput::Discount, "100", false, 72.5},
+                    InputCase{"DiscountAboveTheWhole", xPriceInput::Discount, "150", true, 2030},
+                    InputCase{"NegativeDiscount", xPriceInput::Discount, "-10", true, 2030},
                     InputCase{"FreightBeyondTheLimit", xPriceInput::Freight, "1E300", true, 2030},
                     InputCase{"ExchangeOfZero", xPriceInput::Exchange, "0", true, 2030},
                     InputCase{"NegativeExchange", xPriceInput::Exchange, "-2", true, 2030},

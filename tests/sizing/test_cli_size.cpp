@@ -90,7 +90,58 @@ TEST_F(SizeCommand, PrintsTheValveResultsUnitsAndNotes) {
   EXPECT_NE(run.out.find("Valve: G10-4x4, size 4\", 192 Cv"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Velocity: 6.09 m/s"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Note: Incipient Cavitation."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("% Open: 86 %  (!)\n    Note: Incipient Cavitation.\n    Warning: % Open 86 % is above 85 %"),
+            std::string::npos)
+      << run.out;
   EXPECT_EQ(run.out.find("Item 2"), std::string::npos);
+}
+
+TEST_F(SizeCommand, EachConditionListsTheLimitsItsResultsPass) {
+  // Item 1, the cooling water return on its 4" G10-4x4, maximum noise 85 dBA:
+  // "Maximum flow" opens 86 % (above 85 %: no margin); "Normal flow" makes
+  // 90.6 dBA and "Minimum flow" 91.2 dBA (above 85); every velocity is below
+  // 10 m/s and every opening above 10 %. The 4" body matches its 4"-100mm line.
+  const CliRun run = Dorvik({"size", quote_.string(), "--item", "1", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto item = nlohmann::json::parse(run.out)["items"][0];
+  EXPECT_TRUE(item["valve"]["warnings"].empty());
+  struct Expected {
+    const char* limit;
+    const char* result;
+    const char* text;
+  };
+  const Expected expected[] = {
+      {"opening-high", "percentopen", "% Open 86 % is above 85 %: no margin is left to open for more flow."},
+      {"noise", "noise", "Noise 90.6 dBA is above the maximum noise of 85 dBA."},
+      {"noise", "noise", "Noise 91.2 dBA is above the maximum noise of 85 dBA."}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto& condition = item["conditions"][i];
+    SCOPED_TRACE(condition["title"].get<std::string>());
+    ASSERT_EQ(condition["warnings"].size(), 1u) << condition["warnings"].dump();
+    const auto& warning = condition["warnings"][0];
+    EXPECT_EQ(warning["limit"], expected[i].limit);
+    EXPECT_EQ(warning["results"], nlohmann::json::array({expected[i].result}));
+    EXPECT_EQ(warning["text"], expected[i].text);
+    // The flagged figure is marked, the others are not; the model's notes stay apart.
+    for (const auto& result : condition["results"]) {
+      if (result["name"] != "percentopen" && result["name"] != "noise") continue;
+      EXPECT_EQ(result["error"].get<bool>(), result["name"] == expected[i].result) << result["name"];
+    }
+    EXPECT_EQ(condition["notes"], nlohmann::json::array({"Incipient Cavitation."}));
+  }
+
+  // A 6" body (150 mm) on the 4"-100mm inlet line is flagged for the valve.
+  const CliRun six = Dorvik({"size", quote_.string(), "--item", "1", "--size", "6\"", "--json"});
+  ASSERT_EQ(six.status, 0) << six.err;
+  const auto valve = nlohmann::json::parse(six.out)["items"][0]["valve"];
+  ASSERT_EQ(valve["warnings"].size(), 1u);
+  EXPECT_EQ(valve["warnings"][0]["limit"], "body-size");
+  EXPECT_EQ(valve["warnings"][0]["text"],
+            "Valve size 6\" (150 mm) is larger than the inlet line 4\"-100mm.");
+  const CliRun text = Dorvik({"size", quote_.string(), "--item", "1", "--size", "6\""});
+  EXPECT_NE(text.out.find("Warning: Valve size 6\" (150 mm) is larger than the inlet line"),
+            std::string::npos)
+      << text.out;
 }
 
 TEST_F(SizeCommand, AChosenSizeTakesItsLargestOrTheGivenFlowCoefficient) {

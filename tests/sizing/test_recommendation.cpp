@@ -20,8 +20,8 @@ struct RecommendCase {
   const char* vlvtrim;
 };
 
-/// A duty of `phase`: not sized, 4 in. outlet pipe, ratio 2, 1000 kPa(a) at 300 K,
-/// 500 kPa drop, noise limit 85 dBA; `change` adjusts it.
+/// A duty of `phase`: 4 in. outlet pipe, ratio 2, 1000 kPa(a) at 300 K,
+/// 500 kPa drop; `change` adjusts it.
 template <typename F>
 rVlvSpecDuty Duty(const char* phase, F change) {
   rVlvSpecDuty d;
@@ -31,21 +31,11 @@ rVlvSpecDuty Duty(const char* phase, F change) {
   d.DPmax = 500;
   d.Tmax = 300;
   d.DN = 100;
-  d.Nlimit = 85;
   change(d);
   return d;
 }
 rVlvSpecDuty Duty(const char* phase) {
   return Duty(phase, [](rVlvSpecDuty&) {});
-}
-/// A sized duty with flow coefficient `cv` and noise `noise`.
-rVlvSpecDuty Sized(const char* phase, double cv, double noise, double R = 2) {
-  return Duty(phase, [&](rVlvSpecDuty& d) {
-    d.vlvsized = true;
-    d.Cvmax = cv;
-    d.Nmax = noise;
-    d.Rmax = R;
-  });
 }
 /// A liquid duty at ratio 4 for the trim table: drop `dp` [kPa], pipe `dn` [mm].
 rVlvSpecDuty Trim(double dp, double dn) {
@@ -53,14 +43,6 @@ rVlvSpecDuty Trim(double dp, double dn) {
     d.Rmax = 4;
     d.DPmax = dp;
     d.DN = dn;
-  });
-}
-rVlvSpecDuty SizedTrim(double dp, double cv) {
-  return Duty("Liquid", [&](rVlvSpecDuty& d) {
-    d.vlvsized = true;
-    d.Rmax = 4;
-    d.DPmax = dp;
-    d.Cvmax = cv;
   });
 }
 rVlvSpecDuty Gas(double R, double dn = 100) {
@@ -79,8 +61,6 @@ const RecommendCase kCases[] = {
     {"LiquidAtDiskPressureLimit", Duty("Liquid", [](auto& d) { d.DN = 150; d.P1max = PH; }), "Globe", "Standard"},
     {"LiquidAtDiskTemperatureLimit", Duty("Liquid", [](auto& d) { d.DN = 150; d.Tmax = 753; }), "Globe", "Standard"},
     {"LiquidLargePipeRatio3", Duty("Liquid", [](auto& d) { d.DN = 150; d.Rmax = 3; }), "Globe", "Standard"},
-    {"LiquidSizedAbove400Cv", Sized("Liquid", 400.5, 0), "Butterfly", "Standard"},
-    {"LiquidSizedAt400CvLargePipe", Duty("Liquid", [](auto& d) { d.vlvsized = true; d.Cvmax = 400; d.DN = 300; }), "Globe", "Standard"},
     // Liquid trim table, by pipe size before sizing.
     {"TrimRatioBelow3", Duty("Liquid", [](auto& d) { d.Rmax = 2.99; d.DPmax = 5000; }), "Globe", "Standard"},
     {"TrimZZSmallPipe", Trim(4001, 99), "Globe", "ZZ"},
@@ -95,13 +75,6 @@ const RecommendCase kCases[] = {
     {"TrimCC800At150mm", Trim(801, 150), "Globe", "CC"},
     {"TrimCC400At250mm", Trim(401, 250), "Globe", "CC"},
     {"TrimDrop400At250mm", Trim(400, 250), "Globe", "Standard"},
-    // Liquid trim table by flow coefficient once sized.
-    {"SizedTrimZZBelow30Cv", SizedTrim(4001, 29.9), "Globe", "ZZ"},
-    {"SizedTrimEDAt30Cv", SizedTrim(4001, 30), "Globe", "ED"},
-    {"SizedTrimED1500At250Cv", SizedTrim(1501, 250), "Globe", "ED"},
-    {"SizedTrimCC600At550Cv", SizedTrim(601, 550), "Globe", "CC"},
-    {"SizedTrim600At549Cv", SizedTrim(601, 549), "Globe", "Standard"},
-    {"SizedTrimCC400At1000Cv", SizedTrim(401, 1000), "Globe", "CC"},
     // Gas before sizing: the ratio rule for small pipes.
     {"GasRatioBelow3", Gas(2.99), "Globe", "Standard"},
     {"GasRatio3", Gas(3), "Globe", "Low Noise - 1 Stage"},
@@ -117,25 +90,13 @@ const RecommendCase kCases[] = {
     {"GasAtButterflyTemperatureLimit", Duty("Gas", [](auto& d) { d.DN = 150; d.Tmax = 393; }), "Disk", "Standard"},
     {"GasAtDiskPressureLimit", Duty("Gas", [](auto& d) { d.DN = 150; d.P1max = PH; }), "Globe", "Standard"},
     {"GasAtDiskTemperatureLimit", Duty("Gas", [](auto& d) { d.DN = 150; d.Tmax = 753; }), "Globe", "Standard"},
-    // Gas once sized: noise above the limit picks the low-noise trim.
-    {"GasNoiseAtLimit", Sized("Gas", 100, 85), "Globe", "Standard"},
-    {"GasNoise1dBOver", Sized("Gas", 100, 86), "Globe", "Low Noise - 1 Stage"},
-    {"GasNoise5dBOver", Sized("Gas", 100, 90), "Globe", "Low Noise - 1 Stage"},
-    {"GasNoise7dBOver", Sized("Gas", 100, 92), "Globe", "Low Noise - 2 Stage"},
-    {"GasNoise10dBOver", Sized("Gas", 100, 95), "Globe", "Low Noise - 2 Stage"},
-    {"GasNoise15dBOver", Sized("Gas", 100, 100), "Globe", "Low Noise - 3 Stage"},
-    {"GasNoise16dBOver", Sized("Gas", 100, 101), "Globe", "ED"},
-    {"GasQuietLargeValve", Sized("Gas", 500, 80), "Butterfly", "Standard"},
-    {"GasQuietLargeValveHighRatio", Sized("Gas", 500, 80, 7), "Globe", "Low Noise - 2 Stage"},
-    {"GasQuietAt400Cv", Sized("Gas", 400, 80, 4), "Globe", "Low Noise - 1 Stage"},
     {"TwoPhaseAlwaysGlobeStandard", Duty("Two Phase", [](auto& d) { d.DN = 300; d.Rmax = 20; }), "Globe", "Standard"},
 };
 
 void PrintTo(const RecommendCase& c, std::ostream* os) {
   const rVlvSpecDuty& d = c.duty;
-  *os << c.name << ": " << d.phase << (d.vlvsized ? " sized" : " not sized") << ", P1max "
-      << d.P1max << ", Rmax " << d.Rmax << ", DPmax " << d.DPmax << ", Tmax " << d.Tmax
-      << ", Cvmax " << d.Cvmax << ", Nmax " << d.Nmax << ", DN " << d.DN;
+  *os << c.name << ": " << d.phase << ", P1max " << d.P1max << ", Rmax " << d.Rmax << ", DPmax "
+      << d.DPmax << ", Tmax " << d.Tmax << ", DN " << d.DN;
 }
 
 class RecommendTable : public testing::TestWithParam<RecommendCase> {};
@@ -166,32 +127,15 @@ TEST_F(RecommendItem, DutyOfTheLiquidFixtureByHand) {
   // drop 6.1 bar; 40 °C; outlet pipe 4"-100mm.
   const xPageArgs args = Load("sizing_liquid.xml");
   const rVlvSpecDuty d = ReadVlvSpecDuty(args);
-  EXPECT_FALSE(d.vlvsized);
   EXPECT_NEAR(d.P1max, 1131.325, 1e-6);
   EXPECT_NEAR(d.Rmax, 1131.325 / 521.325, 1e-9);
   EXPECT_NEAR(d.DPmax, 610, 1e-6);
   EXPECT_NEAR(d.Tmax, 313.15, 1e-9);
   EXPECT_EQ(d.DN, 100);
-  EXPECT_EQ(d.Nlimit, 85);
   rVlvSpecRecommendation r;
   xVlvSpecRecommendation().Recommend(args, r);
   EXPECT_EQ(r.vlvtype, "Globe");
   EXPECT_EQ(r.vlvtrim, "Standard");
-}
-
-TEST_F(RecommendItem, SizedValveBringsItsFlowCoefficientAndNoise) {
-  xPageArgs args = Load("sizing_gas.xml");
-  xPageManagement management(args.Item, nullptr);
-  args.Management = &management;
-  management.SetValveReset(false);
-  const pugi::xml_node condition = Condition(args, 0);
-  WriteFloat(FindOrAddChild(condition, "vc"), 600);
-  WriteFloat(FindOrAddChild(condition, "noise"), 92);
-  const rVlvSpecDuty d = ReadVlvSpecDuty(args);
-  EXPECT_TRUE(d.vlvsized);
-  EXPECT_EQ(d.Cvmax, 600);
-  EXPECT_EQ(d.Nmax, 92);
-  EXPECT_EQ(RecommendForDuty(d).vlvtrim, "Low Noise - 2 Stage");
 }
 
 TEST_F(RecommendItem, OutletPipeWithoutSizeGivesNoRecommendation) {

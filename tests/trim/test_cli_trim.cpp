@@ -16,6 +16,14 @@ class TrimCommand : public TrimTest {
     std::filesystem::copy_file(std::string(DORVIK_FIXTURES_DIR) + "/trim_liquid.xml", path);
     return path;
   }
+  /// Changes the saved document at `file` with `change`.
+  template <typename F>
+  static void Edit(const std::filesystem::path& file, F change) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.c_str()));
+    change(doc);
+    doc.save_file(file.c_str());
+  }
 };
 
 TEST_F(TrimCommand, JsonListsEachSectionWithItsStagesInCalculationUnits) {
@@ -62,16 +70,60 @@ TEST_F(TrimCommand, WriteSavesTheSectionsAndSvgWritesTheGraphs) {
 TEST_F(TrimCommand, RefusedSectionExitsWithTheMessage) {
   xTempFolder folder;
   const auto file = CopyFixture(folder);
-  {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file(file.c_str()));
+  Edit(file, [](pugi::xml_document& doc) {
     for (pugi::xml_node c : doc.first_element_by_path("items/item/process/conditions").children())
       c.child("p2").text().set(c.child("p1").text().get());
-    doc.save_file(file.c_str());
-  }
+  });
   const CliRun run = RunCli({"trim", file.string()});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "Item 1: P1 must be greater than P2.\n");
+}
+
+TEST_F(TrimCommand, AnItemWithoutAMultiStageTrimIsSaidAndPassedOver) {
+  // Item 1 a standard plug (a copy of the trim item with its trim flags off),
+  // item 2 the ZZ and CC item.
+  xTempFolder folder;
+  const auto file = CopyFixture(folder);
+  Edit(file, [](pugi::xml_document& doc) {
+    pugi::xml_node items = doc.child("items");
+    pugi::xml_node plain = items.prepend_copy(items.child("item"));
+    for (const char* flag : {"edtrim", "zztrim", "cctrim"})
+      plain.child("process").child(flag).text().set("false");
+  });
+  const CliRun text = RunCli({"trim", file.string()});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.rfind("Item 1\n  The valve has no multi-stage trim. Nothing to design.\n"
+                           "Item 2\n  Section 1 (ZZ)\n",
+                           0),
+            0u)
+      << text.out;
+
+  const CliRun json = RunCli({"trim", file.string(), "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto items = nlohmann::json::parse(json.out)["items"];
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]["note"], "The valve has no multi-stage trim.");
+  EXPECT_TRUE(items[0]["sections"].empty());
+  EXPECT_EQ(items[1]["sections"].size(), 2u);
+
+  // Asked for by number, the plain item is an error.
+  const CliRun one = RunCli({"trim", file.string(), "--item", "1"});
+  EXPECT_EQ(one.status, 2);
+  EXPECT_EQ(one.err, "Item 1: The valve has no multi-stage trim.\n");
+}
+
+TEST_F(TrimCommand, AFileWithoutAnyMultiStageTrimIsRefusedAndLeftAsItWas) {
+  xTempFolder folder;
+  const auto file = CopyFixture(folder);
+  Edit(file, [](pugi::xml_document& doc) {
+    for (const char* flag : {"edtrim", "zztrim", "cctrim"})
+      doc.first_element_by_path("items/item/process").child(flag).text().set("false");
+  });
+  const std::string before = ReadFileText(file);
+  const CliRun run = RunCli({"trim", file.string(), "--write"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "No item of " + file.string() + " has a multi-stage trim.\n");
+  EXPECT_EQ(ReadFileText(file), before);
 }
 
 TEST_F(TrimCommand, BadArgumentsAreRefused) {

@@ -11,6 +11,9 @@
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "reference/uConverters.h"
+#include "sizing/uCalculation_Phase.h"
+#include "sizing/uCatalogueQuery.h"
+#include "sizing/uValveChoice.h"
 #include "wizard/uValveSpecsPage.h"
 
 namespace {
@@ -281,6 +284,47 @@ TEST_F(ValveSpecsTest, StoredDesignConditionsAreReadBackOnceAMaterialWasChosen) 
   EXPECT_EQ(page->Design.maxp, 60);
   EXPECT_EQ(page->Ratings.Text(), "ASME 600#");
   EXPECT_FALSE(management_->ValveReset());
+}
+
+TEST_F(ValveSpecsTest, AnItemAndItsPastedCopyGetTheSameRecommendationSizedOrNot) {
+  // Feedwater 150 m³/h, 60 → 45 bar(g) at 150 °C in a 6" line: ratio 1.33 in a
+  // line above 100 mm, too hot for a butterfly (373 K), within the disk's
+  // limits: a disk. The copy is appended as Paste does.
+  ASSERT_TRUE(doc_.load_file((std::string(DORVIK_FIXTURES_DIR) + "/feedwater_pair.dqf").c_str()));
+  LocaliseNumbers(doc_.document_element());
+  pugi::xml_node items = doc_.document_element().child("quote").child("items");
+  pugi::xml_node original = items.first_child();
+  items.remove_child(original.next_sibling());
+  args_.DBConnection = connection.get();
+  args_.Units = units;
+  auto recommended = [&](pugi::xml_node item) {
+    xPageArgs args = args_;
+    args.Item = item;
+    xPageManagement management(item, nullptr);
+    args.Management = &management;
+    xValveSpecsPage page(args);
+    page.Load();
+    page.SaveData();
+    return page.Recommendation.vlvtype + " / " + page.Recommendation.vlvtrim;
+  };
+  EXPECT_EQ(recommended(original), "Disk / Standard");
+
+  // Size the original without plates, as the results page does: its valve
+  // results are now valid (a 3" globe of 43 Cv).
+  xPageArgs sized = args_;
+  sized.Item = original;
+  xPageManagement management(original, nullptr);
+  sized.Management = &management;
+  CreatePhaseCalculation("Liquid")->SelectNoDiffuser(sized);
+  xQuery catalogue(*connection);
+  OpenValveCatalogue(catalogue, "Liquid", ReadValveSpecification(original.child("process")));
+  ChooseValve(sized, catalogue, {});
+  ASSERT_FALSE(management.ValveReset());
+  ASSERT_GT(ReadChildFloat(original.first_element_by_path("process/conditions/condition"), "vc"), 40);
+
+  const pugi::xml_node copy = items.append_copy(original);
+  EXPECT_EQ(recommended(original), "Disk / Standard");
+  EXPECT_EQ(recommended(copy), "Disk / Standard");
 }
 
 }  // namespace

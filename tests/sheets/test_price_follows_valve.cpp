@@ -1,0 +1,254 @@
+// The price build-up follows the valve: after a resize the sheet's locked
+// fields and the price lines are those of the new valve, a typed price stands
+// and is marked when its list price moves, and stored lines are matched by
+// their place among lines of the same description.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "SeparatorScope.h"
+#include "SheetItemTest.h"
+#include "item/uItemDocument.h"
+#include "platform/uNumberFormat.h"
+#include "sheets/uPricePage.h"
+
+namespace {
+
+xMoney Units(double units) { return *MoneyFromUnits(units); }
+
+// A 6" class 600 globe valve in A216 WCB with standard trim. Sample list: body
+// 24500 at 6", 37520 at 8"; standard trim 7350 at 6", 11256 at 8".
+constexpr const char* kItem = R"(<item><process>
+  <valve><size>6"</size><diameter>150</diameter></valve>
+  <prating>ASME 600#</prating><trim>Standard</trim>
+  <maxp>10</maxp><maxt>100</maxt><mint>20</mint>
+</process></item>)";
+
+class PriceFollowsTheValve : public SheetItemTest {
+ protected:
+  void SetUp() override { LoadItem(kItem); }
+  pugi::xml_node Section() { return Process().child("pricebuildup"); }
+  pugi::xml_node StoredBody() { return Section().child("items").child("item"); }
+  // What the valve page and `dorvik size --size '8"'` leave in the item.
+  void ResizeTo8() {
+    WriteText(Process().child("valve").child("size"), "8\"");
+    WriteText(Process().child("valve").child("diameter"), "200");
+  }
+  // A visit of the price page: built, then saved as the page leaves it.
+  xPriceBuildUp Visit() {
+    xPriceBuildUp price = LoadPriceBuildUp(args_);
+    SavePriceBuildUp(price, Section());
+    return price;
+  }
+};
+
+struct ResizeCase {
+  const char* name;
+  /// What the user typed as the body's Actual at 6"; empty: nothing.
+  const char* typed;
+  /// For files from before the typed mark: the mark is taken off after the
+  /// first visit, the stored Actual set to this (negative: left).
+  double olderActual;
+  double actual;  // the body's Actual at 8"
+  const char* warning;  // "" for none
+};
+
+class Resize : public PriceFollowsTheValve, public testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(Resize, PricesTheNewValveAndKeepsOnlyTypedPrices) {
+  const ResizeCase& c = GetParam();
+  xPriceBuildUp price = Visit();
+  ASSERT_EQ(price.lines.size(), 2u);
+  ASSERT_EQ(price.lines[0].description, "Valve body, A216 WCB");
+  ASSERT_EQ(price.lines[0].defaultPrice, Units(24500));
+  if (*c.typed) ASSERT_FALSE(EditLineActual(price, 0, c.typed, Section()));
+  SavePriceBuildUp(price, Section());
+  if (c.olderActual >= 0) {
+    for (pugi::xml_node item : Section().child("items").children("item")) {
+      item.remove_attribute("override");
+      item.remove_attribute("setagainst");
+    }
+    StoredBody().attribute("actual") = FloatToText(c.olderActual).c_str();
+  }
+
+  ResizeTo8();
+  const xPriceBuildUp resized = Visit();
+  // The sheet's size field follows the valve, locked.
+  EXPECT_EQ(ReadChildText(Process().child("specsheet"), "item5"), "8\"");
+  EXPECT_EQ(resized.lines[0].defaultPrice, Units(37520));
+  EXPECT_EQ(resized.lines[0].actualPrice, Units(c.actual));
+  EXPECT_EQ(resized.lines[1].actualPrice, Units(11256));  // never typed: follows
+  const std::vector<std::string> warnings = PriceWarnings(resized);
+  if (*c.warning) {
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], c.warning);
+  } else {
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
+  }
+  // 8" trim 11256 + the body's Actual.
+  EXPECT_EQ(resized.result.totals.totalActual, Units(11256 + c.actual));
+  EXPECT_EQ(resized.result.totals.totalDefault, Units(37520 + 11256));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    From6To8Inch, Resize,
+    testing::Values(
+        ResizeCase{"NothingTyped", "", -1, 37520, ""},
+        // Typed, though equal to the list price then: it stands and is marked.
+        ResizeCase{"TypedAsTheListPrice", "24500", -1, 24500,
+                   "Valve body, A216 WCB: the list price is now 37,520; your price 24,500 was set "
+                   "against 24,500."},
+        ResizeCase{"TypedBelowTheListPrice", "23000", -1, 23000,
+                   "Valve body, A216 WCB: the list price is now 37,520; your price 23,000 was set "
+                   "against 24,500."},
+        // Older files: an Actual equal to its stored Default was never typed.
+        ResizeCase{"OlderFileActualAsItsDefault", "", 24500, 37520, ""},
+        ResizeCase{"OlderFileActualOfItsOwn", "", 23000, 23000,
+                   "Valve body, A216 WCB: the list price is now 37,520; your price 23,000 was set "
+                   "against 24,500."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PriceFollowsTheValve, TheMarkStaysUntilThePriceIsTypedAgainOrReset) {
+  xPriceBuildUp price = Visit();
+  ASSERT_FALSE(EditLineActual(price, 0, "24500", Section()));
+  ResizeTo8();
+  Visit();
+  // A second visit still knows what the typed price was set against.
+  xPriceBuildUp again = Visit();
+  EXPECT_TRUE(again.lines[0].Stale());
+  EXPECT_EQ(std::string(StoredBody().attribute("setagainst").as_string()), "24500");
+  // Typed again: set against the list price now in force.
+  ASSERT_FALSE(EditLineActual(again, 0, "30000", Section()));
+  EXPECT_FALSE(again.lines[0].Stale());
+  EXPECT_TRUE(PriceWarnings(again).empty());
+  EXPECT_FALSE(Visit().lines[0].Stale());
+  // Reset Defaults: no price typed any more, so the next resize is followed.
+  xPriceBuildUp reset = Visit();
+  ASSERT_FALSE(ResetDefaults(reset, Section()));
+  EXPECT_EQ(std::string(StoredBody().attribute("override").as_string()), "false");
+  WriteText(Process().child("valve").child("size"), "6\"");
+  EXPECT_EQ(Visit().lines[0].actualPrice, Units(24500));
+}
+
+// A trim change re-prices the trim line: 6" class 600 Cav Control 19600 in
+// place of Standard 7350.
+TEST_F(PriceFollowsTheValve, ATrimChangeChangesTheTrimLine) {
+  Visit();
+  WriteText(Process().child("trim"), "Cav Control");
+  const xPriceBuildUp price = Visit();
+  ASSERT_EQ(price.lines.size(), 2u);
+  EXPECT_EQ(price.lines[1].description, "Trim, Cav Control");
+  EXPECT_EQ(price.lines[1].actualPrice, Units(19600));
+  EXPECT_EQ(ReadChildText(Process().child("specsheet"), "item19"), "Cav Control");
+}
+
+// Two additional lines of the same text keep their own prices: 500 and 700.
+TEST_F(PriceFollowsTheValve, LinesOfTheSameTextKeepTheirOwnPrices) {
+  xPriceBuildUp price = Visit();
+  ASSERT_FALSE(AddAdditionalLine(price, "Site survey", Section()));
+  ASSERT_FALSE(AddAdditionalLine(price, "Site survey", Section()));
+  ASSERT_FALSE(EditLineActual(price, 2, "500", Section()));
+  ASSERT_FALSE(EditLineActual(price, 3, "700", Section()));
+  const xPriceBuildUp again = Visit();
+  ASSERT_EQ(again.lines.size(), 4u);
+  EXPECT_EQ(again.lines[2].actualPrice, Units(500));
+  EXPECT_EQ(again.lines[3].actualPrice, Units(700));
+  EXPECT_EQ(again.result.totals.totalActual, Units(24500 + 7350 + 500 + 700));
+}
+
+struct StoredCase {
+  const char* name;
+  const char* element;
+  const char* text;
+  const char* refusal;  // "" when the value is taken
+  const char* warning;  // "" when nothing is reported
+};
+
+class StoredInputs : public PriceFollowsTheValve,
+                     public testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredInputs, AreTakenClampedWithANoteOrRefused) {
+  const StoredCase& c = GetParam();
+  Visit();
+  WriteBoolean(FindOrAddChild(Section(), "foreign"), true);
+  WriteText(FindOrAddChild(Section(), c.element), c.text);
+  const xPriceBuildUp price = LoadPriceBuildUp(args_);
+  if (*c.refusal) {
+    ASSERT_EQ(price.refusals.size(), 1u);
+    EXPECT_EQ(price.refusals[0], c.refusal);
+  } else {
+    EXPECT_TRUE(price.refusals.empty()) << price.refusals[0];
+  }
+  if (*c.warning) {
+    ASSERT_EQ(price.warnings.size(), 1u);
+    EXPECT_EQ(price.warnings[0], c.warning);
+  } else {
+    EXPECT_TRUE(price.warnings.empty()) << price.warnings[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Section, StoredInputs,
+    testing::Values(
+        StoredCase{"Discount100", "discount", "100", "", ""},
+        StoredCase{"Discount150", "discount", "150", "The stored discount of 150 % is outside 0 to 100 %.", ""},
+        StoredCase{"DiscountNegative", "discount", "-5", "The stored discount of -5 % is outside 0 to 100 %.", ""},
+        StoredCase{"FreightBeyondTheLimit", "freight", "1E300",
+                   "The stored freight of 1E300 is beyond the largest amount that can be held.", ""},
+        StoredCase{"DutyNotANumber", "duty", "twenty", "The stored duty \"twenty\" is not a number.", ""},
+        StoredCase{"MarkupNotFinite", "markup", "1e400", "The stored markup \"1e400\" is not a number.", ""},
+        StoredCase{"ExchangeOfZero", "exchange", "0",
+                   "The stored exchange rate of 0 is not greater than 0.", ""},
+        StoredCase{"Quantity250", "quantity", "250", "",
+                   "The stored quantity of 250 is outside 1 to 100: priced for 100."},
+        StoredCase{"Quantity0", "quantity", "0", "",
+                   "The stored quantity of 0 is outside 1 to 100: priced for 1."},
+        StoredCase{"Quantity100", "quantity", "100", "", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PriceFollowsTheValve, AStoredPriceThatIsNotANumberIsRefusedNamingItsLine) {
+  Visit();
+  StoredBody().attribute("actual") = "lots";
+  const xPriceBuildUp price = LoadPriceBuildUp(args_);
+  ASSERT_EQ(price.refusals.size(), 1u);
+  EXPECT_EQ(price.refusals[0], "The stored price of \"Valve body, A216 WCB\" \"lots\" is not a number.");
+}
+
+// A line without a list price stays out of both totals until the user prices
+// it; then its Actual counts.
+TEST(PriceTotals, ALineWithoutAListPriceCountsOnlyOnceTyped) {
+  std::vector<xPriceLine> lines = {{"Valve body", Units(1000), Units(1000), false},
+                                   {"Diffuser plate", 0, Units(300), true}};
+  const xPriceInputs inputs;
+  EXPECT_EQ(CalculatePrice(lines, inputs).totals.totalActual, Units(1000));
+  lines[1].overridden = true;
+  const xPriceTotals typed = CalculatePrice(lines, inputs).totals;
+  EXPECT_EQ(typed.totalActual, Units(1300));
+  EXPECT_EQ(typed.totalDefault, Units(1000));
+  EXPECT_FALSE(lines[1].Stale());
+}
+
+struct GroupCase {
+  const char* name;
+  double units;
+  char separator;
+  const char* text;
+};
+
+class Grouping : public testing::TestWithParam<GroupCase> {};
+
+TEST_P(Grouping, GroupsThousandsAndShowsCentsOnlyWhenThereAreAny) {
+  SeparatorScope separator(GetParam().separator);
+  EXPECT_EQ(GroupedMoney(Units(GetParam().units)), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, Grouping,
+    testing::Values(GroupCase{"Small", 500, '.', "500"}, GroupCase{"Thousands", 37520, '.', "37,520"},
+                    GroupCase{"Millions", 1234567, '.', "1,234,567"},
+                    GroupCase{"Cents", 3760.5, '.', "3,760.50"},
+                    GroupCase{"CommaSeparator", 3760.05, ',', "3.760,05"},
+                    GroupCase{"Zero", 0, '.', "0"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
