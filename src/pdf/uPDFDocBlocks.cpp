@@ -3,10 +3,16 @@
 #include <string>
 
 #include "item/uItemDocument.h"
+#include "pdf/uPDFTextFit.h"
 #include "pdf/uPDFUtils.h"
 #include "platform/uNumberFormat.h"
 
 namespace {
+
+// The header's value boxes in points: a left value runs up to 6 points before
+// the right label (283.5 − 94.5 − 6), a right one from x 453 to 566.
+constexpr double kLeftValueWidth = 183;
+constexpr double kRightValueWidth = 113;
 
 /// A text shown with Tj followed by the move to the next text, on one line.
 std::string Shown(std::string_view text, std::string_view move) {
@@ -81,6 +87,15 @@ rHeaderBlock MakeHeaderBlock(pugi::xml_node quote, pugi::xml_node item, int item
                   QuoteDateText(ReadChildText(quote, "date")),
                   ReadChildText(quote, "quotedby"),
                   ReadChildText(quote, "enquiry")};
+  for (std::size_t row = 0; row < header.Value.size(); ++row) {
+    bool shortened = false;
+    header.Value[row] = FitLine(header.Value[row], row < 4 ? kLeftValueWidth : kRightValueWidth,
+                                9, true, shortened);
+    if (!shortened) continue;
+    std::string field = header.Field[row].substr(0, header.Field[row].find(" :"));
+    header.Shortened.push_back("The " + field +
+                               " is too long for its box on the page and is printed shortened.");
+  }
   return header;
 }
 

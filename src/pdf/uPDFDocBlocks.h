@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -43,11 +44,16 @@ void AddFourTextRow(xPDFContent& content, std::string_view leftLabel, std::strin
 struct rHeaderBlock {
   std::array<std::string, 8> Field;
   std::array<std::string, 8> Value;
+  /// A sentence for each value shortened to fit its box.
+  std::vector<std::string> Shortened;
 };
 
 /// The header block of item `itemNumber` (from 1) of `quote`: quote number,
 /// customer, project and tag on the left; item number, date (the user's
-/// short date), quoted by and enquiry on the right.
+/// short date), quoted by and enquiry on the right. Each value is fitted to
+/// its box in Helvetica-Bold 9 (a left value up to the right label, a right
+/// one up to 30 points from the page's edge); the rows are 12 points apart,
+/// so a longer one is shortened with "…" and said so in `Shortened`.
 rHeaderBlock MakeHeaderBlock(pugi::xml_node quote, pugi::xml_node item, int itemNumber);
 
 /// Opens a text object at (75, 708) and appends the header block's four rows.

@@ -593,6 +593,8 @@ void MakeValveDatasheet(xPDFCombo& combo, pugi::xml_node quote, pugi::xml_node i
     note(page.MakePDF(combo));
   }
   if (DatasheetPlateCount(process) >= 1) note(xPDFPlatePage(quote, item, itemNumber).MakePDF(combo));
+  for (const std::string& shortened : MakeHeaderBlock(quote, item, itemNumber).Shortened)
+    note(shortened);
 
   if (problems.empty()) return;
   std::string message = problems.front();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -145,6 +146,25 @@ std::vector<std::string> BadNumbers(const std::string& content) {
   }
   endWord();
   return bad;
+}
+
+std::vector<rPlacedWord> PlacedWords(const fs::path& pdf, const fs::path& scratch) {
+  const fs::path html = scratch / "words.html";
+  const ToolRun run = RunTool({"pdftotext", "-bbox", pdf.string(), html.string()});
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadBytes(html);
+  std::vector<rPlacedWord> words;
+  int page = 0;
+  double x = 0, right = 0, top = 0, bottom = 0;
+  char word[256];
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) ++page;
+    if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]",
+                    &x, &top, &right, &bottom, word) == 5)
+      words.push_back({page, x, right, top, bottom, word});
+  }
+  return words;
 }
 
 bool Picture::Any(int x0, int y0, int x1, int y1, bool (*test)(int r, int g, int b)) const {

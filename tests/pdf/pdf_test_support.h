@@ -54,6 +54,16 @@ std::vector<std::string> ContentLines(const std::string& text);
 /// and every "inf" or "nan" word. Empty when all numbers can be read.
 std::vector<std::string> BadNumbers(const std::string& content);
 
+/// A word that pdftotext placed on a page: its left and right edges and its
+/// height from the top [pt].
+struct rPlacedWord {
+  int page;
+  double x, right, top, bottom;
+  std::string text;
+};
+/// The words of every page of the document with where they stand.
+std::vector<rPlacedWord> PlacedWords(const fs::path& pdf, const fs::path& scratch);
+
 /// A PPM picture as pdftoppm writes it.
 struct Picture {
   int width = 0, height = 0;

@@ -243,32 +243,6 @@ TEST_F(TrimSheets, WrittenSheetsAreReadAndDrawnByRealReadersAndTheItemIsUnchange
   KeepArtefact(pdf, "trim_sheets.pdf");
 }
 
-/// A word that pdftotext placed on a page, with its height from the top [pt].
-struct rPlacedWord {
-  int page;
-  double x, top, bottom;
-  std::string text;
-};
-
-std::vector<rPlacedWord> PlacedWords(const fs::path& pdf, const fs::path& scratch) {
-  const fs::path html = scratch / "words.html";
-  const ToolRun run = RunTool({"pdftotext", "-bbox", pdf.string(), html.string()});
-  EXPECT_EQ(run.status, 0) << run.output;
-  const std::string text = ReadBytes(html);
-  std::vector<rPlacedWord> words;
-  int page = 0;
-  double x = 0, top = 0, bottom = 0;
-  char word[256];
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("<page ") != std::string::npos) ++page;
-    if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%*f\" yMax=\"%lf\">%255[^<]",
-                    &x, &top, &bottom, word) == 4)
-      words.push_back({page, x, top, bottom, word});
-  }
-  return words;
-}
-
 TEST_F(TrimSheets, ALongStageTableRunsOnOverPagesAndLeavesTheGraphClear) {
   struct rCase {
     int stages;

@@ -603,6 +603,43 @@ INSTANTIATE_TEST_SUITE_P(
                     rOpeningCase{"Negative", "-50", false}),
     [](const testing::TestParamInfo<rOpeningCase>& param) { return std::string(param.param.name); });
 
+TEST_F(QuotePdf, ALongCustomerAndTagAreShortenedToTheirBoxesAndSaidSo) {
+  for (int item = 2; item <= 5; ++item)
+    WriteBoolean(Item(item).child("pdfoptions").child("valve"), false);
+  std::string customer;
+  while (customer.size() < 2000) customer += "Northern Refining Company ";
+  Quote().child("customer").text() = customer.c_str();
+  Item(1).child("tag").text() = std::string(2000, 'T').c_str();
+  const fs::path pdf = dir_ / "long.pdf";
+  const rQuotePDF made = xPDFCreator::MakeQuotePDF(Quote(), pdf);
+  EXPECT_EQ(made.Problems,
+            (std::vector<std::string>{
+                "item 1: The Customer is too long for its box on the page and is printed "
+                "shortened. The Tag No is too long for its box on the page and is printed "
+                "shortened.",
+                "error finding pdf options in item 5"}));
+  ExpectReadable(pdf, 1, dir_);
+  KeepArtefact(pdf, "datasheet_long_texts.pdf");
+  // The header rows stand 134 to 180 points from the top; the left values
+  // start at x 169.5 and end before the right labels at 358.5.
+  bool sawCustomer = false, sawTag = false;
+  for (const rPlacedWord& word : PlacedWords(pdf, dir_)) {
+    EXPECT_LE(word.right, 596) << word.text << " stays on the page";
+    if (word.text.starts_with("TTTT")) {
+      sawTag = true;
+      EXPECT_LT(word.right, 358.5) << word.text;
+      EXPECT_TRUE(word.text.ends_with("\u2026")) << word.text;
+    }
+    if (word.x >= 169 && word.x < 358.5 && word.top < 200 && word.text == "Northern")
+      sawCustomer = true;
+    if (word.x >= 169 && word.x < 358.5 && word.top < 200) {
+      EXPECT_LT(word.right, 358.5) << word.text;
+    }
+  }
+  EXPECT_TRUE(sawCustomer);
+  EXPECT_TRUE(sawTag);
+}
+
 TEST_F(QuotePdf, ValveWithoutCharacteristicPrintsWithoutGraphAndSaysWhy) {
   for (int item = 2; item <= 5; ++item) WriteBoolean(Item(item).child("pdfoptions").child("valve"), false);
   WriteText(Process(1).child("valve").child("characteristic"), "");
