@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libvulkan-dev libxkbcommon-dev
   qt6-charts-dev qt6-svg-dev libssl-dev fonts-dejavu-core
   libxlsxwriter-dev libzip-dev python3-openpyxl
+  libharfbuzz-dev fonts-droid-fallback
 )
 
 missing=()

@@ -54,6 +54,8 @@ rQuotePDF xPDFCreator::MakeQuotePDF(pugi::xml_node quote, const std::filesystem:
       } catch (const std::exception& error) {
         result.Problems.push_back("item " + itemText + ": " + error.what());
       }
+      for (const std::string& note : combo.TakeNotes())
+        result.Problems.push_back("item " + itemText + ": " + note);
     }
   }
   if (combo.PageCount() == 0) {

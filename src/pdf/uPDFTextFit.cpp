@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/uFontMetrics.h"
+#include "pdf/uPDFUnicodeFaces.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ rFittedText FitText(std::string_view text, double width, int maxLines,
 std::string FitLine(std::string_view text, double width, double size, bool bold,
                     bool& shortened) {
   const rFittedText fitted = FitText(text, width, 1, [size, bold](std::string_view t) {
-    return HelveticaTextWidth(t, size, bold);
+    return PDFTextWidth(t, size, bold);
   });
   shortened = fitted.Shortened;
   // One line keeps the text as it was given when it fits.

@@ -25,7 +25,8 @@ struct rFittedText {
 rFittedText FitText(std::string_view text, double width, int maxLines,
                     const xTextMeasure& measure);
 
-/// The text on one line of `width` points in Helvetica (bold) of `size`,
+/// The text on one line of `width` points in Helvetica (bold) of `size`
+/// (PDFTextWidth: the embedded face's widths for what Helvetica cannot show),
 /// shortened with "…" when it is wider; `shortened` tells whether it was.
 std::string FitLine(std::string_view text, double width, double size, bool bold,
                     bool& shortened);

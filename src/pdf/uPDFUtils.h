@@ -192,6 +192,17 @@ class xPDFBody {
   std::vector<std::unique_ptr<xPDFIndirectObject>> objects_;
 };
 
+/// Shorthands for the values a document's dictionaries are built of.
+inline std::unique_ptr<xPDFName> MakeName(std::string value) {
+  return std::make_unique<xPDFName>(std::move(value));
+}
+inline std::unique_ptr<xPDFNumber> MakeNumber(double value) {
+  return std::make_unique<xPDFNumber>(value);
+}
+inline std::unique_ptr<xPDFObjectReference> MakeRef(const xPDFIndirectObject& object) {
+  return std::make_unique<xPDFObjectReference>(object);
+}
+
 /// A PDF file: creates its body, whose version the caller sets.
 class xPDFFile {
  public:

@@ -1,5 +1,7 @@
 #include "pdf_test_support.h"
 
+#include "platform/uProgramFolders.h"
+
 #include <cctype>
 #include <regex>
 
@@ -31,6 +33,16 @@ void ScratchFolder::TearDown() {
 
 std::size_t ScratchFolder::Entries() const {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+}
+
+void ProgramFolderTest::SetUp() {
+  ScratchFolder::SetUp();
+  SetProgramFolder(DORVIK_BIN_DIR);
+}
+
+void ProgramFolderTest::TearDown() {
+  SetProgramFolder(DORVIK_BIN_DIR);
+  ScratchFolder::TearDown();
 }
 
 std::string ReadBytes(const fs::path& path) {

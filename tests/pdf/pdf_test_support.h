@@ -21,6 +21,14 @@ class ScratchFolder : public testing::Test {
   fs::path dir_;
 };
 
+/// A scratch folder with the program folder set to the build's, as it is
+/// again afterwards (a test may point it elsewhere).
+class ProgramFolderTest : public ScratchFolder {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 std::string ReadBytes(const fs::path& path);
 void WriteBytes(const fs::path& path, const std::string& bytes);
 

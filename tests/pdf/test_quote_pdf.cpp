@@ -640,6 +640,24 @@ TEST_F(QuotePdf, ALongCustomerAndTagAreShortenedToTheirBoxesAndSaidSo) {
   EXPECT_TRUE(sawTag);
 }
 
+TEST_F(QuotePdf, ACustomerAndTagInGreekCyrillicAndChinesePrintAsWritten) {
+  for (int item = 2; item <= 5; ++item)
+    WriteBoolean(Item(item).child("pdfoptions").child("valve"), false);
+  Quote().child("customer").text() = "ΔΕΗ Θεσσαλονίκης";
+  Quote().child("project").text() = "Установка № 3";
+  Item(1).child("tag").text() = "调节阀 FV-101";
+  const fs::path pdf = dir_ / "scripts.pdf";
+  const rQuotePDF made = xPDFCreator::MakeQuotePDF(Quote(), pdf);
+  EXPECT_EQ(made.Problems, std::vector<std::string>{"error finding pdf options in item 5"});
+  const std::string text = ExpectReadable(pdf, 1, dir_);
+  KeepArtefact(pdf, "datasheet_scripts.pdf");
+  for (const char* written :
+       {"ΔΕΗ Θεσσαλονίκης",
+        "Установка № 3", "调节阀 FV-101"})
+    EXPECT_NE(text.find(written), std::string::npos) << written << " in:\n" << text;
+  EXPECT_EQ(text.find("???"), std::string::npos);
+}
+
 TEST_F(QuotePdf, ValveWithoutCharacteristicPrintsWithoutGraphAndSaysWhy) {
   for (int item = 2; item <= 5; ++item) WriteBoolean(Item(item).child("pdfoptions").child("valve"), false);
   WriteText(Process(1).child("valve").child("characteristic"), "");
