@@ -44,6 +44,11 @@ std::unique_ptr<rUnicodeFace> ReadFace(const std::filesystem::path& file, const 
 
 }  // namespace
 
+rUnicodeFace::~rUnicodeFace() {
+  hb_font_destroy(Font);
+  hb_face_destroy(Face);
+}
+
 std::uint32_t rUnicodeFace::Glyph(char32_t code) const {
   hb_codepoint_t glyph = 0;
   return hb_font_get_nominal_glyph(Font, code, &glyph) ? glyph : 0;

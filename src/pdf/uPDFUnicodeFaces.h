@@ -12,8 +12,13 @@
 struct hb_face_t;
 struct hb_font_t;
 
-/// One face file, read.
+/// One face file, read; it frees its face and font.
 struct rUnicodeFace {
+  rUnicodeFace() = default;
+  rUnicodeFace(const rUnicodeFace&) = delete;
+  rUnicodeFace& operator=(const rUnicodeFace&) = delete;
+  ~rUnicodeFace();
+
   std::string PostScriptName;
   std::filesystem::path File;
   hb_face_t* Face = nullptr;
