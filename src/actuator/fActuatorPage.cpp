@@ -1,8 +1,8 @@
 #include "actuator/fActuatorPage.h"
 
 #include <QCheckBox>
-#include <QFont>
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -264,17 +264,13 @@ QWidget* TActuatorPage::BuildForcePanel() {
   g->addWidget(Caption(QStringLiteral("Closed Position"), panel, true), 0, 1, 1, 3, Qt::AlignCenter);
   g->addWidget(Caption(QStringLiteral("Open Position"), panel, true), 0, 4, 1, 3, Qt::AlignCenter);
   g->addWidget(Caption(QStringLiteral("Throttling"), panel, true), 0, 7, 2, 1, Qt::AlignCenter);
-  const char* situations[] = {"Air Failure", "Opening", "Closing", "Opening", "Closing", "Air Failure"};
-  for (int c = 0; c < 6; ++c) g->addWidget(Caption(QString::fromLatin1(situations[c]), panel), 1, c + 1, Qt::AlignCenter);
-  const char* components[] = {"Spring", "Air", "Packing", "Line", "Seat Loading", "Net Forces"};
   // Under the seven headings stand the model rows 6, 1, 2, 4, 3, 5 and 7.
-  const int modelRows[] = {ForceRow::ClosedAirFailure, ForceRow::ClosedOpening, ForceRow::ClosedSeated,
-                           ForceRow::OpenOpening,      ForceRow::OpenClosing,   ForceRow::OpenAirFailure,
-                           ForceRow::Throttling};
+  for (int c = 0; c < 6; ++c)
+    g->addWidget(Caption(QString::fromLatin1(kForceSituations[c].name), panel), 1, c + 1, Qt::AlignCenter);
   for (int col = 1; col <= ForceCol::Count; ++col) {
-    g->addWidget(Caption(QString::fromLatin1(components[col - 1]), panel), col + 1, 0);
+    g->addWidget(Caption(QString::fromLatin1(kForceComponents[col - 1]), panel), col + 1, 0);
     for (int c = 0; c < 7; ++c) {
-      const int row = modelRows[c];
+      const int row = kForceSituations[c].row;
       if (!HasPicture(row, col)) continue;
       // The value stands right under its arrow: seven columns of values
       // with their units beside the arrows would not fit the wizard.

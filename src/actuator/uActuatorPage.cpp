@@ -433,13 +433,19 @@ rActuatorChoice xActuatorPage::SizeFromCatalogue() {
   SaveData();
   const rActuatorChoice choice = ChooseActuator(listFailAction.Text(), ReadActuatorData(Args), catalogue);
   const rCatalogueActuator& chosen = catalogue[static_cast<std::size_t>(choice.chosen)];
-  // The lists follow the choice; the actuator is sized once, with its spring.
-  SettingDefaults = true;
-  listActSize.Select(chosen.size);
-  SizeChanged();
-  listActSpring.Select(chosen.spring);
-  SpringChanged();
-  SettingDefaults = false;
+  {
+    // The lists follow the choice; the actuator is sized once, with its
+    // spring, and sizing resumes even when a look-up fails on the way.
+    struct rResume {
+      bool& settingDefaults;
+      ~rResume() { settingDefaults = false; }
+    } resume{SettingDefaults};
+    SettingDefaults = true;
+    listActSize.Select(chosen.size);
+    SizeChanged();
+    listActSpring.Select(chosen.spring);
+    SpringChanged();
+  }
   RecalculateActuator();
   if (!choice.suffices) {
     std::string problems;
@@ -482,8 +488,16 @@ void xActuatorPage::ResetSizing() {
   QuerySeatLoading();
   QueryPackingFriction();
   SettingDefaults = false;
-  Management().SetTrimReset(true);
+  const std::string strokeBefore = ReadChildText(Process().child("actuator"), "stroke");
   RecalculateActuator();
+  StrokeSaved(strokeBefore);
+}
+
+void xActuatorPage::StrokeSaved(const std::string& before) {
+  // The trim sections divide the actuator's stroke: only another stroke
+  // makes them to be designed again.
+  if (ReadChildText(Process().child("actuator"), "stroke") != before)
+    Management().SetTrimReset(true);
 }
 
 void xActuatorPage::BalancedChanged() {
@@ -523,8 +537,9 @@ void xActuatorPage::SupplyUnitChanged() {
 }
 
 void xActuatorPage::CellEdited(bool strokeCell) {
-  if (strokeCell) Management().SetTrimReset(true);
+  const std::string strokeBefore = ReadChildText(Process().child("actuator"), "stroke");
   RecalculateActuator();
+  if (strokeCell) StrokeSaved(strokeBefore);
 }
 
 void xActuatorPage::QuerySeatLoading() {

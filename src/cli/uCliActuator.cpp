@@ -36,7 +36,8 @@ constexpr const char* kHelp =
     "           position held with the seat loading met, the valve stroked by the supply\n"
     "           air). When none suffices the largest is kept and its problems are listed.\n"
     "  --write  saves the file with the sized actuator.\n"
-    "  --json   the same results as JSON.\n"
+    "  --json   the same results as JSON; with --size each item adds \"sizing\"\n"
+    "           (\"suffices\" and its \"problems\").\n"
     "Units are the item's own: forces, net forces and the required thrust in its force\n"
     "unit (e.g. N); seat loading in its force unit per its distance unit (e.g. N/mm);\n"
     "the JSON names both under \"units\". Directions are up or down along the stem.\n"
@@ -165,11 +166,9 @@ int CliActuator(const std::vector<std::string>& args, xCliContext& context) {
       RunOnItems(doc, request.file, request.item, [fromCatalogue](const xPageArgs& a, int n) {
         return SizeItemActuator(a, n, fromCatalogue);
       });
-  for (const auto& item : sized)
-    for (const auto& notice : item["notices"])
-      context.err << "Item " << item["item"].get<int>() << ": " << notice.get<std::string>() << "\n";
+  PrintNotices(context.err, sized);
   if (request.json)
-    context.out << nlohmann::json{{"file", request.file}, {"items", sized}}.dump(2) << "\n";
+    context.out << CliJsonText({{"file", request.file}, {"items", sized}}) << "\n";
   else
     for (const auto& item : sized) PrintItem(context.out, item);
   if (request.write) SaveItemFile(request.file, doc);

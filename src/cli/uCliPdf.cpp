@@ -10,7 +10,7 @@
 #include "pdf/uPDFCreator.h"
 #include "pdf/uPDFSample.h"
 #include "platform/uErrors.h"
-#include "platform/uXmlFile.h"
+#include "cli/uCliItems.h"
 
 int CliPdfSample(const std::vector<std::string>& args, xCliContext& context) {
   if (args.size() != 1 || args[0].empty() || args[0].rfind("--", 0) == 0)
@@ -38,8 +38,7 @@ int CliPdf(const std::vector<std::string>& args, xCliContext& context) {
   if (files.size() != 2) throw xError("Usage: dorvik pdf QUOTE.dqf OUT.pdf [--json]");
 
   pugi::xml_document doc;
-  LoadXmlFileOrThrow(files[0], doc);
-  LocaliseNumbers(doc.document_element());
+  LoadItemFile(files[0], doc);
   pugi::xml_node quote = doc.document_element();
   if (std::string_view(quote.name()) != "quote") quote = quote.child("quote");
   if (!quote) throw xError("No quote in " + files[0] + ".");
@@ -55,10 +54,7 @@ int CliPdf(const std::vector<std::string>& args, xCliContext& context) {
   }
   for (const std::string& problem : made.Problems) context.err << problem << "\n";
   if (json)
-    context.out << nlohmann::json{{"file", files[1]},
-                                  {"pages", made.Pages},
-                                  {"problems", made.Problems}}
-                       .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+    context.out << CliJsonText({{"file", files[1]}, {"pages", made.Pages}, {"problems", made.Problems}})
                 << "\n";
   else if (made.Pages > 0)
     context.out << "Wrote " << files[1] << " (" << made.Pages << " pages)\n";

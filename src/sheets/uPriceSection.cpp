@@ -93,17 +93,18 @@ xPriceInputs InputsOf(pugi::xml_node section, xPriceBuildUp& price) {
                   "\" is neither true nor false.");
   }
   const std::optional<double> exchange = reader.Number(section, "exchange", "exchange rate");
-  if (exchange && *exchange > 0)
-    in.exchange = *exchange;
-  else if (exchange && in.foreign)
+  // A rate is only used with the foreign currency; unused, it is kept as stored.
+  if (exchange && !(*exchange > 0) && in.foreign)
     reader.Refuse("The stored exchange rate of " + FloatToText(*exchange) +
                   " is not greater than 0.");
+  else if (exchange)
+    in.exchange = *exchange;
   if (const std::optional<double> quantity = reader.Number(section, "quantity", "quantity")) {
     // The page's quantity box holds 1 to 100 and brings a stored count into that range.
     const double kept = std::clamp(std::nearbyint(*quantity), 1.0, 100.0);
     if (kept != *quantity)
       price.warnings.push_back("The stored quantity of " + FloatToText(*quantity) +
-                               " is outside 1 to 100: priced for " + FloatToText(kept) + ".");
+                               " is not a whole number from 1 to 100: priced for " + FloatToText(kept) + ".");
     in.quantity = static_cast<int>(kept);
   }
   return in;
@@ -145,6 +146,23 @@ void ApplyStoredLines(xPriceBuildUp& price, pugi::xml_node items) {
   }
 }
 
+// The lines are priced for the valve now chosen; say so when there is none,
+// or when the one chosen no longer suits the conditions.
+void WarnOfTheValve(pugi::xml_node process, std::vector<std::string>& warnings) {
+  const std::string size = ReadChildText(process.child("valve"), "size");
+  bool resize = false;
+  try {
+    resize = ReadChildBoolean(process.child("management"), "valvereset");
+  } catch (const std::exception&) {
+    resize = true;  // a flag that cannot be read is taken as set
+  }
+  if (size.empty())
+    warnings.push_back("No valve has been chosen yet: the lines are priced for the sheet's first size.");
+  else if (resize)
+    warnings.push_back("The valve needs resizing: the lines are priced for the " + size +
+                       " valve chosen last.");
+}
+
 }  // namespace
 
 xSpecChoices SpecChoicesOf(pugi::xml_node specsheet) {
@@ -170,7 +188,8 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
   const pugi::xml_node section = PriceSectionOf(args);
   xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(RefreshSpecSheet(args)));
   price.lines = std::move(built.lines);
-  price.warnings = std::move(built.warnings);
+  WarnOfTheValve(PhaseItem::Process(args), price.warnings);
+  price.warnings.insert(price.warnings.end(), built.warnings.begin(), built.warnings.end());
   for (pugi::xml_node item : section.child("additional").children("item")) {
     price.lines.push_back({item.text().as_string(), 0, 0, false});
     ++price.additional;

@@ -229,7 +229,7 @@ void TCellGrid::ReportRefusal() {
 
 QString TCellGrid::HeadingText(int row, int col) const {
   const QTableWidgetItem* cell = item(row, col);
-  if (!cell || Cell(row, col)) return {};
+  if (!cell || Cell(row, col) || (cell->flags() & Qt::ItemIsEditable)) return {};
   return cell->text().trimmed();
 }
 

@@ -176,10 +176,10 @@ void TestCellGrid::refusedTypingKeepsTheValueAndHoldsTheFocus_data() {
                                      << stays("'sixty' is not a number");
   QTest::newRow("a decimal comma where the point is used")
       << "4,5" << QChar('.') << int(Qt::Key_Return) << true
-      << stays("'4,5' is not a number: the decimal separator is '.'");
+      << stays("'4,5' is not a number (the decimal separator is '.')");
   QTest::newRow("a decimal point where the comma is used")
       << "4.5" << QChar(',') << int(Qt::Key_Tab) << true
-      << stays("'4.5' is not a number: the decimal separator is ','");
+      << stays("'4.5' is not a number (the decimal separator is ',')");
   QTest::newRow("nothing") << "" << QChar('.') << int(Qt::Key_Return) << true
                            << stays("a number is needed");
   QTest::newRow("into a cell without a value") << "4o" << QChar('.') << int(Qt::Key_Return) << false

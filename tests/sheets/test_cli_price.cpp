@@ -163,6 +163,14 @@ TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked
   EXPECT_EQ(typed.err,
             "Warning: item 1: Valve body, A216 WCB: the list price is now 26,800; your price "
             "17,000 was set against 17,500.\n");
+  const auto json = nlohmann::json::parse(RunCli({"price", file, "--item", "1", "--json"}).out);
+  EXPECT_TRUE(json["lines"][0]["override"].get<bool>());
+  EXPECT_TRUE(json["lines"][0]["stale"].get<bool>());
+  EXPECT_DOUBLE_EQ(json["lines"][0]["setagainst"].get<double>(), 17500);
+  EXPECT_FALSE(json["lines"][1]["override"].get<bool>());
+  ASSERT_EQ(json["warnings"].size(), 1u);
+  // 17000 + 8040 for the trim.
+  EXPECT_DOUBLE_EQ(json["totalactual"].get<double>(), 25040);
 }
 
 struct StoredValueCase {
@@ -200,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredValueCase{"PriceNotANumber", "actual=\"500\"", "actual=\"five hundred\"", 2,
                         "Item 1: The stored price of \"Site survey\" \"five hundred\" is not a number."},
         StoredValueCase{"QuantityAboveTheBox", "<quantity>2</quantity>", "<quantity>250</quantity>", 0,
-                        "Warning: item 1: The stored quantity of 250 is outside 1 to 100: priced for 100."}),
+                        "Warning: item 1: The stored quantity of 250 is not a whole number from 1 to 100: priced for 100."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusalCase {

@@ -61,7 +61,9 @@ TEST_P(Resize, PricesTheNewValveAndKeepsOnlyTypedPrices) {
   ASSERT_EQ(price.lines.size(), 2u);
   ASSERT_EQ(price.lines[0].description, "Valve body, A216 WCB");
   ASSERT_EQ(price.lines[0].defaultPrice, Units(24500));
-  if (*c.typed) ASSERT_FALSE(EditLineActual(price, 0, c.typed, Section()));
+  if (*c.typed) {
+    ASSERT_FALSE(EditLineActual(price, 0, c.typed, Section()));
+  }
   SavePriceBuildUp(price, Section());
   if (c.olderActual >= 0) {
     for (pugi::xml_node item : Section().child("items").children("item")) {
@@ -130,17 +132,70 @@ TEST_F(PriceFollowsTheValve, TheMarkStaysUntilThePriceIsTypedAgainOrReset) {
   EXPECT_EQ(Visit().lines[0].actualPrice, Units(24500));
 }
 
-// A trim change re-prices the trim line: 6" class 600 Cav Control 19600 in
-// place of Standard 7350.
-TEST_F(PriceFollowsTheValve, ATrimChangeChangesTheTrimLine) {
+struct ChangeCase {
+  const char* name;
+  const char* path;  // under process; "specsheet/..." is the user's choice on the sheet
+  const char* value;
+  std::size_t line;
+  const char* description;
+  double price;
+};
+
+class ValveChanges : public PriceFollowsTheValve, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ValveChanges, RepriceTheLinesTheyDecide) {
+  const ChangeCase& c = GetParam();
   Visit();
-  WriteText(Process().child("trim"), "Cav Control");
+  WriteText(Process().first_element_by_path(c.path), c.value);
   const xPriceBuildUp price = Visit();
   ASSERT_EQ(price.lines.size(), 2u);
-  EXPECT_EQ(price.lines[1].description, "Trim, Cav Control");
-  EXPECT_EQ(price.lines[1].actualPrice, Units(19600));
-  EXPECT_EQ(ReadChildText(Process().child("specsheet"), "item19"), "Cav Control");
+  EXPECT_EQ(price.lines[c.line].description, c.description);
+  EXPECT_EQ(price.lines[c.line].actualPrice, Units(c.price));
 }
+
+// Sample list, 6": class 900 body 32375; class 600 body in A351 CF8M 40425,
+// Cav Control trim 19600.
+INSTANTIATE_TEST_SUITE_P(
+    Of6InchClass600, ValveChanges,
+    testing::Values(ChangeCase{"Rating", "prating", "ASME 900#", 0, "Valve body, A216 WCB", 32375},
+                    ChangeCase{"BodyMaterial", "specsheet/item7", "A351 CF8M", 0,
+                               "Valve body, A351 CF8M", 40425},
+                    ChangeCase{"Trim", "trim", "Cav Control", 1, "Trim, Cav Control", 19600}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct ValveStateCase {
+  const char* name;
+  const char* size;
+  const char* valvereset;  // "" for no flag stored
+  const char* warning;     // "" for none
+};
+
+class ValveState : public PriceFollowsTheValve,
+                   public testing::WithParamInterface<ValveStateCase> {};
+
+TEST_P(ValveState, IsToldWhenTheLinesAreNotForAValveNowChosen) {
+  const ValveStateCase& c = GetParam();
+  WriteText(Process().child("valve").child("size"), c.size);
+  if (*c.valvereset)
+    WriteText(FindOrAddChild(FindOrAddChild(Process(), "management"), "valvereset"), c.valvereset);
+  const std::vector<std::string> warnings = LoadPriceBuildUp(args_).warnings;
+  if (*c.warning) {
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], c.warning);
+  } else {
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valve, ValveState,
+    testing::Values(
+        ValveStateCase{"Chosen", "6\"", "false", ""},
+        ValveStateCase{"NoneChosen", "", "",
+                       "No valve has been chosen yet: the lines are priced for the sheet's first size."},
+        ValveStateCase{"NeedsResizing", "6\"", "true",
+                       "The valve needs resizing: the lines are priced for the 6\" valve chosen last."}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Two additional lines of the same text keep their own prices: 500 and 700.
 TEST_F(PriceFollowsTheValve, LinesOfTheSameTextKeepTheirOwnPrices) {
@@ -200,11 +255,22 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"ExchangeOfZero", "exchange", "0",
                    "The stored exchange rate of 0 is not greater than 0.", ""},
         StoredCase{"Quantity250", "quantity", "250", "",
-                   "The stored quantity of 250 is outside 1 to 100: priced for 100."},
+                   "The stored quantity of 250 is not a whole number from 1 to 100: priced for 100."},
         StoredCase{"Quantity0", "quantity", "0", "",
-                   "The stored quantity of 0 is outside 1 to 100: priced for 1."},
+                   "The stored quantity of 0 is not a whole number from 1 to 100: priced for 1."},
+        StoredCase{"QuantityNotWhole", "quantity", "2.5", "",
+                   "The stored quantity of 2.5 is not a whole number from 1 to 100: priced for 2."},
         StoredCase{"Quantity100", "quantity", "100", "", ""}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PriceFollowsTheValve, AnUnusedExchangeRateIsKeptAsStored) {
+  Visit();
+  WriteText(FindOrAddChild(Section(), "exchange"), "0");
+  xPriceBuildUp price = LoadPriceBuildUp(args_);
+  EXPECT_TRUE(price.refusals.empty()) << price.refusals[0];
+  SavePriceBuildUp(price, Section());
+  EXPECT_EQ(ReadChildText(Section(), "exchange"), "0");
+}
 
 TEST_F(PriceFollowsTheValve, AStoredPriceThatIsNotANumberIsRefusedNamingItsLine) {
   Visit();
