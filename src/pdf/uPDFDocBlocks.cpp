@@ -75,6 +75,16 @@ void AddFourTextRow(xPDFContent& content, std::string_view leftLabel, std::strin
       .Line(Shown(rightValue, "-378 -12 TD"));
 }
 
+std::string FitHeaderValue(const std::string& value, std::string_view field, double width,
+                           double size, std::vector<std::string>& shortened) {
+  bool cut = false;
+  std::string fitted = FitLine(value, width, size, true, cut);
+  if (cut)
+    shortened.push_back("The " + std::string(field.substr(0, field.find(" :"))) +
+                        " is too long for its box on the page and is printed shortened.");
+  return fitted;
+}
+
 rHeaderBlock MakeHeaderBlock(pugi::xml_node quote, pugi::xml_node item, int itemNumber) {
   rHeaderBlock header;
   header.Field = {"Quote No :", "Customer :",  "Project :",   "Tag No :",
@@ -87,15 +97,10 @@ rHeaderBlock MakeHeaderBlock(pugi::xml_node quote, pugi::xml_node item, int item
                   QuoteDateText(ReadChildText(quote, "date")),
                   ReadChildText(quote, "quotedby"),
                   ReadChildText(quote, "enquiry")};
-  for (std::size_t row = 0; row < header.Value.size(); ++row) {
-    bool shortened = false;
-    header.Value[row] = FitLine(header.Value[row], row < 4 ? kLeftValueWidth : kRightValueWidth,
-                                9, true, shortened);
-    if (!shortened) continue;
-    std::string field = header.Field[row].substr(0, header.Field[row].find(" :"));
-    header.Shortened.push_back("The " + field +
-                               " is too long for its box on the page and is printed shortened.");
-  }
+  for (std::size_t row = 0; row < header.Value.size(); ++row)
+    header.Value[row] =
+        FitHeaderValue(header.Value[row], header.Field[row],
+                       row < 4 ? kLeftValueWidth : kRightValueWidth, 9, header.Shortened);
   return header;
 }
 

@@ -40,6 +40,12 @@ void AddFourTextRow(xPDFContent& content, std::string_view leftLabel, std::strin
                     std::string_view leftValue, std::string_view rightValue,
                     bool leftValueRed = false);
 
+/// `value` on one line of `width` points in Helvetica-Bold of `size`,
+/// shortened with "…" when it is wider; then a sentence naming `field` (its
+/// label, without a trailing " :") is added to `shortened`.
+std::string FitHeaderValue(const std::string& value, std::string_view field, double width,
+                           double size, std::vector<std::string>& shortened);
+
 /// The header block's texts: left column rows 0 to 3, right column 4 to 7.
 struct rHeaderBlock {
   std::array<std::string, 8> Field;
