@@ -244,6 +244,7 @@ xImportedItem xDutyItemBuilder::Build(const xDutyTag& tag, pugi::xml_node item,
     if (kind == xProcessKind::TwoPhase) set(gasFlow, *c.gasq, c.gasq->value);
   }
   if (tag.maxNoise) page.MaxNoise = {tag.maxNoise->value, tag.maxNoise->figures, true, true};
+  if (tag.saturated) page.SetSaturated(true);
   page.ComputeProperties();
   if (const std::optional<xProcessRefusal> refusal = page.CheckNext()) {
     const xDutyCondition& c = tag.conditions[static_cast<std::size_t>(std::max(0, refusal->column))];

@@ -53,6 +53,11 @@ std::string FlowUnit(pugi::xml_node process, bool gas) {
 
 std::string Phase(pugi::xml_node process) { return ReadChildText(process, "phase"); }
 
+/// A saturated gas, as the gas process page marks it.
+bool Saturated(pugi::xml_node process) {
+  return Phase(process) == "Gas" && ReadChildBoolean(process.child("checkboxes"), "saturated");
+}
+
 /// The units of one quantity over all items, in order of first use.
 struct xUnitColumns {
   std::vector<std::string> units;
@@ -88,7 +93,7 @@ std::string FiguresFormat(double value, int figures) {
 
 xExportSheet DutiesSheet(const std::vector<pugi::xml_node>& items, const xPageArgs& args) {
   xUnitColumns pressure, temp, flow, gasFlow, velocity;
-  bool twoPhase = false;
+  bool twoPhase = false, saturated = false;
   for (const pugi::xml_node item : items) {
     const pugi::xml_node process = item.child("process");
     pressure.Add(Unit(process, "pressure"));
@@ -100,6 +105,7 @@ xExportSheet DutiesSheet(const std::vector<pugi::xml_node>& items, const xPageAr
       gasFlow.Add(FlowUnit(process, true));
     }
     velocity.Add(Unit(process, "velocity"));
+    saturated = saturated || Saturated(process);
   }
 
   xExportSheet sheet;
@@ -111,6 +117,8 @@ xExportSheet DutiesSheet(const std::vector<pugi::xml_node>& items, const xPageAr
                            DutyHeader::Phase, DutyHeader::Fluid})
     header.push_back(Bold(name));
   if (twoPhase) header.push_back(Bold(DutyHeader::Gas));
+  const std::size_t saturatedAt = header.size();
+  if (saturated) header.push_back(Bold(DutyHeader::Saturated));
   const std::size_t p1At = header.size();
   for (const char* name : {DutyHeader::P1, DutyHeader::P2})
     for (const std::string& u : pressure.units) header.push_back(Bold(HeaderWithUnit(name, u)));
@@ -153,6 +161,7 @@ xExportSheet DutiesSheet(const std::vector<pugi::xml_node>& items, const xPageAr
       row[3] = Text(phase);
       row[4] = Text(ReadChildText(fluid.child(gas ? "gas" : "liquid"), "name"));
       if (twoPhase && phase == "Two Phase") row[5] = Text(ReadChildText(fluid.child("gas"), "name"));
+      if (saturated && Saturated(process)) row[saturatedAt] = Text("Yes");
       const std::string pu = Unit(process, "pressure");
       pressure.Put(row, p1At, pu, Number(condition, "p1"));
       pressure.Put(row, p1At + pressure.units.size(), pu, Number(condition, "pout"));
@@ -239,6 +248,7 @@ class xDataSheetBuilder {
   void Section(const std::string& title) {
     Row({});
     Row({Bold(title)});
+    sectionStart_ = sheet_.rows.size();
   }
   void Line(const std::string& label, const std::string& unit, const std::string& value) {
     Row({Text(label), Text(unit), Text(value)});
@@ -258,9 +268,18 @@ class xDataSheetBuilder {
     for (const xSpecTab& tab : fields_.tabs) {
       if (tab.caption != caption) continue;
       const pugi::xml_node specsheet = process_.child("specsheet");
-      for (const xSpecField& field : tab.fields)
-        Line(field.label, "",
-             specsheet.child(("item" + std::to_string(field.number)).c_str()).text().as_string());
+      for (const xSpecField& field : tab.fields) {
+        const std::string value =
+            specsheet.child(("item" + std::to_string(field.number)).c_str()).text().as_string();
+        // A field the section shows already from the item gets the sheet's text only when
+        // the item holds none.
+        Cells* same = nullptr;
+        for (std::size_t r = sectionStart_; r < sheet_.rows.size(); ++r)
+          if (!sheet_.rows[r].empty() && LowerText(sheet_.rows[r][0].text) == LowerText(field.label))
+            same = &sheet_.rows[r];
+        if (!same) Line(field.label, "", value);
+        else if (same->size() > 2 && (*same)[2].text.empty() && !(*same)[2].number) (*same)[2] = Text(value);
+      }
     }
   }
 
@@ -336,6 +355,7 @@ class xDataSheetBuilder {
   const xSpecSheet& fields_;
   std::vector<pugi::xml_node> conditions_;
   xExportSheet sheet_;
+  std::size_t sectionStart_ = 0;
 };
 
 /// Characters as a reader counts them: UTF-8 continuation bytes do not count.

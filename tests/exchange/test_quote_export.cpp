@@ -129,7 +129,8 @@ TEST_F(ExchangeTest, SizedResultsAreExported) {
 TEST_F(ExchangeTest, EachItemHasADataSheetInTheFormsOrder) {
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(R"(<quote><items>
-      <item><tag>FV/101</tag><process><phase>Liquid</phase></process></item>
+      <item><tag>FV/101</tag><process><phase>Liquid</phase><bodymaterial>A351 CF8M</bodymaterial>
+        <specsheet><item7>A216 WCB</item7><item16>PTFE V-Ring</item16></specsheet></process></item>
       <item><tag>fv101</tag><process><phase>Liquid</phase></process></item>
       <item><tag></tag><process><phase>Gas</phase></process></item>
       <item><tag>A tag far longer than any sheet name may be</tag><process><phase>Gas</phase></process></item>
@@ -148,6 +149,17 @@ TEST_F(ExchangeTest, EachItemHasADataSheetInTheFormsOrder) {
     if (row.size() == 1 && row[0].bold) sections.push_back(row[0].text);
   EXPECT_EQ(sections, (std::vector<std::string>{"Service Conditions", "Valve Body and Bonnet", "Trim",
                                                 "Actuator", "Positioner and Accessories"}));
+
+  // The spec sheet's choices stand in their section; a field the item holds
+  // itself (the body material) keeps the item's value and is not repeated.
+  const auto rowsLabelled = [&](const std::string& label) {
+    std::vector<std::string> values;
+    for (const auto& row : sheets[1].rows)
+      if (!row.empty() && row[0].text == label) values.push_back(row.size() > 2 ? row[2].text : "");
+    return values;
+  };
+  EXPECT_EQ(rowsLabelled("Packing"), std::vector<std::string>{"PTFE V-Ring"});
+  EXPECT_EQ(rowsLabelled("Body Material"), std::vector<std::string>{"A351 CF8M"});
 
   const auto file = folder / "names.xlsx";
   WriteSpreadsheet(sheets, file);

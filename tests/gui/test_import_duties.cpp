@@ -2,6 +2,7 @@
 // tool bar, drawn off screen: the preview with the items and every error of
 // a duty list, the items it adds, and the workbook the quote is written to.
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -39,6 +40,7 @@ class TestImportDuties : public QObject {
   void previewListsEveryErrorAndImportsNothing();
   void cleanListAddsItsItems();
   void quoteIsWrittenAsAWorkbook();
+  void anotherSheetOfTheWorkbookIsReadWhenChosen();
 
  private:
   QAction* Act(const char* name) { return desk.Act(name); }
@@ -137,6 +139,32 @@ void TestImportDuties::quoteIsWrittenAsAWorkbook() {
   QCOMPARE(sheets.size(), ItemCount() + 1);
   QCOMPARE(QString::fromStdString(sheets[0]), QStringLiteral("Duties"));
   QVERIFY(ReadXlsxSheet(file).rows.size() > ItemCount());
+}
+
+void TestImportDuties::anotherSheetOfTheWorkbookIsReadWhenChosen() {
+  const auto file = *temp / "orbit.xlsx";
+  scripted->Choose(file.string());
+  Act("actExportSpreadsheet")->trigger();
+  const std::size_t before = ItemCount();
+  QStringList seen;
+  window->DutyPreviewDialog = [&](xDutyPreview& preview) {
+    TfrmImportDuties dialog(preview);
+    // The workbook's "Duties" sheet is read first; an item's data sheet is no duty list.
+    seen << dialog.cmbSheet->currentText() << QString::number(dialog.listErrors->count());
+    dialog.cmbSheet->setCurrentIndex(1);
+    seen << dialog.cmbSheet->currentText() << QString::number(dialog.btnImport->isEnabled());
+    dialog.cmbSheet->setCurrentIndex(0);
+    seen << QString::number(dialog.treeItems->topLevelItemCount()) << QString::number(dialog.btnImport->isEnabled());
+    return dialog.btnImport->isEnabled();
+  };
+  scripted->Choose(file.string());
+  Act("actImportDuties")->trigger();
+  scripted->Take();
+  const std::vector<std::string> sheets = XlsxSheetNames(file);
+  QCOMPARE(seen, (QStringList{QStringLiteral("Duties"), QStringLiteral("0"), QString::fromStdString(sheets[1]),
+                              QStringLiteral("0"), QString::number(before), QStringLiteral("1")}));
+  // Exported and imported again: every item once more.
+  QCOMPARE(ItemCount(), 2 * before);
 }
 
 QTEST_MAIN(TestImportDuties)

@@ -102,19 +102,34 @@ const char* kGas = "../tests/fixtures/sizing_gas.xml";
 
 const std::vector<TWindowCase>& Windows() {
   static const std::vector<TWindowCase> windows = {
-      {"process", kQuote, 1, Open<TProcessPage_Liquid>,
+      {"process",
+       kQuote,
+       1,
+       Open<TProcessPage_Liquid>,
        {"Pressure In, Maximum", "Temperature, Normal", "Max. Noise (dBA)", "Atmospheric Pressure"}},
-      {"valve specification", kQuote, 1, Open<TValveSpecsPage>,
+      {"valve specification",
+       kQuote,
+       1,
+       Open<TValveSpecsPage>,
        {"Maximum Pressure", "Minimum Temperature"}},
       {"plates", kGas, 1, OpenTwoPlates, {"Cv Multiplier, Plate 1", "Cv Multiplier, Plate 2"}},
-      {"actuator", kQuote, 1, Open<TActuatorPage>,
+      {"actuator",
+       kQuote,
+       1,
+       Open<TActuatorPage>,
        {"Shut Off Pressure", "Supply Pressure", "Packing Friction"}},
       {"trim design", kTrim, 1, Open<TTrimDesignPage>, {"P1", "Offset"}},
       {"price build-up", kQuote, 1, Open<TPriceBuildUpPage>, {"Discount", "Freight", "Markup"}},
       {"valve summary", kSizing, 1, OpenValveSummary, {"Standard Cv"}},
-      {"characteristic editor", kSizing, 1, OpenCharacteristicEditor,
+      {"characteristic editor",
+       kSizing,
+       1,
+       OpenCharacteristicEditor,
        {"TP1, %Open", "TP2, %Cv", "Valve Cv"}},
-      {"liquid properties", kQuote, 1, OpenLiquidProperties,
+      {"liquid properties",
+       kQuote,
+       1,
+       OpenLiquidProperties,
        {"Critical Temperature", "Critical Pressure"}},
   };
   return windows;
@@ -129,13 +144,13 @@ std::string Text(const pugi::xml_node& node) {
 /// Runs the event loop until the refusal has been shown: the editor commits
 /// after the key, and the grid reports once the editor is gone.
 void AwaitMessage(const xScriptedDialogs& dialogs) {
-  for (int turn = 0; turn < 10 && dialogs.Log().empty(); ++turn)
-    QCoreApplication::processEvents();
+  for (int turn = 0; turn < 10 && dialogs.Log().empty(); ++turn) QCoreApplication::processEvents();
 }
 
 /// Types into the grid as the user does: F2 on the current cell, the text
 /// over what it held, Return; waits for any refusal to be shown.
-void TypeInto(TCellGrid* grid, int row, int col, const QString& text, const xScriptedDialogs& dialogs) {
+void TypeInto(TCellGrid* grid, int row, int col, const QString& text,
+              const xScriptedDialogs& dialogs) {
   grid->setCurrentCell(row, col);
   grid->setFocus();
   QTest::keyClick(grid, Qt::Key_F2);
@@ -196,7 +211,8 @@ xPageArgs TestNumberEntry::Load(const char* file, int item) {
   xPageArgs args;
   args.DBConnection = db.get();
   args.Units = CreateUnits(*db);
-  pugi::xml_node found = document.find_node([](pugi::xml_node n) { return std::string(n.name()) == "item"; });
+  pugi::xml_node found =
+      document.find_node([](pugi::xml_node n) { return std::string(n.name()) == "item"; });
   for (int n = 1; n < item; ++n) found = found.next_sibling("item");
   args.Item = found;
   management = std::make_unique<xPageManagement>(args.Item, nullptr);
@@ -297,7 +313,8 @@ void TestNumberEntry::decimalCommaFollowsTheSystem() {
     QCOMPARE(dialogs.Take(), std::vector<std::string>{});
     QCOMPARE(grid->Cell(row, col)->val, stored);
     page.SaveData();
-    const pugi::xml_node condition = args.Item.child("process").child("conditions").child("condition");
+    const pugi::xml_node condition =
+        args.Item.child("process").child("conditions").child("condition");
     QCOMPARE(ReadChildFloat(condition, "p1"), stored);
   } else {
     QCOMPARE(QString::fromStdString(dialogs.Take().at(0)),
@@ -319,8 +336,9 @@ void TestNumberEntry::aCellWithoutValueIsNotSavedAsZero() {
 
   TypeInto(page.GridConditions, 1, 3, QStringLiteral("4o"), dialogs);
 
-  QCOMPARE(dialogs.Take(), std::vector<std::string>{
-                               "Error: Pressure In, Maximum: '4o' is not a number. Nothing was stored."});
+  QCOMPARE(dialogs.Take(),
+           std::vector<std::string>{
+               "Error: Pressure In, Maximum: '4o' is not a number. Nothing was stored."});
   page.SaveData();
   QVERIFY(Text(args.Item) == untouched);
   QCOMPARE(QString::fromStdString(ReadChildText(condition, "p1")), QString());
@@ -341,7 +359,8 @@ void TestNumberEntry::nextCheckLeavesTheBadCellReadyToRetype() {
   page.OnNext(action);
 
   QCOMPARE(action, 1);
-  QCOMPARE(dialogs.Take(), std::vector<std::string>{std::string("Information: ") + kInletAboveOutlet});
+  QCOMPARE(dialogs.Take(),
+           std::vector<std::string>{std::string("Information: ") + kInletAboveOutlet});
   QCOMPARE(grid->currentRow(), 1);  // the inlet pressure of the normal condition
   QCOMPARE(grid->currentColumn(), 4);
   QVERIFY(grid->item(1, 4)->isSelected());
@@ -378,7 +397,8 @@ void TestNumberEntry::percentFlashBoxRefusesText() {
       {"12a", "12.5", "Error: % Flash: '12a' is not a number. The value stays 12.5."},
       {"sixty", "12.5", "Error: % Flash: 'sixty' is not a number. The value stays 12.5."},
       {"", "", ""},  // the flash may be left unstated
-      {"4,5", "", "Error: % Flash: '4,5' is not a number (the decimal separator is '.'). Nothing was stored."},
+      {"4,5", "",
+       "Error: % Flash: '4,5' is not a number (the decimal separator is '.'). Nothing was stored."},
   };
   for (const Case& c : cases) {
     flash->setFocus();
