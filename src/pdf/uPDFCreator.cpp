@@ -58,6 +58,8 @@ rQuotePDF xPDFCreator::MakeQuotePDF(pugi::xml_node quote, const std::filesystem:
         result.Problems.push_back("item " + itemText +
                                   ": its document could not be made from what the item holds.");
       }
+      for (const std::string& note : combo.TakeNotes())
+        result.Problems.push_back("item " + itemText + ": " + note);
     }
   }
   if (combo.PageCount() == 0) {
