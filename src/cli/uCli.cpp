@@ -42,6 +42,7 @@ const Command kCommands[] = {
      CliImportDuties},
     {"export", "export QUOTE.dqf OUT.xlsx|OUT.csv", CliExport},
     {"installed", "installed < INPUT.json | installed FILE [--item N] [--json] [--csv OUT]", CliInstalled},
+    {"store", "store init|put|get|list|history|import|export URL ...   (the team quote store)", CliStore},
 };
 
 void PrintHelp(std::ostream& out) {

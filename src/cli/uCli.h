@@ -47,6 +47,7 @@ int CliRecommend(const std::vector<std::string>& args, xCliContext& context);
 int CliImportDuties(const std::vector<std::string>& args, xCliContext& context);
 int CliExport(const std::vector<std::string>& args, xCliContext& context);
 int CliInstalled(const std::vector<std::string>& args, xCliContext& context);
+int CliStore(const std::vector<std::string>& args, xCliContext& context);
 
 // Subcommands of `model`, reading their JSON input from `context.in`.
 int CliModelGas(xCliContext& context);
