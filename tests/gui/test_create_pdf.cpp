@@ -58,6 +58,11 @@ void TestCreatePdf::cleanup() {
 }
 
 void TestCreatePdf::unsizedQuoteWritesNothingAndSaysWhy() {
+  // The example's items with their valves marked for sizing again, which
+  // marks what follows the valve as well.
+  for (pugi::xml_node item : store->Quote().QuoteElement().child("items").children("item"))
+    for (const char* flag : {"valvereset", "actuatorreset", "trimreset", "specsheetreset"})
+      WriteBoolean(FindOrAddChild(item.child("process").child("management"), flag), true);
   QAction* create = Act("actCreatePDF");
   QVERIFY(create);
   QVERIFY(create->isEnabled());
