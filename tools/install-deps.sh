@@ -11,6 +11,7 @@ packages=(
   qt6-charts-dev qt6-svg-dev libssl-dev fonts-dejavu-core
   libxlsxwriter-dev libzip-dev python3-openpyxl
   libpq-dev postgresql
+  libharfbuzz-dev fonts-droid-fallback
 )
 
 missing=()

@@ -216,7 +216,8 @@ void TestWalkthrough::EditItem(int row, const std::function<void(TfrmSizingWizar
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     road(wizard);
-    scripted->Answer(xDialogButton::Yes);  // save the item on leaving
+    // Save the item on leaving; a road that changed nothing is not asked.
+    if (wizard.Wizard().Changed()) scripted->Answer(xDialogButton::Save);
     QTest::mouseClick(wizard.FinishButton(), Qt::LeftButton);
     walked = true;
   };
@@ -236,9 +237,9 @@ void TestWalkthrough::Analysis(TfrmSizingWizard& wizard, QRadioButton* TAnalysis
   auto* page = Current<TAnalysisTypePage>(wizard);
   QVERIFY(page);
   if (!(page->*phase)->isChecked()) {
-    scripted->Answer(xDialogButton::Ok);  // a new phase starts the item afresh
+    // A new item holds no process data yet: its phase changes without a question.
     (page->*phase)->click();
-    QCOMPARE(LogText(), QStringLiteral("Confirmation: ") + kChangeAnalysisQuestion + "\n");
+    QCOMPARE(LogText(), QString());
   }
   page->edtConditions->setValue(conditions);
   WALK(Shot(&wizard, QStringLiteral("analysis")));
