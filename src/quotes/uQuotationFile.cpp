@@ -1,0 +1,39 @@
+#include "quotes/uQuotationFile.h"
+
+#include "platform/uProgramFolders.h"
+#include "quotes/uInstallationSettings.h"
+
+xLetterhead InstallationLetterhead(std::vector<std::string>& warnings) {
+  xLetterhead head;
+  try {
+    const xInstallationSettings settings =
+        LoadInstallationSettings(ProgramFolder() / kInstallationSettingsFile);
+    head.company = settings.Company;
+    head.address = settings.CompanyAddress;
+    head.telephone = settings.CompanyTelephone;
+    head.email = settings.CompanyMail;
+    head.website = settings.CompanyWebsite;
+  } catch (const std::exception& error) {
+    warnings.push_back(std::string(error.what()) + " The letterhead has no company address.");
+  }
+  return head;
+}
+
+std::vector<std::string> rQuotationRun::Notices() const {
+  std::vector<std::string> notices;
+  for (const std::string& item : quotation.unpriced)
+    notices.push_back(std::string(kPriceOnRequest) + ", not in the total: " + item);
+  notices.insert(notices.end(), pdf.Problems.begin(), pdf.Problems.end());
+  return notices;
+}
+
+rQuotationRun WriteQuotation(pugi::xml_node quote, const xCustomerDetails& customer,
+                             xDBConnection& db, const std::filesystem::path& file) {
+  rQuotationRun run;
+  run.quotation = BuildQuotation(quote, db);
+  std::vector<std::string> warnings;
+  const xLetterhead head = InstallationLetterhead(warnings);
+  run.pdf = MakeQuotationPDF(run.quotation, head, customer, quote, file);
+  run.pdf.Problems.insert(run.pdf.Problems.begin(), warnings.begin(), warnings.end());
+  return run;
+}
