@@ -488,8 +488,16 @@ void xActuatorPage::ResetSizing() {
   QuerySeatLoading();
   QueryPackingFriction();
   SettingDefaults = false;
-  Management().SetTrimReset(true);
+  const std::string strokeBefore = ReadChildText(Process().child("actuator"), "stroke");
   RecalculateActuator();
+  StrokeSaved(strokeBefore);
+}
+
+void xActuatorPage::StrokeSaved(const std::string& before) {
+  // The trim sections divide the actuator's stroke: only another stroke
+  // makes them to be designed again.
+  if (ReadChildText(Process().child("actuator"), "stroke") != before)
+    Management().SetTrimReset(true);
 }
 
 void xActuatorPage::BalancedChanged() {
@@ -529,8 +537,9 @@ void xActuatorPage::SupplyUnitChanged() {
 }
 
 void xActuatorPage::CellEdited(bool strokeCell) {
-  if (strokeCell) Management().SetTrimReset(true);
+  const std::string strokeBefore = ReadChildText(Process().child("actuator"), "stroke");
   RecalculateActuator();
+  if (strokeCell) StrokeSaved(strokeBefore);
 }
 
 void xActuatorPage::QuerySeatLoading() {

@@ -162,6 +162,8 @@ class xActuatorPage {
   void QueryPackingFriction();
   void CheckUnusualInput();
   void SizeWithWhatIsShown();
+  /// Sets the trim reset when the saved actuator stroke is no longer `before`.
+  void StrokeSaved(const std::string& before);
   void Notify(const std::string& text, xMessageKind kind = xMessageKind::Information);
   void SetCell(xGridObj* cell, double value);
   double ToDistance(double mm) const;

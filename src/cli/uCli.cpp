@@ -4,8 +4,11 @@
 #include <cmath>
 #include <string_view>
 #include <exception>
+#include <filesystem>
+#include <new>
 #include <ostream>
 
+#include "platform/uAtomicFile.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uVersionRecord.h"
@@ -37,6 +40,7 @@ const Command kCommands[] = {
     {"recommend", "recommend FILE [--item N] [--json]", CliRecommend},
     {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
      CliImportDuties},
+    {"export", "export QUOTE.dqf OUT.xlsx|OUT.csv", CliExport},
 };
 
 void PrintHelp(std::ostream& out) {
@@ -88,8 +92,18 @@ int RunDorvik(const std::vector<std::string>& args, xCliContext& context) {
     } catch (const xError& error) {
       context.err << error.what() << "\n";
       return 2;
-    } catch (const std::exception& error) {
-      context.err << error.what() << "\n";
+    } catch (const std::filesystem::filesystem_error& error) {
+      context.err << "Cannot use " << error.path1().string() << ": "
+                  << FileErrorText(error.code().value()) << "\n";
+      return 2;
+    } catch (const std::bad_alloc&) {
+      context.err << "dorvik " << command.name << " ran out of memory and stopped.\n";
+      return 1;
+    } catch (const std::exception&) {
+      // A library's own words ("vector::_M_range_check") are no message for
+      // an engineer; the commands name the item and field wherever they can.
+      context.err << "dorvik " << command.name
+                  << " stopped on a fault of its own; its input was not changed.\n";
       return 1;
     }
   }

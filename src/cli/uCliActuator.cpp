@@ -166,11 +166,9 @@ int CliActuator(const std::vector<std::string>& args, xCliContext& context) {
       RunOnItems(doc, request.file, request.item, [fromCatalogue](const xPageArgs& a, int n) {
         return SizeItemActuator(a, n, fromCatalogue);
       });
-  for (const auto& item : sized)
-    for (const auto& notice : item["notices"])
-      context.err << "Item " << item["item"].get<int>() << ": " << notice.get<std::string>() << "\n";
+  PrintNotices(context.err, sized);
   if (request.json)
-    context.out << nlohmann::json{{"file", request.file}, {"items", sized}}.dump(2) << "\n";
+    context.out << CliJsonText({{"file", request.file}, {"items", sized}}) << "\n";
   else
     for (const auto& item : sized) PrintItem(context.out, item);
   if (request.write) SaveItemFile(request.file, doc);

@@ -34,30 +34,33 @@ int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context
   const std::vector<pugi::xml_node> items = LoadItems(doc, request.file, number);
   xPageArgs pageArgs;
   pageArgs.Item = items[static_cast<std::size_t>(number) - 1];
-  const pugi::xml_node process = PhaseItem::Process(pageArgs);
-  const pugi::xml_node valve = process.child("valve");
-  if (ReadChildText(valve, "characteristic").empty())
-    throw xError("Item " + std::to_string(number) +
-                 " has no sized valve: size it first (dorvik size --write).");
+  CheckConditionCount(pageArgs.Item, number);
+  const nlohmann::json out = WorkOnItem(number, [&] {
+    const pugi::xml_node process = PhaseItem::Process(pageArgs);
+    const pugi::xml_node valve = process.child("valve");
+    if (ReadChildText(valve, "characteristic").empty())
+      throw xError("the item has no sized valve: size it first (dorvik size --write).");
 
-  const xCharacteristic characteristic(pageArgs);
-  const auto points = characteristic.OperatingPoints();
-  characteristic.makeEMFGraph()->SaveToFile(svg);
+    const xCharacteristic characteristic(pageArgs);
+    const auto points = characteristic.OperatingPoints();
+    characteristic.makeEMFGraph()->SaveToFile(svg);
 
-  const std::vector<pugi::xml_node> conditions = PhaseItem::Conditions(process);
-  nlohmann::json list = nlohmann::json::array();
-  for (std::size_t i = 0; i < points.size(); ++i)
-    list.push_back({{"title", ReadChildText(conditions[i], "title")},
-                    {"percentopen", 100 * points[i].V},
-                    {"relativecv", points[i].W}});
-  const nlohmann::json out = {{"file", request.file},
-                              {"item", number},
-                              {"valve", ReadChildText(valve, "name")},
-                              {"size", ReadChildText(valve, "size")},
-                              {"points", list},
-                              {"svg", svg}};
+    const std::vector<pugi::xml_node> conditions = PhaseItem::Conditions(process);
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t i = 0; i < points.size(); ++i)
+      list.push_back({{"title", ReadChildText(conditions[i], "title")},
+                      {"percentopen", 100 * points[i].V},
+                      {"relativecv", points[i].W}});
+    return nlohmann::json{{"file", request.file},
+                          {"item", number},
+                          {"valve", ReadChildText(valve, "name")},
+                          {"size", ReadChildText(valve, "size")},
+                          {"points", list},
+                          {"svg", svg}};
+  });
+  const nlohmann::json& list = out["points"];
   if (request.json) {
-    context.out << out.dump(2) << "\n";
+    context.out << CliJsonText(out) << "\n";
     return 0;
   }
   context.out << "Item " << number << ": " << ReadChildText(pageArgs.Item, "description")

@@ -7,6 +7,7 @@
 #include "cli/uCli.h"
 #include "cli/uCliItems.h"
 #include "exchange/uDutyImport.h"
+#include "exchange/uQuoteExport.h"
 #include "item/uItemDocument.h"
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
@@ -80,5 +81,20 @@ int CliImportDuties(const std::vector<std::string>& args, xCliContext& context) 
   AddImportedItems(import, items);
   SaveItemFile(request.quote, quote);
   context.out << count << " added to " << request.quote << ".\n";
+  return 0;
+}
+
+int CliExport(const std::vector<std::string>& args, xCliContext& context) {
+  if (args.size() != 2 || args[0].empty() || args[0][0] == '-' || args[1].empty() || args[1][0] == '-')
+    throw xError("Usage: dorvik export QUOTE.dqf OUT.xlsx|OUT.csv");
+  pugi::xml_document quote;
+  const std::vector<pugi::xml_node> items = CliLoadItems(args[0], quote);
+  xDBConnection db(ReferenceDatabasePath());
+  xPageArgs pageArgs;
+  pageArgs.DBConnection = &db;
+  pageArgs.Units = CreateUnits(db);
+  ExportQuoteItems(items, pageArgs, args[1]);
+  context.out << items.size() << (items.size() == 1 ? " item" : " items") << " written to "
+              << args[1] << ".\n";
   return 0;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <iterator>
+#include <new>
+#include <ostream>
 #include <sstream>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "platform/uXmlFile.h"
 #include "platform/uErrors.h"
 #include "reference/uConverters.h"
+#include "sizing/uSizingChecks.h"
 
 std::vector<pugi::xml_node> ItemsOf(const pugi::xml_document& doc) {
   const pugi::xml_node root = doc.document_element();
@@ -32,14 +35,16 @@ int CliItemNumber(const std::string& text) {
 }
 
 void LoadItemFile(const std::string& file, pugi::xml_document& doc) {
-  if (!std::filesystem::is_regular_file(file)) throw xError("File not found: " + file);
-  const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
-  if (!parsed) throw xError("Malformed XML in " + file + ": " + parsed.description());
+  LoadXmlFileOrThrow(file, doc);
   LocaliseNumbers(doc.document_element());
 }
 
 void SaveItemFile(const std::string& file, const pugi::xml_document& doc) {
   SaveXmlFile(doc, file);
+}
+
+std::string CliJsonText(const nlohmann::json& json, int indent) {
+  return json.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 nlohmann::json RunOnItems(const pugi::xml_document& doc, const std::string& file,
@@ -59,13 +64,43 @@ nlohmann::json RunOnItems(const pugi::xml_document& doc, const std::string& file
     const int number = static_cast<int>(i) + 1;
     if (only && *only != number) continue;
     pageArgs.Item = items[i];
-    try {
-      results.push_back(work(pageArgs, number));
-    } catch (const xError& error) {
-      throw xError("Item " + std::to_string(number) + ": " + error.what());
-    }
+    CheckConditionCount(items[i], number);
+    results.push_back(WorkOnItem(number, [&] { return work(pageArgs, number); }));
   }
   return results;
+}
+
+void PrintNotices(std::ostream& out, const nlohmann::json& items) {
+  for (const auto& item : items)
+    for (const auto& notice : item.value("notices", nlohmann::json::array()))
+      out << "Item " << item["item"].get<int>() << ": " << notice.get<std::string>() << "\n";
+}
+
+void CheckConditionCount(pugi::xml_node item, int number) {
+  if (!item.child("process")) return;
+  const auto conditions = item.child("process").child("conditions").children("condition");
+  const auto held = std::distance(conditions.begin(), conditions.end());
+  if (held < 1 || held > kMaxItemConditions)
+    throw xError("An item holds 1 to " + std::to_string(kMaxItemConditions) +
+                 " operating conditions; item " + std::to_string(number) + " has " +
+                 std::to_string(held) + ".");
+}
+
+nlohmann::json WorkOnItem(int number, const std::function<nlohmann::json()>& work) {
+  const std::string item = "Item " + std::to_string(number);
+  try {
+    return work();
+  } catch (const xError& error) {
+    throw xError(item + ": " + error.what());
+  } catch (const std::bad_alloc&) {
+    throw xError(item + ": there is not enough memory to work it out.");
+  } catch (const std::exception&) {
+    // A library's own words (an index out of range, a type it did not
+    // expect) say nothing to an engineer; what he can act on is that this
+    // item holds something the commands cannot work with.
+    throw xError(item + " holds data that cannot be worked out; check its values against "
+                        "the pages of the desktop program.");
+  }
 }
 
 std::vector<pugi::xml_node> CliLoadItems(const std::string& file, pugi::xml_document& doc) {
@@ -142,8 +177,7 @@ rQuoteDocumentArgs ParseQuoteDocumentArgs(const std::vector<std::string>& args, 
 }
 
 pugi::xml_node LoadQuoteElement(pugi::xml_document& doc, const std::string& file) {
-  LoadXmlFileOrThrow(file, doc);
-  LocaliseNumbers(doc.document_element());
+  LoadItemFile(file, doc);
   pugi::xml_node quote = doc.document_element();
   if (std::string_view(quote.name()) != "quote") quote = quote.child("quote");
   if (!quote) throw xError("No quote in " + file + ".");

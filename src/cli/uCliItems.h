@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,17 +20,43 @@ std::vector<pugi::xml_node> ItemsOf(const pugi::xml_document& doc);
 /// The item number of `--item`: a whole number from 1; xError otherwise.
 int CliItemNumber(const std::string& text);
 
-/// Loads `file` with numbers in the user's format. Throws xError when the
-/// file is missing or not XML.
+/// Loads `file` as every command that works on items reads it: whatever
+/// encoding its declaration names, comments and processing instructions kept
+/// for the save, elements nested at most kMaxXmlDepth deep, numbers in the
+/// user's format. Throws xError "File not found: <file>", "Cannot read
+/// <file>: <reason>" (a folder, a loop of links, permissions) or "Malformed
+/// XML in <file>: <reason>" (also for a file nested too deeply), before
+/// anything is worked out.
 void LoadItemFile(const std::string& file, pugi::xml_document& doc);
 
-/// Saves the document over `file` atomically.
+/// Saves the document over `file` as every item command saves it: atomically,
+/// UTF-8 under a UTF-8 declaration, with what LoadItemFile kept, and with the
+/// owner and permissions of the file it replaces.
 void SaveItemFile(const std::string& file, const pugi::xml_document& doc);
+
+/// `json` as the commands print it, indented by `indent` (-1: one line).
+/// Texts come from files as they are: bytes that are not UTF-8 are shown as
+/// the replacement character rather than failing the output.
+std::string CliJsonText(const nlohmann::json& json, int indent = 2);
+
+/// Prints the "notices" of each of `items` (results of RunOnItems, each with
+/// its "item" number; an item may have none) as "Item N: <notice>" lines.
+void PrintNotices(std::ostream& out, const nlohmann::json& items);
+
+/// Refuses an item whose process holds no operating condition, or more than
+/// an item holds: xError "An item holds 1 to 9 operating conditions; item N
+/// has M." An item without a process is left to the command to refuse.
+void CheckConditionCount(pugi::xml_node item, int number);
+
+/// Runs `work` for item `number` and gives its result. Its xError comes back
+/// with "Item N: " in front; any other failure comes back as an xError
+/// sentence that names the item, never as the library's own text.
+nlohmann::json WorkOnItem(int number, const std::function<nlohmann::json()>& work);
 
 /// Runs `work` on every item of `doc` (only item `only`, from 1, when given)
 /// with page arguments on the reference database, and collects its results.
-/// Throws xError when there is no such item, and an item's xError with the
-/// item number in front.
+/// Throws xError when there is no such item, for an item whose conditions
+/// CheckConditionCount refuses, and an item's failure as WorkOnItem gives it.
 nlohmann::json RunOnItems(const pugi::xml_document& doc, const std::string& file,
                           std::optional<int> only,
                           const std::function<nlohmann::json(const xPageArgs&, int)>& work);

@@ -11,7 +11,6 @@
 #include "pdf/uPDFCreator.h"
 #include "pdf/uPDFSample.h"
 #include "platform/uErrors.h"
-#include "platform/uXmlFile.h"
 
 int CliPdfSample(const std::vector<std::string>& args, xCliContext& context) {
   if (args.size() != 1 || args[0].empty() || args[0].rfind("--", 0) == 0)
@@ -44,10 +43,7 @@ int CliPdf(const std::vector<std::string>& args, xCliContext& context) {
   }
   for (const std::string& problem : made.Problems) context.err << problem << "\n";
   if (json)
-    context.out << nlohmann::json{{"file", files[1]},
-                                  {"pages", made.Pages},
-                                  {"problems", made.Problems}}
-                       .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+    context.out << CliJsonText({{"file", files[1]}, {"pages", made.Pages}, {"problems", made.Problems}})
                 << "\n";
   else if (made.Pages > 0)
     context.out << "Wrote " << files[1] << " (" << made.Pages << " pages)\n";

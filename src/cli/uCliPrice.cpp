@@ -32,10 +32,6 @@ struct rPricedItem {
   xPriceBuildUp price;
 };
 
-std::string Dump(const nlohmann::json& json) {
-  return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 nlohmann::json PriceJson(const xPriceBuildUp& price) {
   nlohmann::json lines = nlohmann::json::array();
   for (const xPriceLine& line : price.lines) {
@@ -138,7 +134,7 @@ int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
       context.err << "Warning: item " << p.number << ": " << warning << "\n";
 
   if (request.json && request.item) {
-    context.out << Dump(PriceJson(priced.front().price)) << "\n";
+    context.out << CliJsonText(PriceJson(priced.front().price)) << "\n";
   } else if (request.json) {
     nlohmann::json all = nlohmann::json::array();
     for (const rPricedItem& p : priced) {
@@ -148,7 +144,7 @@ int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
       one["tag"] = ReadChildText(p.item, "tag");
       all.push_back(one);
     }
-    context.out << Dump({{"file", request.file}, {"items", all}}) << "\n";
+    context.out << CliJsonText({{"file", request.file}, {"items", all}}) << "\n";
   } else {
     for (std::size_t i = 0; i < priced.size(); ++i) {
       if (i > 0) context.out << "\n";

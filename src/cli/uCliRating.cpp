@@ -84,7 +84,7 @@ int CliRating(const std::vector<std::string>& args, xCliContext& context) {
   if (json) {
     nlohmann::json out{{"rating", rating}, {"safety", safety}};
     if (!reason.empty()) out["reason"] = reason;
-    context.out << out.dump() << "\n";
+    context.out << CliJsonText(out, -1) << "\n";
   } else {
     context.out << rating << "\n";
     if (!reason.empty()) context.out << "Reason: " << reason << "\n";

@@ -66,13 +66,10 @@ int CliRecommend(const std::vector<std::string>& args, xCliContext& context) {
     const int number = static_cast<int>(i) + 1;
     if (only && *only != number) continue;
     pageArgs.Item = items[i];
-    try {
-      all.push_back(RecommendItem(pageArgs, predictor));
-    } catch (const xError& error) {
-      throw xError("Item " + std::to_string(number) + ": " + error.what());
-    }
+    CheckConditionCount(items[i], number);
+    all.push_back(WorkOnItem(number, [&] { return RecommendItem(pageArgs, predictor); }));
     if (!json) PrintItem(context.out, number, all.back());
   }
-  if (json) context.out << (all.size() == 1 ? all[0] : all).dump(2) << "\n";
+  if (json) context.out << CliJsonText(all.size() == 1 ? all[0] : all) << "\n";
   return 0;
 }

@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "cli/uCli.h"
-#include "platform/uXmlFile.h"
 #include "cli/uCliItems.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
@@ -169,17 +167,6 @@ rValveChoice ChoiceOf(const xPageArgs& args, xQuery& valves, const SizeRequest& 
                ".");
 }
 
-/// An item holds 1 to 9 operating conditions, whatever the file says.
-void CheckConditionCount(pugi::xml_node item, int number) {
-  if (!item.child("process")) return;  // said when the item is sized
-  const auto conditions = item.child("process").child("conditions").children("condition");
-  const auto held = std::distance(conditions.begin(), conditions.end());
-  if (held < 1 || held > kMaxItemConditions)
-    throw xError("An item holds 1 to " + std::to_string(kMaxItemConditions) +
-                 " operating conditions; item " + std::to_string(number) + " has " +
-                 std::to_string(held) + ".");
-}
-
 /// The limits passed, each with its name, the results that show it and its sentence.
 nlohmann::json LimitsJson(const std::vector<rLimitFlag>& flags) {
   nlohmann::json list = nlohmann::json::array();
@@ -279,8 +266,7 @@ void PrintItem(std::ostream& out, const nlohmann::json& item) {
 int CliSize(const std::vector<std::string>& args, xCliContext& context) {
   const SizeRequest request = ParseSize(args);
   pugi::xml_document doc;
-  LoadXmlFileOrThrow(request.file, doc);
-  LocaliseNumbers(doc.document_element());
+  LoadItemFile(request.file, doc);
 
   const std::vector<pugi::xml_node> items = ItemsOf(doc);
   if (items.empty()) throw xError("No items in " + request.file);
@@ -305,22 +291,14 @@ int CliSize(const std::vector<std::string>& args, xCliContext& context) {
     const int number = static_cast<int>(i) + 1;
     if (request.item && *request.item != static_cast<double>(number)) continue;
     pageArgs.Item = items[i];
-    try {
-      sized.push_back(SizeItem(pageArgs, number, request));
-    } catch (const xError& error) {
-      throw xError("Item " + std::to_string(number) + ": " + error.what());
-    }
+    sized.push_back(WorkOnItem(number, [&] { return SizeItem(pageArgs, number, request); }));
   }
 
-  // Texts come from the file as they are; bytes that are not UTF-8 are
-  // shown as the replacement character rather than failing the output.
   if (request.json)
-    context.out << nlohmann::json{{"file", request.file}, {"items", sized}}.dump(
-                       2, ' ', false, nlohmann::json::error_handler_t::replace)
-                << "\n";
+    context.out << CliJsonText({{"file", request.file}, {"items", sized}}) << "\n";
   else
     for (const auto& item : sized) PrintItem(context.out, item);
 
-  if (request.write) SaveXmlFile(doc, request.file);
+  if (request.write) SaveItemFile(request.file, doc);
   return 0;
 }

@@ -39,8 +39,10 @@ bool HasMultiStageTrim(const xPageArgs& args) {
 }
 
 /// Builds the sections when the page would, resets the empty ones and
-/// calculates every section; returns them in calculation units.
-nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string& svgFolder) {
+/// calculates every section; returns them in calculation units. What the
+/// calculation could not keep of a section's inputs goes to `notices`.
+nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string& svgFolder,
+                            nlohmann::json& notices) {
   const pugi::xml_node process = PhaseItem::Process(args);
   if (!HasMultiStageTrim(args)) throw xError(kNoTrim);
   if (TrimDesign::NeedsBuild(args)) TrimDesign::BuildSections(args);
@@ -54,8 +56,11 @@ nlohmann::json TrimSections(const xPageArgs& args, int number, const std::string
     if (type == "cc") {
       if (empty) TrimDesign::ResetCCSection(args, n);
     } else if (type == "zz" || type == "ed") {
+      const std::string asked = ReadChildText(s, "stages");
       stages = empty ? TrimDesign::ResetDiskSection(args, n, type == "ed")
                      : TrimDesign::CalculateSection(args, n);
+      if (const std::string notice = TrimDesign::StageCountNotice(args, n, asked); !notice.empty())
+        notices.push_back(notice);
     }
     nlohmann::json rows = nlohmann::json::array();
     for (const rStageData& st : stages)
@@ -107,17 +112,19 @@ int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
           return nlohmann::json{{"item", number}, {"sections", nlohmann::json::array()},
                                 {"note", kNoTrim}};
         anyTrim = true;
-        return nlohmann::json{{"item", number},
-                              {"sections", TrimSections(pageArgs, number, svgFolder)}};
+        nlohmann::json notices = nlohmann::json::array();
+        nlohmann::json sections = TrimSections(pageArgs, number, svgFolder, notices);
+        return nlohmann::json{{"item", number}, {"sections", sections}, {"notices", notices}};
       });
   if (!anyTrim) throw xError("No item of " + request.file + " has a multi-stage trim.");
+  PrintNotices(context.err, all);
 
   if (request.json) {
     // One item gives the sections document itself; several give one per item.
     if (all.size() == 1)
-      context.out << nlohmann::json{{"sections", all[0]["sections"]}}.dump(2) << "\n";
+      context.out << CliJsonText({{"sections", all[0]["sections"]}}) << "\n";
     else
-      context.out << nlohmann::json{{"items", all}}.dump(2) << "\n";
+      context.out << CliJsonText({{"items", all}}) << "\n";
   } else {
     for (const auto& item : all) PrintSections(context.out, item["item"], item["sections"]);
   }

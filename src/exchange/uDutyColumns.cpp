@@ -17,6 +17,7 @@ const xFieldName kFields[] = {
     {DutyHeader::Phase, xDutyField::Phase},
     {DutyHeader::Fluid, xDutyField::Fluid},
     {DutyHeader::Gas, xDutyField::Gas},
+    {DutyHeader::Saturated, xDutyField::Saturated},
     {DutyHeader::Description, xDutyField::Description},
     {DutyHeader::Condition, xDutyField::Condition},
     {DutyHeader::LineSize, xDutyField::LineSize},

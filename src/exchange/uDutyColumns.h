@@ -11,7 +11,7 @@
 #include "reference/uConverters.h"
 
 enum class xDutyField {
-  Tag, Phase, Fluid, Gas, Description, Condition, LineSize, PipeIn, PipeOut, Schedule,
+  Tag, Phase, Fluid, Gas, Saturated, Description, Condition, LineSize, PipeIn, PipeOut, Schedule,
   MaxNoise, ValveType, Trim, Characteristic, BodyMaterial,
   P1, P2, T, Q, GasQ,
   /// Result columns of an exported sheet: read past on import.
@@ -34,6 +34,8 @@ inline constexpr const char* Phase = "Phase";
 inline constexpr const char* Fluid = "Fluid";
 /// The gas of a two-phase duty; "Fluid" then names its liquid.
 inline constexpr const char* Gas = "Gas";
+/// "Yes" for a saturated gas: its temperature follows from its pressure.
+inline constexpr const char* Saturated = "Saturated";
 inline constexpr const char* Description = "Description";
 inline constexpr const char* Condition = "Condition";
 inline constexpr const char* LineSize = "Line Size";

@@ -173,7 +173,7 @@ class xDutyReader {
   void ReadRow(std::size_t r, xDutyTag& item) {
     if (item.conditions.empty()) item.firstRow = r;
     for (const xDutyField f : {xDutyField::Phase, xDutyField::Fluid, xDutyField::Gas,
-                               xDutyField::Description, xDutyField::LineSize, xDutyField::PipeIn,
+                               xDutyField::Saturated, xDutyField::Description, xDutyField::LineSize, xDutyField::PipeIn,
                                xDutyField::PipeOut, xDutyField::Schedule, xDutyField::MaxNoise,
                                xDutyField::ValveType, xDutyField::Trim, xDutyField::Characteristic,
                                xDutyField::BodyMaterial})
@@ -257,6 +257,14 @@ class xDutyReader {
       }
     } else if (gas && !item.phase.empty()) {
       fail(xDutyField::Gas, "a second fluid belongs to a two-phase duty only");
+    }
+    if (const xDutyText* saturated = text(xDutyField::Saturated)) {
+      const std::string answer = LowerText(saturated->text);
+      item.saturated = answer == "yes" || answer == "true" || answer == "1";
+      if (!item.saturated && answer != "no" && answer != "false" && answer != "0")
+        fail(xDutyField::Saturated, "'" + saturated->text + "' is neither Yes nor No");
+      else if (item.saturated && !gasDuty && !item.phase.empty())
+        fail(xDutyField::Saturated, "only a gas duty is saturated");
     }
     for (const xDutyField f : {xDutyField::LineSize, xDutyField::PipeIn, xDutyField::PipeOut}) {
       const xDutyText* t = text(f);

@@ -198,16 +198,18 @@ xImportedItem xDutyItemBuilder::Build(const xDutyTag& tag, pugi::xml_node item,
   if (kind == xProcessKind::TwoPhase) WriteText(FindOrAddChild(flow, "gas"), first.gasq->unit);
 
   xProcessDetails page(args, kind);
+  // The page has chosen its default fluids already; another is chosen as the user would.
   if (kind == xProcessKind::Gas) {
-    page.ChangeFluid(true, tag.fluid);
+    if (page.Gas.Selected != tag.fluid) page.ChangeFluid(true, tag.fluid);
   } else {
-    page.ChangeFluid(false, tag.fluid);
-    if (kind == xProcessKind::TwoPhase) page.ChangeFluid(true, tag.gas);
+    if (page.Liquid.Selected != tag.fluid) page.ChangeFluid(false, tag.fluid);
+    if (kind == xProcessKind::TwoPhase && page.Gas.Selected != tag.gas) page.ChangeFluid(true, tag.gas);
   }
   const std::string in = !tag.pipeIn.empty() ? tag.pipeIn : tag.lineSize;
   const std::string out = !tag.pipeOut.empty() ? tag.pipeOut : tag.lineSize;
+  // A new inlet size sets the outlet to the same size.
   if (!in.empty()) page.ChangePipeInSize(in);
-  if (!out.empty()) page.ChangePipeOutSize(out);
+  if (!out.empty() && out != page.PipeOut.Size) page.ChangePipeOutSize(out);
   const auto schedule = tag.texts.find(xDutyField::Schedule);
   if (schedule != tag.texts.end()) {
     const xDutyText& s = schedule->second;
@@ -242,6 +244,7 @@ xImportedItem xDutyItemBuilder::Build(const xDutyTag& tag, pugi::xml_node item,
     if (kind == xProcessKind::TwoPhase) set(gasFlow, *c.gasq, c.gasq->value);
   }
   if (tag.maxNoise) page.MaxNoise = {tag.maxNoise->value, tag.maxNoise->figures, true, true};
+  if (tag.saturated) page.SetSaturated(true);
   page.ComputeProperties();
   if (const std::optional<xProcessRefusal> refusal = page.CheckNext()) {
     const xDutyCondition& c = tag.conditions[static_cast<std::size_t>(std::max(0, refusal->column))];

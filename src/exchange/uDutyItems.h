@@ -41,6 +41,8 @@ struct xDutyTag {
   std::string fluid, gas;  ///< reference names
   std::string lineSize, pipeIn, pipeOut;  ///< reference pipe names
   std::optional<xDutyValue> maxNoise;
+  /// A saturated gas: the page takes its temperature from its pressure.
+  bool saturated = false;
   std::vector<xDutyCondition> conditions;
   /// A row of the tag had an error: no item is built for it.
   bool failed = false;

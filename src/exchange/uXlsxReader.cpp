@@ -173,8 +173,10 @@ xSheetCell ReadCell(pugi::xml_node c, const std::vector<std::string>& strings,
   const std::string type = c.attribute("t").as_string();
   const std::string value = Child(c, "v").text().as_string();
   if (type == "s") {
-    const std::size_t index = static_cast<std::size_t>(std::max(0, Child(c, "v").text().as_int(-1)));
-    if (index < strings.size()) cell.text = strings[index];
+    // A broken index reads as an empty cell rather than another cell's text.
+    const int index = Child(c, "v").text().as_int(-1);
+    if (index >= 0 && static_cast<std::size_t>(index) < strings.size())
+      cell.text = strings[static_cast<std::size_t>(index)];
   } else if (type == "inlineStr") {
     cell.text = ItemText(Child(c, "is"));
   } else if (type == "str" || type == "e") {

@@ -20,6 +20,37 @@ bool ChildValue(pugi::xml_node parent, const std::string& name, std::string& tex
   return !text.empty();
 }
 
+/// Where `element` lies in its item (or its document): "process/conditions/
+/// condition[2]/p1", a position given where siblings share the name.
+std::string ElementPath(pugi::xml_node element) {
+  std::string path;
+  for (pugi::xml_node node = element; node.type() == pugi::node_element;
+       node = node.parent()) {
+    if (node != element && std::string_view(node.name()) == "item") break;
+    std::string step = node.name();
+    int position = 1;
+    for (pugi::xml_node before = node.previous_sibling(node.name()); before;
+         before = before.previous_sibling(node.name()))
+      ++position;
+    if (position > 1 || node.next_sibling(node.name())) step += "[" + std::to_string(position) + "]";
+    path = path.empty() ? step : step + "/" + path;
+  }
+  return path;
+}
+
+/// The child's text read by `read`, refused with where the child lies and
+/// what it holds: a file's "NaN" must not come back without its place.
+template <class Read>
+auto ReadValueOf(pugi::xml_node parent, const std::string& name, const char* kind, Read read) {
+  const std::string text = parent.child(name.c_str()).text().get();
+  try {
+    return read(text);
+  } catch (const xError&) {
+    throw xError(ElementPath(parent.child(name.c_str())) + " holds '" + text + "', which is not " +
+                 kind + ".");
+  }
+}
+
 /// The single text node of an element whose only child is text, else empty.
 pugi::xml_node OnlyTextChild(pugi::xml_node node) {
   if (node.type() != pugi::node_element) return {};
@@ -101,12 +132,16 @@ std::string ReadChildText(pugi::xml_node parent, const std::string& name) {
 
 double ReadChildFloat(pugi::xml_node parent, const std::string& name) {
   std::string text;
-  return ChildValue(parent, name, text) ? TextToFloat(text) : 0.0;
+  if (!ChildValue(parent, name, text)) return 0.0;
+  return ReadValueOf(parent, name, "a number",
+                     [](const std::string& t) { return TextToFloat(t); });
 }
 
 long long ReadChildInteger(pugi::xml_node parent, const std::string& name) {
   std::string text;
-  return ChildValue(parent, name, text) ? TextToInteger(text) : 1;
+  if (!ChildValue(parent, name, text)) return 1;
+  return ReadValueOf(parent, name, "a whole number",
+                     [](const std::string& t) { return TextToInteger(t); });
 }
 
 bool ReadChildBoolean(pugi::xml_node parent, const std::string& name) {
@@ -114,9 +149,11 @@ bool ReadChildBoolean(pugi::xml_node parent, const std::string& name) {
   if (!ChildValue(parent, name, text)) return false;
   if (::strcasecmp(text.c_str(), "true") == 0) return true;
   if (::strcasecmp(text.c_str(), "false") == 0) return false;
-  double number = 0;
-  if (TryTextToFloat(text, number)) return number != 0.0;
-  throw xError("'" + text + "' is not a valid boolean value");
+  return ReadValueOf(parent, name, "true or false", [](const std::string& t) {
+    double number = 0;
+    if (!TryTextToFloat(t, number)) throw xError("not a boolean");
+    return number != 0.0;
+  });
 }
 
 std::string ReadChildDisplay(pugi::xml_node parent, const std::string& name) {

@@ -12,14 +12,18 @@ pugi::xml_node FindOrAddChild(pugi::xml_node parent, const std::string& name, in
 
 /// The child's text; "" when the parent or child is missing or without value.
 std::string ReadChildText(pugi::xml_node parent, const std::string& name);
-/// The child's number; 0 when missing or without value. Throws xError when the
-/// text is not a number in the user's format.
+/// The child's number; 0 when missing or without value. Throws xError
+/// "<path> holds '<text>', which is not a number." (the path from the item,
+/// "process/conditions/condition[2]/p1") when the text is not a number in the
+/// user's format.
 double ReadChildFloat(pugi::xml_node parent, const std::string& name);
 /// The child's whole number; 1 when missing or without value. Throws xError
-/// when the text is not a whole number.
+/// as ReadChildFloat does ("…, which is not a whole number.") when the text is
+/// not a whole number.
 long long ReadChildInteger(pugi::xml_node parent, const std::string& name);
 /// "true"/"false" in any letter case, or a number (non-zero is true); false
-/// when missing or without value. Throws xError for any other text.
+/// when missing or without value. Throws xError as ReadChildFloat does
+/// ("…, which is not true or false.") for any other text.
 bool ReadChildBoolean(pugi::xml_node parent, const std::string& name);
 /// The display text of a numeric child: its `text` attribute when present,
 /// else the number to `sigfigs` significant figures (4 when absent); "" when

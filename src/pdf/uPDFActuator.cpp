@@ -44,8 +44,9 @@ xPDFActuator::xPDFActuator(pugi::xml_node quote, pugi::xml_node item) {
   force = ReadChildText(units, "force");
   distance = ReadChildText(units, "distance");
   const std::string airsupply = ReadChildText(units, "airsupply");
-  // The shut-off pressure is stored in the pressure unit.
-  const std::string pressure = ReadChildText(units, "pressure");
+  // The shut-off pressure is a difference the valve closes against, stored in
+  // the figures of the pressure unit: it reads in the unit of the drops.
+  const std::string pressure = ReadChildText(units, "pressuredrop");
   const pugi::xml_node a = process.child("actuator");
   const bool balanced = ReadChildBoolean(a, "balanced");
   auto with = [](const std::string& value, const std::string& unit) { return value + " " + unit; };

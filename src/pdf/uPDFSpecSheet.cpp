@@ -11,6 +11,7 @@
 #include "item/uPageArgs.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
+#include "reference/uConverters.h"
 
 namespace {
 
@@ -141,6 +142,25 @@ void xPDFSpecSheetPage::FillProcess(pugi::xml_node process, pugi::xml_node specs
   auto single = [&](int n, int column, const std::string& value) {
     ProcessValue[column - 1][n - kFirstProcessLine] = value;
   };
+  // The liquid's specific gravity at the flowing temperature, each figure to
+  // its density's figures; without the unit table the density is shown, so labelled.
+  auto gravity = [&](int n) {
+    const xUnits& table = ReferenceDatabaseUnitsOrNone();
+    if (!table.Rho) {
+      line(n, "Density @ FT", rho);
+      each(n, "liquid", "rho");
+      return;
+    }
+    line(n, "SG @ FT", "");
+    for (std::size_t c = 0; c < group.size() && c < 3; ++c) {
+      const pugi::xml_node density = group[c].child("liquid").child("rho");
+      double value = 0;
+      if (!TryTextToFloat(density.text().get(), value)) continue;
+      ProcessValue[c][n - kFirstProcessLine] =
+          SigFigText(density.attribute("sigfigs").as_int(4),
+                     table.Rho->convert(rho, kSpecificGravity, value));
+    }
+  };
   std::string gasName = ReadChildText(fluid.child("gas"), "name");
   if (ReadChildBoolean(process.child("checkboxes"), "saturated")) gasName = "Saturated " + gasName;
   const std::string liquidName = ReadChildText(fluid.child("liquid"), "name");
@@ -159,8 +179,7 @@ void xPDFSpecSheetPage::FillProcess(pugi::xml_node process, pugi::xml_node specs
     each(43, "", "temp");
     line(44, "Flow", liquidFlow);
     each(44, "liquid", "flow");
-    line(45, "SG @ FT", rho);
-    each(45, "liquid", "rho");
+    gravity(45);
     line(46, "Vapour Pressure", pressure);
     each(46, "liquid", "vp");
     line(47, "Critical Pressure", pressure);
@@ -184,7 +203,7 @@ void xPDFSpecSheetPage::FillProcess(pugi::xml_node process, pugi::xml_node specs
     each(42, "", "temp");
     line(43, "Flow", liquid ? liquidFlow : gasFlow);
     each(43, liquid ? "liquid" : "gas", "flow");
-    line(44, "SG @ FT", liquid ? rho : "");
+    line(44, "SG @ FT", "");
     line(45, "Vapour Pressure", liquid ? pressure : "");
     line(46, "% Flash", "");
     line(47, "Critical Pressure", liquid ? pressure : "");
@@ -193,7 +212,7 @@ void xPDFSpecSheetPage::FillProcess(pugi::xml_node process, pugi::xml_node specs
     line(50, "Compressibility", "");
     line(51, "Spec. Heat Ratio", "");
     if (liquid) {
-      each(44, "liquid", "rho");
+      gravity(44);
       each(45, "liquid", "vp");
       single(46, 2, ReadChildText(specsheet, "percentflash"));
       single(47, 2, ReadChildDisplay(fluid.child("liquid"), "critp"));
@@ -206,7 +225,8 @@ void xPDFSpecSheetPage::FillProcess(pugi::xml_node process, pugi::xml_node specs
   }
   line(52, "Maximum P1", pressure);
   single(52, 1, ReadChildDisplay(process, "maxp"));
-  line(53, "Max Pressure Drop", pressure);
+  // The shut-off pressure is a difference the valve closes against.
+  line(53, "Shut Off Pressure", ReadChildText(units, "pressuredrop"));
   single(53, 1, ReadChildDisplay(actuator, "pshutoff"));
   line(54, "Max/Min Temperature", temp);
   const std::string maxt = ReadChildDisplay(process, "maxt"), mint = ReadChildDisplay(process, "mint");

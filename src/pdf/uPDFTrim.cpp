@@ -96,7 +96,9 @@ void xPDFTrimPage::FillRows(pugi::xml_node process, pugi::xml_node s) {
     SideValue[r + 9] = value;
   };
   if (kind_ == eKind::CC) {
-    row(1, u.vc + " for Section:", Number3(s, "vc"));
+    // The holes' own coefficient, larger than the valve's share of the
+    // section, which has the seat in series.
+    row(1, "Holes " + u.vc + " for Section:", Number3(s, "vc"));
     row(2, "Stroke for Section:", With(Number3(s, "stroke"), u.distance));
     row(4, "Number of holes :", Count(s, "holes"));
     row(5, "Hole diameter :", With(SigFigText(4, ReadChildFloat(s, "holedia")), u.distance));

@@ -29,12 +29,6 @@ bool FlagSet(pugi::xml_node process, const char* name) {
   return ReadChildText(management, name).empty() || ReadChildBoolean(management, name);
 }
 
-/// A number of the fluid block to 3 significant figures; "" without value.
-std::string Figures3(pugi::xml_node parent, const char* name) {
-  if (ReadChildText(parent, name).empty()) return {};
-  return SigFigText(3, ReadChildFloat(parent, name));
-}
-
 std::string JoinUnit(const std::string& value, const std::string& unit) {
   return value + " " + unit;
 }
@@ -132,13 +126,13 @@ std::vector<pugi::xml_node> GroupConditions(pugi::xml_node process, int first, i
   return group;
 }
 
-/// Values of one element in the group's conditions to 3 figures, joined by "/".
+/// Values of one element in the group's conditions, joined by "/".
 std::string JoinedFigures(const std::vector<pugi::xml_node>& group, const char* subsection,
                           const char* element) {
   std::string joined;
   for (std::size_t i = 0; i < group.size(); ++i) {
     if (i > 0) joined += "/";
-    joined += Figures3(group[i].child(subsection), element);
+    joined += ReadChildDisplay(group[i].child(subsection), element);
   }
   return joined;
 }
@@ -190,6 +184,15 @@ int DatasheetPlateCount(pugi::xml_node process) {
   return static_cast<int>(std::clamp<long long>(number, 0, kPDFMaxPlates));
 }
 
+std::string DatasheetPlateCountNotice(pugi::xml_node process) {
+  const std::string stored = ReadChildText(process.child("plates"), "number");
+  const int shown = DatasheetPlateCount(process);
+  if (stored.empty() || ReadChildInteger(process.child("plates"), "number") == shown) return {};
+  return "The plate count (plates/number) is " + stored + "; an item has 0 to " +
+         std::to_string(kPDFMaxPlates) + " restriction plates, so the datasheet shows " +
+         std::to_string(shown) + ".";
+}
+
 // ---------------------------------------------------------------- datasheet page
 
 xPDFValvePage::xPDFValvePage(pugi::xml_node quote, pugi::xml_node item, int itemNumber,
@@ -229,9 +232,10 @@ void xPDFValvePage::FillSpecifications(pugi::xml_node process) {
        ReadChildText(process, "pipeout") + " - " + ReadChildText(process, "scheduleout")},
       {"", ""},
       {"Actuator Model :", ReadChildText(actuator, "model")},
-      // The shut-off pressure is stored in the pressure unit.
-      {"Max Pressure Drop :",
-       JoinUnit(ReadChildDisplay(actuator, "pshutoff"), UnitName(process, "pressure"))},
+      // The shut-off pressure is a difference the valve closes against,
+      // stored in the pressure unit's figures: it reads in the drop's unit.
+      {"Shut Off Pressure :",
+       JoinUnit(ReadChildDisplay(actuator, "pshutoff"), UnitName(process, "pressuredrop"))},
       {"Air Supply Pressure :",
        JoinUnit(ReadChildDisplay(actuator, "psupply"), UnitName(process, "airsupply"))},
       {"Fail Action :", ReadChildText(actuator, "failaction")},
@@ -294,9 +298,11 @@ void xPDFValvePage::FillFluid(pugi::xml_node process, int first, int last) {
     SideField[static_cast<std::size_t>(row - 1)] = std::move(label);
     SideValue[static_cast<std::size_t>(row - 1)] = std::move(value);
   };
+  // Every figure by its own display rule (its `sigfigs`, else 4 figures), as
+  // the spec sheet shows it: one value reads the same on every document.
   const auto critical = [&](int row, pugi::xml_node fluid) {
-    set(row, "Critical Temperature :", JoinUnit(Figures3(fluid, "critt"), temp));
-    set(row + 1, "Critical Pressure :", JoinUnit(Figures3(fluid, "critp"), pressure));
+    set(row, "Critical Temperature :", JoinUnit(ReadChildDisplay(fluid, "critt"), temp));
+    set(row + 1, "Critical Pressure :", JoinUnit(ReadChildDisplay(fluid, "critp"), pressure));
   };
   if (phase == "Liquid") {
     set(1, "Fluid :", ReadChildText(liquid, "name"));
@@ -305,33 +311,18 @@ void xPDFValvePage::FillFluid(pugi::xml_node process, int first, int last) {
   } else if (phase == "Gas") {
     set(1, "Fluid :", GasName(process));
     critical(2, gas);
-    set(4, "Specific Heat Ratio :", Figures3(gas, "gamma"));
-    set(5, "Molecular Weight :", Figures3(gas, "mw"));
+    set(4, "Specific Heat Ratio :", ReadChildDisplay(gas, "gamma"));
+    set(5, "Molecular Weight :", ReadChildDisplay(gas, "mw"));
     set(6, "Compressibility :", JoinedFigures(group, "gas", "z"));
   } else if (phase == "Two Phase") {
     set(1, "Liquid :", ReadChildText(liquid, "name"));
     critical(2, liquid);
     set(5, "Gas :", GasName(process));
     critical(6, gas);
-    set(8, "Specific Heat Ratio :", Figures3(gas, "gamma"));
-    set(9, "Molecular Weight :", Figures3(gas, "mw"));
+    set(8, "Specific Heat Ratio :", ReadChildDisplay(gas, "gamma"));
+    set(9, "Molecular Weight :", ReadChildDisplay(gas, "mw"));
   }
 }
-
-namespace {
-
-/// The unit converters for judging limits; none when the reference database
-/// cannot be opened, so that the datasheet still prints.
-const xUnits& LimitUnits() {
-  static const xUnits none;
-  try {
-    return ReferenceDatabaseUnits();
-  } catch (const std::exception&) {
-    return none;
-  }
-}
-
-}  // namespace
 
 void xPDFValvePage::FillLimits(pugi::xml_node process, int first, int last) {
   const auto valve = ValveLimitFlags(process);
@@ -340,7 +331,7 @@ void xPDFValvePage::FillLimits(pugi::xml_node process, int first, int last) {
   const std::vector<pugi::xml_node> group = GroupConditions(process, first, last);
   for (std::size_t column = 0; column < group.size() && column < groupLimits_.size(); ++column) {
     if (group[column])
-      groupLimits_[column] = ConditionLimitFlags(LimitUnits(), process, group[column]);
+      groupLimits_[column] = ConditionLimitFlags(ReferenceDatabaseUnitsOrNone(), process, group[column]);
     for (const rLimitFlag& flag : groupLimits_[column])
       LimitNotes.push_back("Condition " + std::to_string(first + static_cast<int>(column)) +
                            ": " + flag.Note);
@@ -592,6 +583,7 @@ void MakeValveDatasheet(xPDFCombo& combo, pugi::xml_node quote, pugi::xml_node i
         std::find(problems.begin(), problems.end(), problem) == problems.end())
       problems.push_back(problem);
   };
+  note(DatasheetPlateCountNotice(process));
   for (int first = 1; first <= conditions; first += 3) {
     const xPDFValvePage page(quote, item, itemNumber, first, std::min(first + 2, conditions));
     note(page.GraphProblem);

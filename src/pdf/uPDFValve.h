@@ -111,6 +111,10 @@ class xPDFPlatePage {
 /// kPDFMaxPlates; 0 when there is none. Throws xError for a number that is
 /// not a whole number.
 int DatasheetPlateCount(pugi::xml_node process);
+/// What DatasheetPlateCount could not keep of the stored count: "The plate
+/// count (plates/number) is 4; an item has 0 to 3 restriction plates, so the
+/// datasheet shows 3." Empty when the count is kept.
+std::string DatasheetPlateCountNotice(pugi::xml_node process);
 
 /// The valve datasheet of one item: its pages, then the plate page when
 /// plates are fitted. Throws xError with the reason when a page cannot be

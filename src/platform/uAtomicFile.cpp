@@ -56,18 +56,38 @@ fs::path ResolveLinks(const fs::path& path) {
   Fail(path, ELOOP);
 }
 
+/// Who owns the file a save replaces, and its permission bits.
+struct FileOwnership {
+  bool existed = false;
+  uid_t owner = 0;
+  gid_t group = 0;
+  mode_t mode = 0644;
+};
+
 /// Refuses to replace what must not be replaced: a folder, or a file whose
 /// write permission bits are all off (kept read-only on purpose, whoever
-/// could still write it). Returns the permissions to keep.
-mode_t CheckReplaceable(const fs::path& path, const fs::path& target) {
+/// could still write it). Returns the ownership to keep.
+FileOwnership CheckReplaceable(const fs::path& path, const fs::path& target) {
   struct stat old {};
   if (::stat(target.c_str(), &old) != 0) {
-    if (errno == ENOENT) return 0644;
+    if (errno == ENOENT) return {};
     Fail(path, errno);
   }
   if (S_ISDIR(old.st_mode)) Fail(path, FileErrorText(EISDIR));
   if ((old.st_mode & 0222) == 0) Fail(path, "the file is read-only.");
-  return old.st_mode & 07777;
+  return {true, old.st_uid, old.st_gid, static_cast<mode_t>(old.st_mode & 07777)};
+}
+
+/// Gives the new copy the owner, group and permissions of the file it
+/// replaces. A writer who may not give the file away (anyone but its owner
+/// or the administrator) keeps what the system lets him: the group where he
+/// belongs to it, and the permissions in any case.
+void KeepOwnership(const fs::path& path, int fd, const FileOwnership& old) {
+  if (old.existed && ::fchown(fd, old.owner, old.group) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), old.group) != 0 && errno != EPERM)
+    Fail(path, errno);
+  // After the owner: a change of owner clears the set-user and set-group bits.
+  if (::fchmod(fd, old.mode) != 0) Fail(path, errno);
 }
 
 /// Owns a temporary file until it has been renamed into place. A lock held
@@ -131,7 +151,7 @@ std::string FileErrorText(int error) {
     case EFBIG:
       return "the file is too large.";
     case ELOOP:
-      return "too many symbolic links.";
+      return "the path is a loop of symbolic links.";
     case EIO:
       return "the disk reported an input/output error.";
     default:
@@ -159,10 +179,10 @@ void RemoveStaleTemporaries(const fs::path& file) {
 
 void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   const fs::path target = ResolveLinks(path);
-  const mode_t mode = CheckReplaceable(path, target);
+  const FileOwnership ownership = CheckReplaceable(path, target);
   RemoveStaleTemporaries(target);
   TemporaryFile temp(target);
-  if (::fchmod(temp.fd(), mode) != 0) Fail(path, errno);
+  KeepOwnership(path, temp.fd(), ownership);
 
   std::size_t written = 0;
   while (written < bytes.size()) {

@@ -7,7 +7,10 @@
 
 /// Writes `bytes` to a temporary file in the folder of `path`, flushes it to
 /// disk and renames it over `path`. A symbolic link stays and its target gets
-/// the new content. A folder, or a file with every write permission bit off,
+/// the new content. The new file keeps the owner, group and permissions of
+/// the old one as far as the writer may set them (the permissions always, the
+/// owner when the writer is the administrator, the group when the writer
+/// belongs to it). A folder, or a file with every write permission bit off,
 /// is not replaced. Temporary copies left by an earlier save that was killed
 /// are removed first. On any failure the old file is left whole, the
 /// temporary file is removed, and xError "Error writing file <path>: <reason>"

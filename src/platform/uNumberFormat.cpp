@@ -191,8 +191,8 @@ xTypedNumber ReadTypedNumber(std::string_view text, char decimalSeparator) {
   const char other = decimalSeparator == '.' ? ',' : '.';
   double ignored = 0;
   if (Parse(text, other, ignored) == xParse::Number && text.find(other) != std::string_view::npos)
-    typed.refusal = quoted + " is not a number: the decimal separator is '" +
-                    std::string(1, decimalSeparator) + "'";
+    typed.refusal = quoted + " is not a number (the decimal separator is '" +
+                    std::string(1, decimalSeparator) + "')";
   else
     typed.refusal = quoted + " is not a number";
   return typed;

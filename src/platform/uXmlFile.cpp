@@ -16,8 +16,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_doctype | pugi::parse_declaration;
+// Comments and processing instructions are read as nodes so that a save
+// writes them back where they were.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments |
+                                   pugi::parse_doctype | pugi::parse_declaration |
+                                   pugi::parse_pi;
+
+/// The declaration every saved document starts with: the text is written as
+/// UTF-8, whatever encoding the file was read from, so the declaration must
+/// say so. The version and `standalone` of the document's own declaration stay.
+std::string Utf8Declaration(const pugi::xml_document& document) {
+  std::string version = "1.0";
+  std::string standalone;
+  for (pugi::xml_node node : document.children()) {
+    if (node.type() != pugi::node_declaration) continue;
+    // Only the values XML knows are written back: the text goes between quotes.
+    if (std::string(node.attribute("version").value()) == "1.1") version = "1.1";
+    const std::string alone = node.attribute("standalone").value();
+    if (alone == "yes" || alone == "no") standalone = alone;
+    break;
+  }
+  std::string text = "<?xml version=\"" + version + "\" encoding=\"UTF-8\"";
+  if (!standalone.empty()) text += " standalone=\"" + standalone + "\"";
+  return text + "?>\n";
+}
 
 /// Opens the file to find out whether, and why not, it can be read.
 xXmlFileResult CheckReadable(const fs::path& file) {
@@ -89,7 +111,10 @@ void LoadXmlFileOrThrow(const fs::path& file, pugi::xml_document& document) {
 
 void WriteXml(const pugi::xml_document& document, std::ostream& out, const fs::path& file) {
   try {
-    document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    out << Utf8Declaration(document);
+    for (pugi::xml_node node : document.children())
+      if (node.type() != pugi::node_declaration)
+        node.print(out, "  ", pugi::format_default, pugi::encoding_utf8);
     out.flush();
   } catch (const std::bad_alloc&) {
     out.setstate(std::ios::badbit);

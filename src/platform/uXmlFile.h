@@ -1,7 +1,7 @@
 #pragma once
-// XML documents as files: read whole, written atomically. Comments and the
-// document type declaration are kept, so a save changes only what the
-// program changed.
+// XML documents as files: read whole, written atomically. Comments,
+// processing instructions and the document type declaration are kept, so a
+// save changes only what the program changed.
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -38,7 +38,8 @@ void LoadXmlFileOrThrow(const std::filesystem::path& file, pugi::xml_document& d
 /// True when no element of `document` lies deeper than `depth` levels.
 bool XmlDepthWithin(const pugi::xml_document& document, int depth);
 
-/// The document as it is written to files: UTF-8 with a declaration, indented.
+/// The document as it is written to files: UTF-8, indented, under a
+/// declaration that says UTF-8 whatever encoding the document was read from.
 /// Throws xError "Error writing file <file>: …" when the text cannot be made.
 std::string XmlText(const pugi::xml_document& document);
 /// Writes the document's text to `out` and checks the stream afterwards:

@@ -29,6 +29,7 @@
 #include "platform/uProgramFolders.h"
 #include "quotes/fAboutBox.h"
 #include "quotes/fItemGrid.h"
+#include "quotes/fImportDuties.h"
 #include "quotes/fPDFOptions.h"
 #include "quotes/uCreatePdf.h"
 #include "quotes/uStartup.h"
@@ -85,6 +86,10 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   };
   OpenDocument = [](const std::filesystem::path& file) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+  };
+  DutyPreviewDialog = [this](xDutyPreview& preview) {
+    TfrmImportDuties dialog(preview, this);
+    return dialog.exec() == QDialog::Accepted;
   };
   PdfOptionsDialog = [this](int& options) {
     TPDFOptions dialog(this);
@@ -329,6 +334,20 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
                          [this] { store_.SaveQuote(); });
   QAction* exportQuote = Action(QStringLiteral("Export Quote"), QStringLiteral("actExportQuote"),
                                 [this] { store_.ExportQuote(); });
+  const auto pageArgs = [this] {
+    xPageArgs args;
+    args.DBConnection = connection_;
+    args.Units = units_;
+    args.Dialogs = &dialogs_;
+    return args;
+  };
+  QAction* importDuties = Action(
+      QStringLiteral("Import Duties…"), QStringLiteral("actImportDuties"), [this, pageArgs] {
+        ImportDutiesIntoQuote(store_, pageArgs(), dialogs_, DutyPreviewDialog);
+      });
+  QAction* exportSheet = Action(
+      QStringLiteral("Export to Spreadsheet…"), QStringLiteral("actExportSpreadsheet"),
+      [this, pageArgs] { ExportQuoteSpreadsheet(store_, pageArgs(), dialogs_); });
   actCreatePdf_ = Action(QStringLiteral("Create PDF"), QStringLiteral("actCreatePDF"), [this] {
     CreateQuotePdf(store_.Quote().QuoteElement(), store_.Folders().Data, dialogs_, OpenDocument);
   });
@@ -350,12 +369,15 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   bar->addSeparator();
   bar->addAction(save);
   bar->addAction(exportQuote);
+  bar->addAction(importDuties);
+  bar->addAction(exportSheet);
   bar->addSeparator();
   bar->addAction(actCreatePdf_);
   bar->addAction(options);
   bar->addSeparator();
   for (QAction* action : {cut, copy, paste, remove}) bar->addAction(action);
-  itemActions_ = {newItem, save, exportQuote, actCreatePdf_, options, cut, copy, paste, remove};
+  itemActions_ = {newItem, save,    exportQuote, importDuties, exportSheet, actCreatePdf_,
+                  options, cut,     copy,        paste,        remove};
   layout->addWidget(bar);
 
   auto* header = new QWidget(panelItems);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "quotes/uQuoteSpreadsheets.h"
 #include "quotes/uQuoteStore.h"
 #include "reference/uConverters.h"
 
@@ -37,6 +38,9 @@ class TfrmProjectManager : public QMainWindow {
   std::function<bool(int& options)> PdfOptionsDialog;
   /// Shows a written PDF in the desktop's viewer (replaceable for tests).
   std::function<void(const std::filesystem::path& file)> OpenDocument;
+  /// Shows the preview of a duty list; true when the user imports
+  /// (replaceable for tests).
+  std::function<bool(xDutyPreview& preview)> DutyPreviewDialog;
 
   xQuoteStore& Store() { return store_; }
   /// Shows the store's current state in every control.

@@ -605,11 +605,14 @@ void xQuoteStore::DeleteItemsAsked(const std::vector<int>& rows) {
 }
 
 void xQuoteStore::PasteItems() {
-  pugi::xml_node clipboard = clip_.document_element().child("clipboard");
+  AppendItems(clip_.document_element().child("clipboard"));
+}
+
+void xQuoteStore::AppendItems(pugi::xml_node source) {
   pugi::xml_node quote = quote_.QuoteElement();
-  if (!clipboard || !clipboard.first_child() || !quote) return;
+  if (!source || !source.first_child() || !quote) return;
   pugi::xml_node items = FindOrAddChild(quote, "items");
-  for (pugi::xml_node item = clipboard.first_child(); item; item = item.next_sibling())
+  for (pugi::xml_node item = source.first_child(); item; item = item.next_sibling())
     items.append_copy(item);
   quote_.SetModified();
   ShowItems();

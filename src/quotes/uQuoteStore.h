@@ -158,6 +158,9 @@ class xQuoteStore {
   /// Asks first, then deletes on Yes.
   void DeleteItemsAsked(const std::vector<int>& rows);
   void PasteItems();
+  /// Appends copies of the children of `source` to the loaded quote's items
+  /// (a paste, the items of a duty list); the quote is then modified.
+  void AppendItems(pugi::xml_node source);
   /// Row `from` was dragged to row `to`.
   void MoveItem(int from, int to);
   /// Column 1 is the description, column 2 the tag.

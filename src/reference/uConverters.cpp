@@ -1,5 +1,7 @@
 #include "reference/uConverters.h"
 
+#include <exception>
+
 #include "platform/uErrors.h"
 
 namespace {
@@ -193,4 +195,13 @@ const xUnits& ReferenceDatabaseUnits() {
     path = wanted;
   }
   return units;
+}
+
+const xUnits& ReferenceDatabaseUnitsOrNone() {
+  static const xUnits none;
+  try {
+    return ReferenceDatabaseUnits();
+  } catch (const std::exception&) {
+    return none;
+  }
 }

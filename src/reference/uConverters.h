@@ -145,3 +145,10 @@ xUnits CreateUnits(const xDBConnection& connection);
 /// The converters on the program's reference database, opened once (again
 /// when the database path changed), for output that has no page arguments.
 const xUnits& ReferenceDatabaseUnits();
+/// As ReferenceDatabaseUnits; without converters when the database cannot be
+/// opened, for a document that still prints without them.
+const xUnits& ReferenceDatabaseUnitsOrNone();
+
+/// The density unit of a liquid's specific gravity: relative to water at
+/// 15 °C (999.10 kg/m³).
+inline constexpr const char* kSpecificGravity = "SG";

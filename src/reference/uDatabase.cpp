@@ -13,11 +13,6 @@
 
 namespace {
 
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
 bool EqualsNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
@@ -142,7 +137,28 @@ xDBConnection::xDBConnection(const std::string& path) : path_(path) {
 }
 
 xDBConnection::~xDBConnection() {
+  for (const auto& entry : statements_) sqlite3_finalize(entry.second);
   sqlite3_close(db_);
+}
+
+sqlite3_stmt* xDBConnection::Prepared(const std::string& sql) const {
+  const auto found = statements_.find(sql);
+  if (found != statements_.end()) {
+    sqlite3_reset(found->second);
+    sqlite3_clear_bindings(found->second);
+    return found->second;
+  }
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK)
+    throw xError(sqlite3_errmsg(db_));
+  if (!raw) return nullptr;
+  // Texts built with values in them would grow the cache without end.
+  if (statements_.size() >= 512) {
+    for (const auto& entry : statements_) sqlite3_finalize(entry.second);
+    statements_.clear();
+  }
+  statements_.emplace(sql, raw);
+  return raw;
 }
 
 // ---- xQuery -------------------------------------------------------------
@@ -155,11 +171,14 @@ void xQuery::SetSQL(std::string sql) {
 void xQuery::Open() {
   Close();
   sqlite3* db = connection_->Handle();
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql_.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-    throw xError(sqlite3_errmsg(db));
-  Statement statement(raw);
-  if (!statement) throw xError("Empty query text.");
+  sqlite3_stmt* raw = connection_->Prepared(sql_);
+  if (!raw) throw xError("Empty query text.");
+  // The statement stays with the connection: it is only reset when done.
+  struct Reset {
+    sqlite3_stmt* s;
+    ~Reset() { sqlite3_reset(s); }
+    sqlite3_stmt* get() const { return s; }
+  } statement{raw};
   for (std::size_t i = 0; i < Parameters.size(); ++i)
     Bind(db, statement.get(), static_cast<int>(i + 1), Parameters[i]);
 

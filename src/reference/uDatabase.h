@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 /// One value of a row or a query parameter: null, whole number, number or text.
 class xValue {
@@ -53,9 +55,15 @@ class xDBConnection {
   sqlite3* Handle() const { return db_; }
   const std::string& Path() const { return path_; }
 
+  /// The compiled statement of `sql`, reset and without bindings. Pages run
+  /// the same few texts over and over; each is compiled once per connection.
+  /// Throws xError with the database's message; nullptr for an empty text.
+  sqlite3_stmt* Prepared(const std::string& sql) const;
+
  private:
   sqlite3* db_ = nullptr;
   std::string path_;
+  mutable std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 /// A query whose rows are read into memory when it is opened.

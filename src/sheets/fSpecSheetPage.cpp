@@ -163,10 +163,11 @@ void TSpecSheetPage::BuildOtherExtras(QGridLayout* grid, int row) {
   auto* extra = new QGroupBox(QStringLiteral("Extra Data"), page);
   auto* h = new QHBoxLayout(extra);
   h->addWidget(new QLabel(QStringLiteral("% Flash"), extra));
-  editFlash = new QLineEdit(extra);
+  editFlash = new TNumberBox(QStringLiteral("% Flash"), extra);
   editFlash->setObjectName(QStringLiteral("editFlash"));
   editFlash->setFixedWidth(80);
-  connect(editFlash, &QLineEdit::textEdited, this,
+  editFlash->SetEmptyAllowed(true);  // a sheet may leave the flash unstated
+  connect(editFlash, &TNumberBox::NumberEdited, this,
           [this](const QString& text) { sheet_.percentFlash = text.toStdString(); });
   h->addWidget(editFlash);
   h->addStretch();
@@ -254,7 +255,7 @@ void TSpecSheetPage::ShowState() {
   }
   if (gridNotes)
     for (int n = 0; n < 5; ++n) gridNotes->item(n, 1)->setText(Q(sheet_.notes[n]));
-  if (editFlash) editFlash->setText(Q(sheet_.percentFlash));
+  if (editFlash) editFlash->SetNumberText(Q(sheet_.percentFlash));
 }
 
 void TSpecSheetPage::SaveData() { SaveSpecSheet(sheet_, Args); }

@@ -9,6 +9,7 @@
 
 #include "sheets/uSpecSheetPage.h"
 #include "wizard/fFramePage.h"
+#include "wizard/fNumberEntry.h"
 
 class QCheckBox;
 class QComboBox;
@@ -49,7 +50,7 @@ class TSpecSheetPage : public TFramePage {
   std::array<QDateEdit*, 3> RevisionDates{};
   std::array<QLineEdit*, 3> RevisionInitials{};
   QTableWidget* gridNotes = nullptr;
-  QLineEdit* editFlash = nullptr;
+  TNumberBox* editFlash = nullptr;
   bool Loading = false;
 
  private:

@@ -59,8 +59,11 @@ xRefusal PriceChanged(xPriceBuildUp& price, pugi::xml_node section) {
 xRefusal EditLineActual(xPriceBuildUp& price, std::size_t index, const std::string& typed,
                         pugi::xml_node section) {
   if (index >= price.lines.size()) return std::nullopt;
-  double units = 0;
-  if (!TryTextToFloat(typed, units)) return std::nullopt;  // not a number: nothing changes
+  const xTypedNumber number = ReadTypedNumber(typed);
+  if (!number.IsNumber())
+    return RefusedNumberMessage(price.lines[index].description, number.refusal,
+                                FloatToText(MoneyToUnits(price.lines[index].actualPrice)));
+  const double units = number.value;
   // A credit would not come back from the stored section as entered: it is
   // given as a discount instead.
   if (units < 0) return "A price cannot be negative: give a credit as a discount.";

@@ -45,8 +45,8 @@ enum class xPriceInput { Discount, Freight, Duty, Markup, Exchange };
 using xRefusal = std::optional<std::string>;
 
 /// A typed Actual of line `index`: a number becomes the Actual, kept from then
-/// on against the line's present Default; any other text leaves it; a credit
-/// or an amount too large is refused.
+/// on against the line's present Default; other text, a credit or an amount
+/// too large is refused and leaves it.
 xRefusal EditLineActual(xPriceBuildUp& price, std::size_t index, const std::string& typed,
                         pugi::xml_node section);
 /// Adds an additional line before "More ..."; empty text adds nothing.

@@ -98,6 +98,30 @@ std::string Characteristic(pugi::xml_node process, pugi::xml_node valve) {
   return text == "<user defined>" ? ReadChildText(process, "valvechar") : text;
 }
 
+namespace {
+
+/// The curve `text` held in `element`, refused with the element's name.
+xBezierCurve CurveHeldIn(const std::string& text, const std::string& element) {
+  const std::string name = "The valve characteristic (" + element + ")";
+  if (text.empty()) throw xError(name + " is missing.");
+  try {
+    return xBezierCurve(text, cCurveFunction_x);
+  } catch (const xError& error) {
+    throw xError(name + " cannot be read: " + error.what());
+  }
+}
+
+}  // namespace
+
+xBezierCurve CharacteristicCurve(pugi::xml_node process, pugi::xml_node valve) {
+  const bool own = ReadChildText(valve, "characteristic") == "<user defined>";
+  return CurveHeldIn(Characteristic(process, valve), own ? "valvechar" : "valve/characteristic");
+}
+
+xBezierCurve ItemCharacteristicCurve(pugi::xml_node process) {
+  return CurveHeldIn(ReadChildText(process, "valvechar"), "valvechar");
+}
+
 int Stages(pugi::xml_node valve) {
   const std::string text = ReadChildText(valve, "stages");
   return text.empty() ? 0 : static_cast<int>(TextToInteger(text));

@@ -14,6 +14,7 @@
 #include "reference/uDatabase.h"
 #include "item/uItemDocument.h"
 #include "item/uPageArgs.h"
+#include "models/uCurves.h"
 #include "models/uNoiseSpectrum.h"
 
 class xCalculation_Phase {
@@ -91,6 +92,13 @@ void CopyLiquidColumns(pugi::xml_node valve, const xQuery& Valves);
 /// The characteristic to calculate with: `valve`/`characteristic`, or the
 /// item's own `valvechar` for "<user defined>".
 std::string Characteristic(pugi::xml_node process, pugi::xml_node valve);
+/// Characteristic(process, valve) as a curve of the opening. Throws xError
+/// naming the element the curve is held in when it is missing or cannot be
+/// read ("The valve characteristic (valve/characteristic) is missing.").
+xBezierCurve CharacteristicCurve(pugi::xml_node process, pugi::xml_node valve);
+/// The item's own characteristic (`valvechar`), which the trim sections
+/// follow, as a curve; refused as CharacteristicCurve refuses.
+xBezierCurve ItemCharacteristicCurve(pugi::xml_node process);
 /// `valve`/`stages` as a whole number, 0 when missing.
 int Stages(pugi::xml_node valve);
 /// The valve record fields every flow model reads the same way from `valve`.
@@ -102,6 +110,7 @@ void ReadValveCore(pugi::xml_node process, pugi::xml_node v, ValveData& valve) {
   valve.FlTable = ReadChildText(v, "fl");
   valve.FdTable = ReadChildText(v, "fd");
   valve.FiFactor = ReadChildFloat(v, "fifactor");
+  CharacteristicCurve(process, v);  // refused here, where the element can be named
   valve.Characteristic = Characteristic(process, v);
   valve.stages = static_cast<std::uint8_t>(Stages(v));
 }

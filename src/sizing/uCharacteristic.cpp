@@ -60,8 +60,13 @@ std::string xCharacteristic::CurveText() const {
   return PhaseItem::Characteristic(process, process.child("valve"));
 }
 
+xBezierCurve xCharacteristic::Curve() const {
+  const pugi::xml_node process = PhaseItem::Process(Args);
+  return PhaseItem::CharacteristicCurve(process, process.child("valve"));
+}
+
 std::vector<rOperatingPoint> xCharacteristic::OperatingPoints() const {
-  const xBezierCurve curve(CurveText(), cCurveFunction_x);
+  const xBezierCurve curve = Curve();
   std::vector<rOperatingPoint> points;
   for (pugi::xml_node condition : PhaseItem::Conditions(PhaseItem::Process(Args))) {
     const double V = ReadChildFloat(condition, "percentopen") / 100;
@@ -72,7 +77,7 @@ std::vector<rOperatingPoint> xCharacteristic::OperatingPoints() const {
 
 std::string xCharacteristic::makePDFGraph() const {
   const pugi::xml_node process = PhaseItem::Process(Args);
-  const xBezierCurve curve(CurveText(), cCurveFunction_x);
+  const xBezierCurve curve = Curve();
   const double vc = ReadChildFloat(process.child("valve"), "vc");
   const std::string unit = PhaseItem::Unit(process, "vc");
   std::vector<std::string> lines;
@@ -166,7 +171,7 @@ std::string xCharacteristic::makePDFGraph() const {
 
 std::unique_ptr<xVectorPicture> xCharacteristic::makeEMFGraph() const {
   const pugi::xml_node process = PhaseItem::Process(Args);
-  const xBezierCurve curve(CurveText(), cCurveFunction_x);
+  const xBezierCurve curve = Curve();
   const double vc = ReadChildFloat(process.child("valve"), "vc");
   const std::string unit = PhaseItem::Unit(process, "vc");
   auto picture = std::make_unique<xVectorPicture>(kPicW, kPicH);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "item/uPageArgs.h"
+#include "models/uCurves.h"
 
 class xVectorPicture;
 
@@ -25,7 +26,8 @@ class xCharacteristic {
   /// the valve's is "<user defined>".
   std::string CurveText() const;
   /// The operating point of every condition in document order. Throws
-  /// "Malformed curve." when the valve has no characteristic.
+  /// xError naming the characteristic's element when the valve has none or it
+  /// cannot be read.
   std::vector<rOperatingPoint> OperatingPoints() const;
 
   /// The graph as PDF content-stream text in points, lines joined by "\n",
@@ -35,4 +37,8 @@ class xCharacteristic {
   std::unique_ptr<xVectorPicture> makeEMFGraph() const;
 
   xPageArgs Args;
+
+ private:
+  /// The characteristic as a curve (PhaseItem::CharacteristicCurve).
+  xBezierCurve Curve() const;
 };

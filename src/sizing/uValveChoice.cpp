@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "item/uItemDocument.h"
 #include "item/uPageManagement.h"
@@ -46,6 +47,26 @@ std::string CvDisplay(const xPageArgs& args, const std::string& maxCv) {
                                                         TextToFloat(maxCv)));
 }
 
+rValveBefore ValveBefore(pugi::xml_node process, const xPageManagement& management) {
+  rValveBefore before;
+  for (pugi::xml_node child : process.child("valve").children()) {
+    if (std::string_view(child.name()) == "vc") continue;
+    before.Valve += std::string(child.name()) + "=" + child.text().get() + "\n";
+  }
+  before.Reset = management.ValveReset();
+  return before;
+}
+
+void MarkValveCalculated(xPageManagement& management, pugi::xml_node process,
+                         const rValveBefore& before, bool actuatorToo) {
+  const bool redo = before.Reset || ValveBefore(process, management).Valve != before.Valve;
+  management.SetValveReset(false);
+  management.SetValveRecalc(false);
+  if (!redo) return;
+  management.SetTrimReset(true);
+  if (actuatorToo) management.SetActuatorReset(true);
+}
+
 void ChooseValve(const xPageArgs& args, xQuery& valves, const rValveChoice& choice) {
   const pugi::xml_node process = PhaseItem::Process(args);
   const std::string phase = ReadChildText(process, "phase");
@@ -55,6 +76,7 @@ void ChooseValve(const xPageArgs& args, xQuery& valves, const rValveChoice& choi
   xPageManagement& management =
       args.Management ? *args.Management : own.emplace(args.Item, nullptr);
 
+  const rValveBefore before = ValveBefore(process, management);
   valves.ClearFilter();
   const bool automatic = choice.Size.empty() || choice.Size == kAutoSize;
   if (automatic) {
@@ -79,8 +101,5 @@ void ChooseValve(const xPageArgs& args, xQuery& valves, const rValveChoice& choi
     }
     return;
   }
-  management.SetValveReset(false);
-  management.SetValveRecalc(false);
-  management.SetTrimReset(true);
-  if (!automatic) management.SetActuatorReset(true);
+  MarkValveCalculated(management, process, before, !automatic);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "item/uItemDocument.h"
 #include "platform/uErrors.h"
@@ -54,19 +55,27 @@ constexpr double L = 42, W = 340, H = 135, G = 5, Y0 = 10;
 xDiskGraph::xDiskGraph(const xPageArgs& Arguments, int _section)
     : Args(Arguments), section(_section) {}
 
+xDiskGraph::xDiskGraph(const xPageArgs& Arguments, std::vector<double> barsKPa)
+    : Args(Arguments), given_(std::move(barsKPa)) {}
+
 xDiskGraph::Profile xDiskGraph::ReadProfile(double headroom) const {
   const pugi::xml_node process = PhaseItem::Process(Args);
-  const pugi::xml_node s = TrimItem::SectionByNumber(process, section);
   PhaseItem::SetAtmosphere(Args, process);
   Profile p;
   p.unit = PhaseItem::Unit(process, "pressure");
-  const long long stages = ReadChildInteger(s, "stages");
-  p.N = static_cast<int>(std::clamp<long long>(stages, 0, 1000)) + 1;
-  for (pugi::xml_node stage : s.child("stagedata").children("stage")) {
-    if (static_cast<int>(p.bars.size()) >= p.N) break;
-    if (p.bars.empty()) p.bars.push_back(PhaseItem::PressureKPa(Args, process, stage, "p1"));
-    if (static_cast<int>(p.bars.size()) >= p.N) break;
-    p.bars.push_back(PhaseItem::PressureKPa(Args, process, stage, "p2"));
+  if (!given_.empty()) {
+    p.bars = given_;
+    p.N = static_cast<int>(given_.size());
+  } else {
+    const pugi::xml_node s = TrimItem::SectionByNumber(process, section);
+    const long long stages = ReadChildInteger(s, "stages");
+    p.N = static_cast<int>(std::clamp<long long>(stages, 0, 1000)) + 1;
+    for (pugi::xml_node stage : s.child("stagedata").children("stage")) {
+      if (static_cast<int>(p.bars.size()) >= p.N) break;
+      if (p.bars.empty()) p.bars.push_back(PhaseItem::PressureKPa(Args, process, stage, "p1"));
+      if (static_cast<int>(p.bars.size()) >= p.N) break;
+      p.bars.push_back(PhaseItem::PressureKPa(Args, process, stage, "p2"));
+    }
   }
   if (p.bars.empty()) throw xError("Error loading section data.");
   p.F = p.bars.front() * headroom;

@@ -15,6 +15,9 @@ class xVectorPicture;
 class xDiskGraph {
  public:
   xDiskGraph(const xPageArgs& Arguments, int _section);
+  /// The chart of given pressures [kPa(a)], the inlet first, then each
+  /// stage's outlet (a cavitation-control section: its holes, then its seat).
+  xDiskGraph(const xPageArgs& Arguments, std::vector<double> barsKPa);
 
   /// The chart in picture units (4240 × 1750, y downwards). Throws xError
   /// "Error loading section data." when no section has the number.
@@ -39,5 +42,6 @@ class xDiskGraph {
   Profile ReadProfile(double headroom) const;
 
   xPageArgs Args;
-  int section;
+  int section = 0;
+  std::vector<double> given_;
 };

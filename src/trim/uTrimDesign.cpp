@@ -38,7 +38,7 @@ struct Segment {
   double x0, y0, x3, y3;
 };
 Segment SectionSegment(pugi::xml_node process, int n) {
-  const xBezierCurve curve(ReadChildText(process, "valvechar"), cCurveFunction_x);
+  const xBezierCurve curve = PhaseItem::ItemCharacteristicCurve(process);
   const xBezierCurveSegment* seg = curve.getSegment(n);
   if (!seg) throw xError("Error loading section data.");
   return {seg->points[0], seg->points[1], seg->points[6], seg->points[7]};
@@ -96,7 +96,7 @@ std::vector<std::string> SectionTypes(bool cctrim, bool edtrim, bool zztrim, lon
 }
 
 int SectionCount(pugi::xml_node process) {
-  return xBezierCurve(ReadChildText(process, "valvechar"), cCurveFunction_x).SegmentCount();
+  return PhaseItem::ItemCharacteristicCurve(process).SegmentCount();
 }
 
 bool NeedsBuild(const xPageArgs& Args) {
@@ -142,10 +142,14 @@ std::string SectionType(const xPageArgs& Args, int n) {
   return s ? s.attribute("type").value() : "";
 }
 
+double SeatCoefficient(double seatMm) {
+  const double d = seatMm / 25.4;
+  return d * d * 78.53981633974483 / 4;
+}
+
 double TrimCoefficient(double C, double seatMm) {
   if (!(C > 0)) return 0;
-  const double d = seatMm / 25.4;
-  const double Cs = d * d * 78.53981633974483 / 4;
+  const double Cs = SeatCoefficient(seatMm);
   const double rest = 1 / (C * C) - 1 / (Cs * Cs);
   if (!(rest > 0)) throw xError("The seat is too small for the valve's flow coefficient.");
   return 1 / std::sqrt(rest);
@@ -240,6 +244,29 @@ void SetCCHoles(const xPageArgs& Args, int n, long long holes) {
   WriteFloat(FindOrAddChild(s, "holedia"), CCHoleDiameter(area, holes));
 }
 
+rCCProfile CCProfile(const xPageArgs& Args, int n) {
+  pugi::xml_node process = PhaseItem::Process(Args);
+  SectionNode(Args, n);
+  const double V =
+      TrimItem::FlowCoefficientCv(Args, process, ReadChildFloat(process.child("valve"), "vc"));
+  const double seat = ReadChildFloat(process.child("valve"), "seatdia");
+  const Segment seg = SectionSegment(process, n);
+  rCCProfile p;
+  p.ValveCv = SectionCv(process, seg, V, false);
+  p.SeatCv = SeatCoefficient(seat);
+  const double top = seg.y3 * V;
+  const double holes = TrimCoefficient(top, seat);
+  p.HolesShare = holes > 0 ? (top / holes) * (top / holes) : 0;
+  p.Condition = GoverningCondition(process);
+  const pugi::xml_node condition =
+      PhaseItem::Conditions(process).at(static_cast<std::size_t>(p.Condition - 1));
+  PhaseItem::SetAtmosphere(Args, process);
+  p.P1 = PhaseItem::PressureKPa(Args, process, condition, "p1");
+  p.P2 = PhaseItem::PressureKPa(Args, process, condition, "p2");
+  p.PHoles = p.P1 - p.HolesShare * (p.P1 - p.P2);
+  return p;
+}
+
 void SaveSectionInputs(const xPageArgs& Args, int n, const rSectionInputs& inputs) {
   pugi::xml_node s = SectionNode(Args, n);
   pugi::xml_node stages = FindOrAddChild(s, "stages");
@@ -290,6 +317,15 @@ std::vector<rStageData> CalculateSection(const xPageArgs& Args, int n) {
   if (type == "zz") return xCalculation_ZZ().CalculateDiskStack(Args, n);
   if (type == "ed") return xCalculation_ED().CalculateDiskStack(Args, n);
   return {};
+}
+
+std::string StageCountNotice(const xPageArgs& Args, int n, const std::string& asked) {
+  const pugi::xml_node stages = SectionNode(Args, n).child("stages");
+  const std::string used = stages.text().get();
+  if (asked.empty() || asked == "0" || asked == used || used.empty()) return {};
+  return "Section " + std::to_string(n) + ": " + asked + " stages were asked for; the section " +
+         "takes " + stages.attribute("min").value() + " to " + stages.attribute("max").value() +
+         " stages, so " + used + " are used.";
 }
 
 void CalculateHeights(const xPageArgs& Args, int n) {

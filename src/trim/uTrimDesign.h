@@ -36,6 +36,8 @@ void ClearTrimFlags(const xPageArgs& Args);
 /// The `type` of section n (from 1); "" when there is none.
 std::string SectionType(const xPageArgs& Args, int n);
 
+/// The flow coefficient [Cv] of a seat of diameter `seatMm`: 19.63·d², d in inches.
+double SeatCoefficient(double seatMm);
 /// The trim coefficient [Cv] of the part of a valve coefficient `C` [Cv]
 /// that is not the seat's, with the seat of diameter `seatMm` in series:
 /// 1 ÷ √(1 ÷ C² − 1 ÷ Cs²), Cs = 19.63·d² (d in inches). 0 for C ≤ 0.
@@ -59,6 +61,28 @@ long long CCHoleCount(double area);
 /// The user sets the hole count: `holes` and `holedia` of section n.
 void SetCCHoles(const xPageArgs& Args, int n, long long holes);
 
+/// What a cavitation-control section's figures are and how the governing
+/// condition's pressure falls through it. The holes and the seat are in
+/// series: at the section's top opening the valve passes C with
+/// 1 ÷ C² = 1 ÷ Ch² + 1 ÷ Cs², and each takes its share of the drop as
+/// (C ÷ its own coefficient)², the two shares adding up to the whole drop.
+struct rCCProfile {
+  /// The section's part of the valve coefficient, holes and seat together,
+  /// as the results page counts it: (y3 − y0)·V [Cv].
+  double ValveCv = 0;
+  /// The seat's own coefficient Cs [Cv].
+  double SeatCv = 0;
+  /// The governing condition (from 1): the first with the largest drop.
+  int Condition = 1;
+  /// Share of the drop the holes take at the section's top opening (0 to 1).
+  double HolesShare = 0;
+  /// Inlet, after the holes, outlet [kPa(a)].
+  double P1 = 0, PHoles = 0, P2 = 0;
+};
+/// The profile of cavitation-control section n from the item. Throws xError
+/// as ResetCCSection.
+rCCProfile CCProfile(const xPageArgs& Args, int n);
+
 /// What a ZZ or ED section page holds, in the item's units.
 struct rSectionInputs {
   long long stages = 0;
@@ -80,6 +104,14 @@ rSectionInputs ReadSectionInputs(const xPageArgs& Args, int n);
 /// Calculates section n by its type (nothing for "cc") and returns its
 /// stages in calculation units.
 std::vector<rStageData> CalculateSection(const xPageArgs& Args, int n);
+/// After section n was calculated from the stage count `asked` (its `stages`
+/// text before the calculation): what became of a count the section could
+/// not take. The pressures allow only so many stages, and the calculation
+/// uses the nearest count they allow; the engineer must hear of it:
+/// "Section 1: 1000 stages were asked for; the section takes 3 to 6 stages,
+/// so 6 are used." Empty when the count was kept or the default (0 or
+/// nothing) was asked for.
+std::string StageCountNotice(const xPageArgs& Args, int n, const std::string& asked);
 /// Recalculates the stage heights (and for ED the ratios) after width edits.
 void CalculateHeights(const xPageArgs& Args, int n);
 /// The ED ratio caption "Outlet Width Ratio (<%s%%)" (ratio 1) or "Disk Area

@@ -1,6 +1,7 @@
 #include "trim/uTrimSection.h"
 
 #include <algorithm>
+#include <string>
 
 #include "item/uItemDocument.h"
 #include "platform/uErrors.h"
@@ -85,14 +86,23 @@ rDiskStackData ReadDiskStackData(const xPageArgs& Args, pugi::xml_node process,
   const long long passages = ReadChildInteger(section, "passages");
   d.Cv = FlowCoefficientCv(Args, process, ReadChildFloat(section, "vc"));
   d.Stroke = ReadChildFloat(section, "stroke");
-  const char* refusal = nullptr;
+  // Far beyond any stack the catalogue holds, and small enough for an int.
+  constexpr long long kMostDisksOrPassages = 10000;
+  auto outOfRange = [&](const char* what, const char* element, long long value) {
+    return std::string(what) + " (" + element + ") must be from 1 to " +
+           std::to_string(kMostDisksOrPassages) + "; section " + std::to_string(number) +
+           " has " + std::to_string(value) + ".";
+  };
+  std::string refusal;
   if (!(d.P1 > d.P2))
     refusal = "P1 must be greater than P2.";
   else if (d.Factor < 0)
     refusal = "The factor must not be negative.";
-  else if (disks < 1 || passages < 1 || disks > 10000 || passages > 10000)
-    refusal = "Disks and passages must be at least 1.";
-  if (refusal) {
+  else if (disks < 1 || disks > kMostDisksOrPassages)
+    refusal = outOfRange("The number of disks", "disks", disks);
+  else if (passages < 1 || passages > kMostDisksOrPassages)
+    refusal = outOfRange("The passages per disk", "passages", passages);
+  if (!refusal.empty()) {
     ClearStageResults(section);
     throw xError(refusal);
   }

@@ -32,7 +32,8 @@ std::unique_ptr<xDiskStackStage> CreateStageModel(const xPageArgs& Args, pugi::x
 
 /// The section's inputs in calculation units (pressures kPa(a), flow
 /// coefficient Cv). Throws xError "P1 must be greater than P2.", "The factor
-/// must not be negative." or "Disks and passages must be at least 1."; the
+/// must not be negative.", or "The passages per disk (passages) must be from
+/// 1 to 10000; section N has M." (the disks likewise); the
 /// section's stage results are cleared first, so that no document shows
 /// stages of other pressures.
 rDiskStackData ReadDiskStackData(const xPageArgs& Args, pugi::xml_node process,

@@ -188,9 +188,8 @@ void TCellGrid::StoreTyped(int row, int col, const QString& typed) {
     if (!refusal.empty()) {
       // Shown once the editor is gone: a message box over an open editor
       // would end its editing a second time.
-      refusal_ = TRefusal{row, col,
-                          RefusedNumberMessage(CellName(row, col).toStdString(), refusal,
-                                               cell->Kept())};
+      refusal_ = TRefusal{
+          row, col, RefusedNumberMessage(CellName(row, col).toStdString(), refusal, cell->Kept())};
       QMetaObject::invokeMethod(this, &TCellGrid::ReportRefusal, Qt::QueuedConnection);
       return;
     }
@@ -229,31 +228,35 @@ void TCellGrid::ReportRefusal() {
 
 QString TCellGrid::HeadingText(int row, int col) const {
   const QTableWidgetItem* cell = item(row, col);
-  if (!cell || Cell(row, col)) return {};
+  if (!cell || Cell(row, col) || (cell->flags() & Qt::ItemIsEditable)) return {};
   return cell->text().trimmed();
 }
 
-QString TCellGrid::CellName(int row, int col) const {
-  QString rowName, colName;
-  int headingCol = -1;
+QString TCellGrid::ColumnHeading(int col) const {
+  const QTableWidgetItem* header = horizontalHeaderItem(col);
+  return header && !horizontalHeader()->isHidden() ? header->text().trimmed() : QString();
+}
+
+QString TCellGrid::RowName(int row, int col) const {
   if (const QTableWidgetItem* header = verticalHeaderItem(row);
       header && !verticalHeader()->isHidden())
-    rowName = header->text().trimmed();
-  for (int c = 0; c < col && rowName.isEmpty(); ++c)
-    if (rowName = HeadingText(row, c); !rowName.isEmpty()) headingCol = c;
-  const auto columnHeading = [this](int c) {
-    const QTableWidgetItem* header = horizontalHeaderItem(c);
-    if (header && !horizontalHeader()->isHidden()) return header->text().trimmed();
-    return QString();
-  };
-  colName = columnHeading(col);
+    return header->text().trimmed();
+  for (int c = 0; c < col; ++c) {
+    const QString heading = HeadingText(row, c);
+    if (heading.isEmpty()) continue;
+    bool bareNumber = false;
+    heading.toInt(&bareNumber);
+    const QString over = ColumnHeading(c);
+    return bareNumber && !over.isEmpty() ? over + QLatin1Char(' ') + heading : heading;
+  }
+  return {};
+}
+
+QString TCellGrid::CellName(int row, int col) const {
+  QString colName = ColumnHeading(col);
   if (colName.isEmpty() && row > 0) colName = HeadingText(0, col);
-  bool bareNumber = false;
-  rowName.toInt(&bareNumber);
-  if (bareNumber && headingCol >= 0 && !columnHeading(headingCol).isEmpty())
-    rowName = columnHeading(headingCol) + QLatin1Char(' ') + rowName;
   QStringList parts;
-  for (const QString& part : {rowName, colName})
+  for (const QString& part : {RowName(row, col), colName})
     if (!part.isEmpty()) parts << part;
   return parts.isEmpty() ? accessibleName() : parts.join(QStringLiteral(", "));
 }
@@ -275,7 +278,7 @@ void TCellGrid::mousePressEvent(QMouseEvent* event) {
   // context menu acts on the cell that was clicked.
   const QModelIndex index = indexAt(event->position().toPoint());
   if (index.isValid() && event->button() != Qt::LeftButton) {
-    EndEdit();
+    if (!EndEdit()) return;  // the refused cell keeps the focus
     setCurrentCell(index.row(), index.column());
   }
   QTableWidget::mousePressEvent(event);
@@ -286,7 +289,7 @@ void TCellGrid::contextMenuEvent(QContextMenuEvent* event) {
     event->ignore();
     return;
   }
-  EndEdit();
+  if (!EndEdit()) return;
   PrepareContextMenu()->exec(event->globalPos());
 }
 

@@ -103,6 +103,8 @@ class TCellGrid : public QTableWidget {
   void Grow(int row, int col);
   void Place(int row, int col, QTableWidgetItem* cell);
   QString HeadingText(int row, int col) const;
+  QString ColumnHeading(int col) const;
+  QString RowName(int row, int col) const;
   void ReportRefusal();
 
   struct TRefusal {

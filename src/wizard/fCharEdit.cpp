@@ -19,6 +19,7 @@
 #include "platform/uErrors.h"
 #include "platform/uUserDialogs.h"
 #include "wizard/fCellGrid.h"
+#include "wizard/fNumberEntry.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ TfrmCharEdit::TfrmCharEdit(QWidget* owner, const xPageArgs& args)
   BuildGrids();
   LayOut();
   ShowState();
+  UseEntryDialogs(this, Args.Dialogs);
 }
 
 void TfrmCharEdit::BuildChart() {
@@ -90,7 +92,6 @@ QPointF TfrmCharEdit::PixelToValue(const QPointF& pixel) const {
 
 void TfrmCharEdit::BuildGrids() {
   gridPoints = new TCellGrid(this);
-  gridPoints->SetDialogs(Args.Dialogs);
   gridPoints->setObjectName(QStringLiteral("gridPoints"));
   gridPoints->SetHeading(0, 1, QStringLiteral("%Open"));
   gridPoints->SetHeading(0, 2, QStringLiteral("%Cv"));
@@ -101,7 +102,6 @@ void TfrmCharEdit::BuildGrids() {
     gridPoints->SetCell(row, 2, NumberCell());
   }
   gridPercentCv = new TCellGrid(this);
-  gridPercentCv->SetDialogs(Args.Dialogs);
   gridPercentCv->setObjectName(QStringLiteral("gridPercentCv"));
   gridPercentCv->setAccessibleName(QStringLiteral("Valve Cv"));
   gridPercentCv->SetCell(0, 0, NumberCell());

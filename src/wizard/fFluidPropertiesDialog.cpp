@@ -15,6 +15,7 @@
 
 #include "item/uGridObj.h"
 #include "wizard/fCellGrid.h"
+#include "wizard/fNumberEntry.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uUserDialogs.h"
 
@@ -44,7 +45,6 @@ TFluidPropertiesDialog::TFluidPropertiesDialog(QWidget* owner, const xPageArgs& 
           : QStringList{QStringLiteral("Name"), QStringLiteral("Critical Temperature"),
                         QStringLiteral("Critical Pressure")};
   gridGeneral = new TCellGrid(general);
-  gridGeneral->SetDialogs(args_.Dialogs);
   gridGeneral->setObjectName(QStringLiteral("gridGeneral"));
   gridGeneral->setRowCount(static_cast<int>(captions.size()));
   gridGeneral->setColumnCount(3);
@@ -83,6 +83,7 @@ TFluidPropertiesDialog::TFluidPropertiesDialog(QWidget* owner, const xPageArgs& 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl);
   layout->addWidget(buttons);
+  UseEntryDialogs(this, args_.Dialogs);
 }
 
 void TFluidPropertiesDialog::AddChart(const xPropertyChart& chart) {

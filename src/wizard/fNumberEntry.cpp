@@ -2,6 +2,7 @@
 
 #include "platform/fUserDialogs.h"
 #include "platform/uNumberFormat.h"
+#include "wizard/fCellGrid.h"
 #include "wizard/uPage.h"
 
 xUserDialogs& EntryDialogs(const QWidget* entry, xUserDialogs* chosen,
@@ -12,6 +13,11 @@ xUserDialogs& EntryDialogs(const QWidget* entry, xUserDialogs* chosen,
       return *page->Args.Dialogs;
   if (!fallback) fallback = std::make_unique<TQtUserDialogs>(entry ? entry->window() : nullptr);
   return *fallback;
+}
+
+void UseEntryDialogs(QWidget* window, xUserDialogs* dialogs) {
+  for (TCellGrid* grid : window->findChildren<TCellGrid*>()) grid->SetDialogs(dialogs);
+  for (TNumberBox* box : window->findChildren<TNumberBox*>()) box->SetDialogs(dialogs);
 }
 
 TNumberBox::TNumberBox(const QString& name, QWidget* parent) : QLineEdit(parent), name_(name) {

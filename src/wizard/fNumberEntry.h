@@ -16,6 +16,10 @@ class xUserDialogs;
 xUserDialogs& EntryDialogs(const QWidget* entry, xUserDialogs* chosen,
                            std::unique_ptr<xUserDialogs>& fallback);
 
+/// Shows the refusals of every number cell and box in `window` through
+/// `dialogs`: for a dialog window, which has no page of its own to ask.
+void UseEntryDialogs(QWidget* window, xUserDialogs* dialogs);
+
 /// A box for one number. What is typed is offered while it reads as a
 /// number (and, when allowed, while it is empty); on leaving the box, text
 /// that is not a number is refused: the box and the page go back to the

@@ -458,6 +458,7 @@ void TProcessPage::OnNext(int& Action) {
     }
     if (Args.Dialogs)
       Args.Dialogs->MessageBox(xMessageKind::Information, refusal->message, {xDialogButton::Ok});
+    if (refusal->row >= 0) GridConditions->setFocus(Qt::OtherFocusReason);  // ready to retype
     return;
   }
   TFramePage::OnNext(Action);

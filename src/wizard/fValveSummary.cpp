@@ -12,6 +12,7 @@
 
 #include "platform/uErrors.h"
 #include "platform/uUserDialogs.h"
+#include "wizard/fNumberEntry.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ TValveSummary::TValveSummary(QWidget* parent, const xPageArgs& arguments)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl1);
   layout->addLayout(buttons);
+  UseEntryDialogs(this, Args.Dialogs);
 }
 
 QWidget* TValveSummary::GeneralTab() {

@@ -207,28 +207,31 @@ void xResultsPage::ChooseCv(int index, bool byUser) {
 
 void xResultsPage::SelectCurrent() {
   if (Valves.RecordCount() == 0) throw xError(kNoValvesFound);
+  const rValveBefore before = ValveBefore(Process, Management());
   Calculation->SelectValve(Args, Valves);
-  Calculated();
+  Calculated(before);
 }
 
 void xResultsPage::Recalculate() {
+  const rValveBefore before = ValveBefore(Process, Management());
   Calculation->CalculateValve(Args);
-  Calculated();
+  Calculated(before);
 }
 
 void xResultsPage::StoreGraph() {
   WriteText(FindOrAddChild(Process, "characteristicgraph"), Characteristic.makePDFGraph());
 }
 
-void xResultsPage::Calculated() {
+void xResultsPage::Calculated(const rValveBefore& before) {
   StoreGraph();
-  Management().SetValveReset(false);
-  Management().SetValveRecalc(false);
-  Management().SetTrimReset(true);
+  MarkValveCalculated(Management(), Process, before, false);
 }
 
 void xResultsPage::BespokeEdited() {
   Recalculate();
+  // The summary wrote the edited data before the calculation: a change of
+  // the valve the snapshot cannot see.
+  Management().SetTrimReset(true);
   Management().SetActuatorReset(true);
 }
 

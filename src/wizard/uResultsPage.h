@@ -112,8 +112,9 @@ class xResultsPage {
   void ValveFilter();
   void FillCvList();
   void SelectCurrent();
-  /// Characteristic graph stored, valve and results no longer stale, the trim to redo.
-  void Calculated();
+  /// Characteristic graph stored, valve and results no longer stale, the
+  /// trim to redo when the valve or the process changed since `before`.
+  void Calculated(const rValveBefore& before);
   /// The characteristic graph of the valve now in the item, for the datasheet.
   void StoreGraph();
 

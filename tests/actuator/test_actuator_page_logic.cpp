@@ -7,6 +7,7 @@
 #include "ScriptedDialogs.h"
 #include "actuator/uActuatorPage.h"
 #include "actuator/uCalculation_Actuator.h"
+#include "item/uPageManagement.h"
 
 namespace {
 
@@ -116,6 +117,51 @@ TEST_F(ActuatorPageLogic, ResetSizingChoosesTheValvesStandardSizeAndItsCatalogue
   EXPECT_GT(ReadChildFloat(Actuator(args), "precompression"), 0);
   EXPECT_GT(ReadChildFloat(Actuator(args), "thrust"), 0);
   EXPECT_TRUE(Actuator(args).child("forces").child("mid").child("modulating"));
+}
+
+TEST_F(ActuatorPageLogic, ANewSizingResetsTheTrimOnlyWhenTheStrokeChanges) {
+  // The trim sections divide the actuator's stroke (the valve's 38 mm after a
+  // new sizing); the same stroke leaves the user's trim design alone.
+  const struct {
+    const char* name;
+    const char* storedStroke;  ///< nullptr: the item has no actuator stroke yet
+    bool trimReset;
+  } cases[] = {
+      {"the same stroke", "38", false},
+      {"another stroke", "30", true},
+      {"no stroke yet", nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    xPageArgs args = Load();
+    if (c.storedStroke)
+      Set(Actuator(args), "stroke", c.storedStroke);
+    else
+      Actuator(args).remove_child("stroke");
+    xPageManagement management(args.Item, nullptr);
+    management.SetActuatorReset(true);
+    management.SetTrimReset(false);
+    const auto page = Open(args);
+    EXPECT_EQ(ReadChildText(Actuator(args), "stroke"), "38");
+    EXPECT_EQ(management.TrimReset(), c.trimReset);
+  }
+}
+
+TEST_F(ActuatorPageLogic, TypingTheStrokeResetsTheTrimOnlyForAnotherValue) {
+  const struct {
+    double typed;  ///< mm, the item's distance unit
+    bool trimReset;
+  } cases[] = {{38, false}, {45, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    xPageArgs args = Load();
+    xPageManagement management(args.Item, nullptr);
+    const auto page = Open(args);
+    management.SetTrimReset(false);
+    page->gridValve[4]->SetValue(c.typed);
+    page->CellEdited(true);
+    EXPECT_EQ(management.TrimReset(), c.trimReset);
+  }
 }
 
 TEST_F(ActuatorPageLogic, ALargerSizeThanTheStandardIsStoredAsOversized) {

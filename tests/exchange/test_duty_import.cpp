@@ -117,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "Tag,Phase,Fluid,P1 [bar(g)],P2 [bar(g)],T [°C],Q [m³/hr],Gas Q [kg/hr]\n"
                   "FV-1,Liquid,Water,10,5,25,40,100\n",
                   {"Duties!H2: a gas flow belongs to a two-phase duty only (Gas Q [kg/hr])"}},
+        ErrorCase{"SaturatedNeitherYesNorNo",
+                  "Tag,Phase,Fluid,Saturated,P1 [bar(g)],P2 [bar(g)],T [°C],Q [kg/hr]\n"
+                  "PV-1,Gas,Steam,maybe,10,5,185,500\n",
+                  {"Duties!D2: 'maybe' is neither Yes nor No (Saturated)"}},
+        ErrorCase{"SaturatedLiquid",
+                  "Tag,Phase,Fluid,Saturated,P1 [bar(g)],P2 [bar(g)],T [°C],Q [m³/hr]\n"
+                  "FV-1,Liquid,Water,Yes,10,5,25,40\n",
+                  {"Duties!D2: only a gas duty is saturated (Saturated)"}},
         ErrorCase{"HeaderOnly", kHeader, {"Duties!2:2: the sheet holds no duty below its header"}},
         // Every error of the sheet, not only the first; a sound tag is kept out too.
         ErrorCase{"EveryErrorListed",
@@ -182,6 +190,22 @@ TEST_F(ExchangeTest, LiquidDutyBecomesAnItemAsThePagesWouldMakeIt) {
   EXPECT_FALSE(ReadChildText(process, "valvechar").empty());
   EXPECT_EQ(ReadChildText(process, "bodymaterial"), "A216 WCB");
   EXPECT_TRUE(ReadChildBoolean(process.child("management"), "valvereset"));
+}
+
+TEST_F(ExchangeTest, SaturatedSteamTakesItsTemperatureFromItsPressure) {
+  xDutyImport import;
+  ImportCsv("Tag,Phase,Fluid,Saturated,P1 [bar(g)],P2 [bar(g)],T [°C],Q [kg/hr]\n"
+            "PV-1,Gas,Steam,Yes,10,5,150,5000\n",
+            import);
+  ASSERT_TRUE(import.Ok()) << import.errors.front();
+  const pugi::xml_node process = Items(import).child("item").child("process");
+  EXPECT_TRUE(ReadChildBoolean(process.child("checkboxes"), "saturated"));
+  // Steam boils at 184.1 °C (457.2 K) under 11.0 bar(a); the page takes the next
+  // whole kelvin, 458 K = 184.85 °C, whatever the sheet's 150 °C.
+  const pugi::xml_node condition = process.child("conditions").child("condition");
+  EXPECT_GT(ReadChildFloat(condition, "temp"), 184);
+  EXPECT_LT(ReadChildFloat(condition, "temp"), 186);
+  EXPECT_EQ(ReadChildText(condition.child("gas"), "state"), "Gas");
 }
 
 TEST_F(ExchangeTest, GasAndTwoPhaseDutiesTakeTheirOwnFlowsAndFluids) {
@@ -334,6 +358,18 @@ TEST_F(ImportCommand, ErrorsLeaveTheQuoteUntouchedAndExitWithTwo) {
   EXPECT_EQ(run.err, "Duties!E3: 'abc' is not a number (P1 [bar(g)])\n"
                      "Duties!C4: 'Watr' is not a reference liquid (Fluid)\n"
                      "2 errors: nothing imported, " + quote + " is unchanged.\n");
+  EXPECT_EQ(ReadFileText(quote), before);
+}
+
+TEST_F(ImportCommand, ReadsTheNamedSheetOfAWorkbook) {
+  const std::string book = (folder / "quote.xlsx").string();
+  ASSERT_EQ(RunCli({"export", quote, book}).status, 0);
+  CliRun run = RunCli({"import-duties", quote, book, "--sheet", "duties"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("3 items would be added"), std::string::npos) << run.out;
+  run = RunCli({"import-duties", quote, book, "--sheet", "Plant"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, book + " has no sheet named Plant.\n");
   EXPECT_EQ(ReadFileText(quote), before);
 }
 

@@ -59,6 +59,7 @@ class TestCellGrid : public QObject {
   void refusedTypingKeepsTheValueAndHoldsTheFocus();
   void refusalOnEndingTheEditIsShownAtOnce();
   void cellsAreNamedByTheirHeadings();
+  void rightPressOnARefusedEditKeepsTheCell();
   void greyCellsAreNotEditable();
   void readOnlyGridShowsTheValueButStoresNothing();
   void coloursFollowTheCell_data();
@@ -166,23 +167,25 @@ void TestCellGrid::refusedTypingKeepsTheValueAndHoldsTheFocus_data() {
   QTest::addColumn<bool>("holdsValue");
   QTest::addColumn<QString>("message");
   const auto stays = [](const char* reason) {
-    return QStringLiteral("Temperature, Condition 2: %1. The value stays 7.").arg(QString::fromUtf8(reason));
+    return QStringLiteral("Temperature, Condition 2: %1. The value stays 7.")
+        .arg(QString::fromUtf8(reason));
   };
-  QTest::newRow("letter o for a zero") << "4o" << QChar('.') << int(Qt::Key_Return) << true
-                                       << stays("'4o' is not a number");
+  QTest::newRow("letter o for a zero")
+      << "4o" << QChar('.') << int(Qt::Key_Return) << true << stays("'4o' is not a number");
   QTest::newRow("a word, Tab") << "abc" << QChar('.') << int(Qt::Key_Tab) << true
                                << stays("'abc' is not a number");
-  QTest::newRow("a number in words") << "sixty" << QChar('.') << int(Qt::Key_Return) << true
-                                     << stays("'sixty' is not a number");
+  QTest::newRow("a number in words")
+      << "sixty" << QChar('.') << int(Qt::Key_Return) << true << stays("'sixty' is not a number");
   QTest::newRow("a decimal comma where the point is used")
       << "4,5" << QChar('.') << int(Qt::Key_Return) << true
-      << stays("'4,5' is not a number: the decimal separator is '.'");
+      << stays("'4,5' is not a number (the decimal separator is '.')");
   QTest::newRow("a decimal point where the comma is used")
       << "4.5" << QChar(',') << int(Qt::Key_Tab) << true
-      << stays("'4.5' is not a number: the decimal separator is ','");
+      << stays("'4.5' is not a number (the decimal separator is ',')");
   QTest::newRow("nothing") << "" << QChar('.') << int(Qt::Key_Return) << true
                            << stays("a number is needed");
-  QTest::newRow("into a cell without a value") << "4o" << QChar('.') << int(Qt::Key_Return) << false
+  QTest::newRow("into a cell without a value")
+      << "4o" << QChar('.') << int(Qt::Key_Return) << false
       << "Temperature, Condition 2: '4o' is not a number. Nothing was stored.";
 }
 
@@ -238,8 +241,8 @@ void TestCellGrid::refusalOnEndingTheEditIsShownAtOnce() {
   QVERIFY(editor);
   editor->setText(QStringLiteral("1.2.3"));
   QVERIFY(!grid->EndEdit());
-  QCOMPARE(dialogs.Take(),
-           std::vector<std::string>{"Error: Condition 3: '1.2.3' is not a number. The value stays 5."});
+  QCOMPARE(dialogs.Take(), std::vector<std::string>{
+                               "Error: Condition 3: '1.2.3' is not a number. The value stays 5."});
   QCOMPARE(At(kPressureRow, 2)->val, 5.0);
   QCoreApplication::processEvents();
   QCOMPARE(dialogs.Log().size(), std::size_t{0});  // shown once
@@ -250,6 +253,24 @@ void TestCellGrid::refusalOnEndingTheEditIsShownAtOnce() {
   QVERIFY(grid->EndEdit());
   QCOMPARE(At(kPressureRow, 2)->val, 6.0);
   QVERIFY(grid->EndEdit());  // nothing open: nothing refused
+}
+
+void TestCellGrid::rightPressOnARefusedEditKeepsTheCell() {
+  At(kPressureRow, 0)->SetValue(3);
+  QLineEdit* editor = OpenEditor(kPressureRow, 0);
+  QVERIFY(editor);
+  editor->setText(QStringLiteral("sixty"));
+
+  const QRect target = grid->visualRect(grid->model()->index(kTemperatureRow, 2));
+  QTest::mousePress(grid->viewport(), Qt::RightButton, {}, target.center());
+  QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, target.center());
+  QTRY_COMPARE(dialogs.Log().size(), std::size_t{1});
+
+  QCOMPARE(dialogs.Take(), std::vector<std::string>{
+                               "Error: Condition 1: 'sixty' is not a number. The value stays 3."});
+  QCOMPARE(grid->currentRow(), kPressureRow);
+  QCOMPARE(grid->currentColumn(), 0);
+  QCOMPARE(At(kPressureRow, 0)->val, 3.0);
 }
 
 void TestCellGrid::cellsAreNamedByTheirHeadings() {
@@ -525,8 +546,9 @@ void TestCellGrid::priceCells() {
   Type(kPressureRow, 2, QStringLiteral("2000.5"));
   Type(kPressureRow, 2, QStringLiteral("R2500"));  // the shown form is not a number
   QTRY_COMPARE(dialogs.Log().size(), std::size_t{1});
-  QCOMPARE(dialogs.Take(), std::vector<std::string>{
-                                   "Error: Condition 3: 'R2500' is not a number. The value stays 2000.5."});
+  QCOMPARE(dialogs.Take(),
+           std::vector<std::string>{
+               "Error: Condition 3: 'R2500' is not a number. The value stays 2000.5."});
   static_cast<xGridPriceObj*>(At(kPressureRow, 2))->SetSymbol("$");
   grid->RefreshCells();
   QCOMPARE(At(kPressureRow, 2)->val, 2000.5);

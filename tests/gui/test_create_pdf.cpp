@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "QuoteManagerDesk.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "item/uItemDocument.h"
@@ -37,46 +38,23 @@ class TestCreatePdf : public QObject {
     return *temp / "data" / "pdf" / "Orbit Chemicals - Q-2024-017.pdf";
   }
 
-  std::unique_ptr<xTempFolder> temp;
-  std::unique_ptr<xScriptedDialogs> scripted;
-  xReferenceData reference;
-  std::unique_ptr<xQuoteStore> store;
-  std::unique_ptr<TfrmProjectManager> window;
+  xQuoteManagerDesk desk;
+  std::unique_ptr<xTempFolder>& temp = desk.temp;
+  std::unique_ptr<xScriptedDialogs>& scripted = desk.scripted;
+  std::unique_ptr<xQuoteStore>& store = desk.store;
+  std::unique_ptr<TfrmProjectManager>& window = desk.window;
   std::vector<std::filesystem::path> opened;
 };
 
 void TestCreatePdf::init() {
-  SetFormatSettings({});
-  SetProgramFolder(DORVIK_BIN_DIR);
-  temp = std::make_unique<xTempFolder>();
-  const auto program = *temp / "program";
-  std::filesystem::create_directories(program);
-  for (const char* name : {"blankquote.xml", "defaultitem.xml"})
-    std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / name, program / name);
-  PrepareDataFolder(*temp / "data");
-  const auto example = *temp / kExample;
-  std::filesystem::copy_file(std::filesystem::path(DORVIK_EXAMPLES_DIR) / kExample, example);
-  reference = OpenReferenceData(std::string(DORVIK_BIN_DIR) + "/dorvik.db");
-  scripted = std::make_unique<xScriptedDialogs>();
-  store = std::make_unique<xQuoteStore>(xStoreFolders{program, *temp / "data"}, *scripted);
-  window = std::make_unique<TfrmProjectManager>(*store, *scripted, reference.DBConnection.get(),
-                                                reference.Units);
+  QVERIFY(desk.Open(kExample));
   opened.clear();
   window->OpenDocument = [this](const std::filesystem::path& file) { opened.push_back(file); };
-  window->resize(1280, 800);
-  window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-  scripted->Choose(example.string());
-  Act("actImportQuotes")->trigger();
-  QVERIFY(store->Quote().Loaded());
-  scripted->Take();
 }
 
 void TestCreatePdf::cleanup() {
   QCOMPARE(scripted->Unused(), std::size_t{0});
-  window.reset();
-  store.reset();
-  temp.reset();
+  desk.Close();
 }
 
 void TestCreatePdf::unsizedQuoteWritesNothingAndSaysWhy() {

@@ -266,6 +266,11 @@ void TestSheetPages::editingAndAddingLinesWorkTheTotalsOut() {
   QCOMPARE(page.lvBuildUp->topLevelItem(survey)->text(2), QStringLiteral("500"));
   QCOMPARE(dialogs_->Take().back(),
            std::string("Error: A price cannot be negative: give a credit as a discount."));
+  dialogs_->Type("5oo");
+  page.EditLine(survey);
+  QCOMPARE(page.lvBuildUp->topLevelItem(survey)->text(2), QStringLiteral("500"));
+  QCOMPARE(dialogs_->Take().back(),
+           std::string("Error: Site survey: '5oo' is not a number. The value stays 500."));
   page.RemoveLine(survey);
   QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R42936"));
   const pugi::xml_node section = Process().child("pricebuildup");

@@ -108,6 +108,23 @@ void TestTrimDesign::zzSectionWithCavitationControlAfterIt() {
   const pugi::xml_node s = TrimItem::FindSection(Process().child("trimdesign"), 2);
   QCOMPARE(ReadChildInteger(s, "holes"), 11LL);
   QVERIFY(std::abs(ReadChildFloat(s, "holedia") - 8.466) < 0.001);  // 619.2 mm² over 11 holes
+  // The valve's 40 Cv, seat 81.3 mm: Cs = 19.635 × (81.3 ÷ 25.4)² = 201 Cv.
+  // Section 2 covers 0.3 to 1 of the Cv: valve 0.7 × 40 = 28 Cv; the holes
+  // alone 1 ÷ √(1 ÷ 40² − 1 ÷ 201²) − 1 ÷ √(1 ÷ 12² − 1 ÷ 201²) = 40.82 − 12.02 = 28.8 Cv.
+  // At the top opening the holes take (40 ÷ 40.82)² = 96.0 % of the
+  // start-up drop 10000 → 500 kPa(a): 10000 − 0.9605 × 9500 = 876 kPa(a).
+  QCOMPARE(cc->gridCv->item(0, 0)->text(), QStringLiteral("Holes Cv"));
+  QCOMPARE(cc->gridCv->Cell(0, 1)->Display(), std::string("28.8"));
+  QCOMPARE(cc->gridValveCv->item(0, 0)->text(), QStringLiteral("Valve Cv"));
+  QCOMPARE(cc->gridValveCv->Cell(0, 1)->Display(), std::string("28"));
+  QCOMPARE(cc->gridValveCv->Cell(1, 1)->Display(), std::string("201"));
+  QVERIFY(cc->lblProfile->text().startsWith(
+      QStringLiteral("Pressure profile of Condition 1, the largest drop")));
+  QCOMPARE(cc->gridProfile->Cell(0, 1)->Display(), std::string("10000"));
+  QCOMPARE(cc->gridProfile->Cell(1, 1)->Display(), std::string("876"));
+  QCOMPARE(cc->gridProfile->Cell(2, 1)->Display(), std::string("500"));
+  QCOMPARE(cc->gridProfile->item(3, 1)->text(), QStringLiteral("96 %"));
+  QVERIFY(cc->ImageGraph->HasPicture());
   Screenshot("trim_design_cc.png");
   QVERIFY(scripted->Log().empty());
 }

@@ -52,7 +52,7 @@ TEST_F(GridObj, TypingThatIsNotANumberIsRefusedWithTheReason) {
   const Case cases[] = {
       {"", "a number is needed"},
       {"abc", "'abc' is not a number"},
-      {"12,5", "'12,5' is not a number: the decimal separator is '.'"},
+      {"12,5", "'12,5' is not a number (the decimal separator is '.')"},
       {"1..2", "'1..2' is not a number"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "platform/uErrors.h"
@@ -89,7 +90,40 @@ TEST(ItemReads, NumbersThatAreNotNumbersFail) {
     ReadChildFloat(c, "t");
     FAIL();
   } catch (const xError& e) {
-    EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+    EXPECT_STREQ(e.what(), "c/t holds 'abc', which is not a number.");
+  }
+}
+
+TEST(ItemReads, AValueThatCannotBeReadIsNamedByItsPlaceInTheItem) {
+  // The library's own "'NaN' is not a valid floating point value" leaves
+  // the engineer to search nine conditions for it.
+  SeparatorScope dot('.');
+  auto doc = Parse(
+      "<quote><items><item><process><valve><stages>six</stages></valve><conditions>"
+      "<condition><p1>9</p1></condition><condition><p1>NaN</p1></condition></conditions>"
+      "<checkboxes><lagged>maybe</lagged></checkboxes></process></item></items></quote>");
+  const pugi::xml_node process = doc.child("quote").child("items").child("item").child("process");
+  const pugi::xml_node second = process.child("conditions").child("condition").next_sibling();
+  const struct {
+    const char* name;
+    std::function<void()> read;
+    const char* message;
+  } cases[] = {
+      {"float", [&] { ReadChildFloat(second, "p1"); },
+       "process/conditions/condition[2]/p1 holds 'NaN', which is not a number."},
+      {"integer", [&] { ReadChildInteger(process.child("valve"), "stages"); },
+       "process/valve/stages holds 'six', which is not a whole number."},
+      {"boolean", [&] { ReadChildBoolean(process.child("checkboxes"), "lagged"); },
+       "process/checkboxes/lagged holds 'maybe', which is not true or false."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.read();
+      ADD_FAILURE() << "read without a word";
+    } catch (const xError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
   }
 }
 

@@ -83,12 +83,13 @@ class ActuatorSheet : public ScratchFolder {
   pugi::xml_document document_;
 };
 
-TEST_F(ActuatorSheet, GeneralRowsShowShutOffPressureInThePressureUnit) {
+TEST_F(ActuatorSheet, GeneralRowsShowShutOffPressureAsADifference) {
+  // 40 stored in bar(a) figures is a drop of 40 bar, as the datasheet prints it.
   const xPDFActuator sheet(Quote(), Item());
   EXPECT_EQ(sheet.HeaderValue[0], "Q-17");
   EXPECT_EQ(sheet.HeaderValue[1], "FV-101");
   EXPECT_EQ(sheet.GeneralField[10], "Shut Off Pressure");
-  EXPECT_EQ(sheet.GeneralValue[10], "40 bar(a)");
+  EXPECT_EQ(sheet.GeneralValue[10], "40 bar");
   EXPECT_EQ(sheet.GeneralValue[9], "7.12 kN/mm");
   EXPECT_EQ(sheet.GeneralValue[11], "5.5 bar(g)");
   EXPECT_EQ(sheet.GeneralValue[12], "No");
@@ -170,7 +171,7 @@ TEST_F(ActuatorSheet, DrawingsOfTheItemAreShownWithTheLogo) {
   EXPECT_EQ(CheckCrossReference(ReadBytes(pdf)), 13) << "8 fixed, one page, two drawings, logo";
   const std::string text = PdfText(pdf);
   for (const char* expected : {"Actuator", "Closed Position", "Open Position", "Net Forces",
-                               "Specification Data", "40 bar(a)", "SR-100", "↓"})
+                               "Specification Data", "40 bar", "SR-100", "↓"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
   ExpectEveryPageDrawnWithLogo(pdf, 1, dir_);
   KeepArtefact(pdf, "actuator_sheet.pdf");

@@ -15,6 +15,7 @@
 #include "item/uItemDocument.h"
 #include "pdf/uPDFCombo.h"
 #include "pdf/uPDFSpecSheet.h"
+#include "pdf/uPDFValve.h"
 #include "pdf_test_support.h"
 #include "prepared_quote.h"
 #include "platform/uErrors.h"
@@ -164,6 +165,47 @@ TEST_F(SpecSheet, GasFillsItsOwnLinesAndLeavesTheLiquidLinesEmpty) {
     for (int column = 1; column <= 3; ++column)
       EXPECT_EQ(Process(liquid, column, line), "") << "line " << line;
   EXPECT_EQ(liquid.Units[60 - kFirstProcessLine], "m/s");
+}
+
+TEST_F(SpecSheet, FluidFiguresSayWhatTheyAreAndReadTheSameOnTheDatasheet) {
+  // "SG @ FT" is the specific gravity against water at 15 °C, 999.10 kg/m³:
+  // 983.2 kg/m³ ÷ 999.10 = 0.98408, and 61.38 lb/ft³ × 16.0185 = 983.21
+  // kg/m³, also 0.9841; both to the density's 4 figures.
+  struct rCase {
+    const char* unit;
+    const char* rho;
+  };
+  const pugi::xml_node process = Item(1).child("process");
+  for (const rCase& c : {rCase{"kg/m³", "983.2"}, rCase{"lb/ft³", "61.38"}}) {
+    SCOPED_TRACE(c.unit);
+    WriteText(process.child("units").child("rho"), c.unit);
+    for (pugi::xml_node condition : process.child("conditions").children("condition")) {
+      WriteText(condition.child("liquid").child("rho"), c.rho);
+      condition.child("liquid").child("rho").attribute("sigfigs") = 4;
+    }
+    const xPDFSpecSheetPage page(Quote(), Item(1), 1, 3);
+    EXPECT_EQ(page.Field[43], "SG @ FT");
+    EXPECT_EQ(page.Units[44 - kFirstProcessLine], "");
+    for (int column = 1; column <= 3; ++column) EXPECT_EQ(Process(page, column, 44), "0.9841");
+  }
+
+  // A critical pressure of 219.57 bar(g), stored without figures, reads by
+  // the one display rule (4 figures) on both documents: 219.6.
+  WriteText(process.child("fluid").child("liquid").child("critp"), "219.57");
+  process.child("fluid").child("liquid").child("critp").remove_attribute("sigfigs");
+  ASSERT_EQ(ReadChildText(process.child("units"), "pressure"), "bar(g)");
+  const xPDFSpecSheetPage sheet(Quote(), Item(1), 1, 3);
+  EXPECT_EQ(Process(sheet, 2, 47), "219.6");
+  const xPDFValvePage datasheet(Quote(), Item(1), 1, 1, 3);
+  EXPECT_EQ(datasheet.SideField[2], "Critical Pressure :");
+  EXPECT_EQ(datasheet.SideValue[2], "219.6 bar(g)");
+
+  // The shut-off pressure is a difference, named so on both documents.
+  EXPECT_EQ(sheet.Field[52], "Shut Off Pressure");
+  EXPECT_EQ(sheet.Units[53 - kFirstProcessLine], "bar");
+  EXPECT_EQ(datasheet.SpecField[14], "Shut Off Pressure :");
+  EXPECT_EQ(datasheet.SpecValue[14],
+            ReadChildDisplay(process.child("actuator"), "pshutoff") + " bar");
 }
 
 TEST_F(SpecSheet, TwoPhaseRelabelsTheFluidLines) {

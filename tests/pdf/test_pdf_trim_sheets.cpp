@@ -100,7 +100,7 @@ TEST_F(TrimSheets, DataRowsOfEachKind) {
   EXPECT_EQ(zz->SideField[13], "") << "a ZZ section has no disk thickness";
 
   const auto cc = MakeTrimPage("cc", Quote(), Item(), 1, 2);
-  EXPECT_EQ(cc->SideField[0], "Cv for Section:");
+  EXPECT_EQ(cc->SideField[0], "Holes Cv for Section:") << "the holes alone, as the page says";
   EXPECT_EQ(cc->SideValue[1], "25.5 mm");
   EXPECT_EQ(cc->SideField[3], "Number of holes :");
   EXPECT_EQ(cc->SideValue[3], "22");

@@ -1,5 +1,6 @@
 // The PDF of a quote: the valve datasheet and plate pages of its items, read
 // back by real PDF readers, and the content lines the pages are made of.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -337,7 +338,14 @@ TEST_F(QuotePdf, ImportedItemWithTooManyPlatesAndConditionsIsClamped) {
 
   const fs::path pdf = dir_ / "clamped.pdf";
   xPDFCombo combo(pdf, 596, 842);
-  MakeValveDatasheet(combo, Quote(), Item(2), 2);
+  // The pages are made, and the plates left out are reported.
+  try {
+    MakeValveDatasheet(combo, Quote(), Item(2), 2);
+    ADD_FAILURE() << "two plates were left out without a word";
+  } catch (const xError& e) {
+    EXPECT_THAT(e.what(), testing::HasSubstr("The plate count (plates/number) is 5; an item has 0 "
+                                             "to 3 restriction plates, so the datasheet shows 3."));
+  }
   EXPECT_EQ(combo.PageCount(), 4) << "three datasheet pages and the plate page";
   combo.CreateFile();
   ExpectReadable(pdf, 4, dir_);
@@ -414,14 +422,18 @@ TEST_F(QuotePdf, NotesMoveBelowTheNoiseMethodLine) {
   EXPECT_EQ(page.ProcessValue[0][16], ReadChildText(first, "warning1"));
 }
 
-TEST_F(QuotePdf, ShutOffPressureIsPrintedInThePressureUnitItIsStoredIn) {
+TEST_F(QuotePdf, ShutOffPressureIsNamedSoAndPrintedAsADifference) {
+  // The shut-off pressure is a difference (the actuator sizes against it as
+  // one) stored in the figures of the pressure unit, bar(g): it reads
+  // "12.5 bar", in the unit of the pressure drops; the air supply is a gauge pressure.
   pugi::xml_node actuator = FindOrAddChild(Process(1), "actuator");
   WriteResult(FindOrAddChild(actuator, "pshutoff"), 12.5);
   WriteResult(FindOrAddChild(actuator, "psupply"), 5.5);
   WriteText(FindOrAddChild(FindOrAddChild(Process(1), "units"), "airsupply"), "psi(g)");
+  ASSERT_EQ(ReadChildText(Process(1).child("units"), "pressure"), "bar(g)");
   const xPDFValvePage page(Quote(), Item(1), 1, 1, 3);
-  EXPECT_EQ(page.SpecField[14], "Max Pressure Drop :");
-  EXPECT_EQ(page.SpecValue[14], "12.5 bar(g)");
+  EXPECT_EQ(page.SpecField[14], "Shut Off Pressure :");
+  EXPECT_EQ(page.SpecValue[14], "12.5 bar");
   EXPECT_EQ(page.SpecValue[15], "5.5 psi(g)");
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -55,6 +56,25 @@ TEST_F(AtomicFile, KeepsThePermissionsOfTheReplacedFile) {
   WriteFileAtomic(file, "b");
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(AtomicFile, AnAdministratorsSaveKeepsTheOwnerAndGroupOfTheFile) {
+  // Root saving an engineer's quote (mode 640) must not take the file over:
+  // the engineer could no longer write, or with 640 even read, his quote.
+  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator may give a file away";
+  const fs::path file = dir_ / "quote.dqf";
+  WriteFileAtomic(file, "engineer's version");
+  const uid_t engineer = 4321;
+  const gid_t office = 8765;
+  ASSERT_EQ(::chown(file.c_str(), engineer, office), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  WriteFileAtomic(file, "administrator's version");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, engineer);
+  EXPECT_EQ(info.st_gid, office);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Read(file), "administrator's version");
 }
 
 TEST_F(AtomicFile, FailedRenameLeavesTheOldContentAndReports) {

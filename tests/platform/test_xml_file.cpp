@@ -40,19 +40,77 @@ std::string Nested(int depth) {
   return text;
 }
 
-TEST(XmlFile, ASaveKeepsCommentsAndTheDocumentType) {
+TEST(XmlFile, ASaveKeepsCommentsProcessingInstructionsAndTheDocumentType) {
   xTempFolder temp;
   const fs::path file = temp / "Q1.dqf";
   WriteFileText(file,
-                "<?xml version=\"1.0\"?>\n<!DOCTYPE xml>\n<xml>\n  <!-- revision B: approved by "
-                "site -->\n  <quote><number>Q1</number></quote>\n</xml>\n");
+                "<?xml version=\"1.0\"?>\n<?xml-stylesheet href=\"quote.xsl\"?>\n<!DOCTYPE xml>\n"
+                "<xml>\n  <!-- revision B: approved by site -->\n  <?site-check pending?>\n"
+                "  <quote><number>Q1</number></quote>\n</xml>\n");
   pugi::xml_document document;
   ASSERT_TRUE(LoadXmlFile(file, document));
   SaveXmlFile(document, file);
   const std::string saved = ReadFileText(file);
   EXPECT_NE(saved.find("<!-- revision B: approved by site -->"), std::string::npos) << saved;
   EXPECT_NE(saved.find("<!DOCTYPE xml>"), std::string::npos) << saved;
-  EXPECT_EQ(saved.find("<?xml", 1), std::string::npos) << "one declaration only";
+  const std::size_t sheet = saved.find("<?xml-stylesheet href=\"quote.xsl\"?>");
+  const std::size_t check = saved.find("<?site-check pending?>");
+  ASSERT_NE(sheet, std::string::npos) << saved;
+  ASSERT_NE(check, std::string::npos) << saved;
+  EXPECT_LT(sheet, saved.find("<xml>")) << "before the document element, as it was";
+  EXPECT_LT(check, saved.find("<quote>")) << "inside the document element, as it was";
+  EXPECT_EQ(saved.find("<?xml ", 1), std::string::npos) << "one declaration only";
+}
+
+/// `ascii` as UTF-16 with its byte-order mark; "~" becomes the degree sign.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  auto unit = [&](unsigned u) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  };
+  for (unsigned char c : ascii) unit(c == '~' ? 0xB0u : c);
+  return bytes;
+}
+
+TEST(XmlFile, ASaveWritesUtf8UnderAUtf8DeclarationWhateverTheFileWasReadFrom) {
+  // The degree sign is one byte (B0) in ISO-8859-1, one unit in UTF-16 and
+  // two bytes (C2 B0) in UTF-8: a save that kept the old declaration over
+  // UTF-8 bytes would read back as "Â°C".
+  const std::string body = "<xml><units><temp>~C</temp></units></xml>";
+  auto declared = [&](const char* encoding) {
+    return std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>";
+  };
+  std::string latin1 = declared("ISO-8859-1") + body;
+  latin1.replace(latin1.find('~'), 1, "\xB0");
+  std::string utf8 = declared("UTF-8") + body;
+  utf8.replace(utf8.find('~'), 1, "\xC2\xB0");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"ISO-8859-1", latin1},
+      {"UTF-16 little-endian", Utf16(declared("UTF-16") + body, false)},
+      {"UTF-16 big-endian", Utf16(declared("UTF-16") + body, true)},
+      {"UTF-8", utf8},
+  };
+  xTempFolder temp;
+  const fs::path file = temp / "Q1.dqf";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileText(file, c.bytes);
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      pugi::xml_document document;
+      ASSERT_TRUE(LoadXmlFile(file, document));
+      EXPECT_STREQ(document.document_element().child("units").child_value("temp"), "\xC2\xB0" "C");
+      SaveXmlFile(document, file);
+      const std::string saved = ReadFileText(file);
+      EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u) << saved;
+      EXPECT_NE(saved.find("<temp>\xC2\xB0" "C</temp>"), std::string::npos) << saved;
+      EXPECT_EQ(saved.find("<?xml ", 1), std::string::npos) << "one declaration only";
+    }
+  }
 }
 
 TEST(XmlFile, LoadingRemovesWhatAKilledSaveLeftBeside) {
@@ -94,7 +152,7 @@ TEST(XmlFile, ReadingSaysWhyAFileCannotBeRead) {
   } cases[] = {
       {"absent.dqf", xXmlFileProblem::Missing, "the file or its folder does not exist."},
       {"folder.dqf", xXmlFileProblem::Unreadable, "this is a folder, not a file."},
-      {"loop.dqf", xXmlFileProblem::Unreadable, "too many symbolic links."},
+      {"loop.dqf", xXmlFileProblem::Unreadable, "the path is a loop of symbolic links."},
       {"broken.dqf", xXmlFileProblem::Malformed, "Start-end tags mismatch at byte 11."},
       {"empty.dqf", xXmlFileProblem::Malformed, "No document element found at byte 0."},
   };

@@ -819,7 +819,7 @@ TEST_F(QuoteStoreTest, AnIndexThatCannotBeReadIsLeftAloneAndNeverOverwritten) {
     const char* reason;
   } cases[] = {
       {"loop", [](const auto& f) { std::filesystem::create_symlink(f.filename(), f); },
-       "too many symbolic links."},
+       "the path is a loop of symbolic links."},
       {"folder", [](const auto& f) { std::filesystem::create_directories(f / "inside"); },
        "this is a folder, not a file."},
   };

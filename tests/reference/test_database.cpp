@@ -143,6 +143,27 @@ TEST_F(QueryTest, FailuresCarryTheDatabaseMessage) {
   }
 }
 
+// The connection compiles a text once and runs it again with new parameters:
+// nothing of an earlier run, its bindings or a failure may carry over.
+TEST_F(QueryTest, TextRunAgainReadsOnlyItsOwnParameters) {
+  const std::string sql = "select Name from Valves where Size = ? order by ID ;";
+  xQuery two = Open(sql, {xValue("2\"")});
+  xQuery three = Open(sql, {xValue("3\"")});
+  EXPECT_EQ(two.RecordCount(), 2);
+  EXPECT_EQ(two.FieldByName("Name").AsString(), "GL-100");
+  EXPECT_EQ(three.RecordCount(), 1);
+  EXPECT_EQ(three.FieldByName("Name").AsString(), "GL-200");
+  // Fewer parameters than before: the missing one is null, not the old value.
+  EXPECT_EQ(Open(sql).RecordCount(), 0);
+  // A run cut short by a bad parameter leaves the text usable.
+  EXPECT_THROW(Open("select Name from Valves where Size = ? and Cv > ? ;",
+                    {xValue("2\""), xValue(1.0), xValue(2.0)}),
+               xError);
+  EXPECT_EQ(Open("select Name from Valves where Size = ? and Cv > ? ;", {xValue("2\""), xValue(50.0)})
+                .RecordCount(),
+            1);
+}
+
 TEST_F(QueryTest, ConnectionIsReadOnly) {
   xQuery q(*connection_, "insert into Valves (Name) values ('X') ;");
   EXPECT_THROW(q.Open(), xError);

@@ -112,6 +112,7 @@ struct EditCase {
   bool refused;
   double actual;   // line 1 afterwards
   double selling;  // selling price afterwards
+  const char* message;
 };
 
 class LineEdits : public PricePage, public testing::WithParamInterface<EditCase> {};
@@ -120,6 +121,7 @@ class LineEdits : public PricePage, public testing::WithParamInterface<EditCase>
 TEST_P(LineEdits, ChangeTheActualOrLeaveIt) {
   const xRefusal refusal = EditLineActual(price_, 1, GetParam().typed, section_);
   EXPECT_EQ(refusal.has_value(), GetParam().refused);
+  EXPECT_EQ(refusal.value_or(""), GetParam().message);
   EXPECT_EQ(price_.lines[1].actualPrice, Units(GetParam().actual));
   EXPECT_EQ(price_.result.totals.sellingPrice, Units(GetParam().selling));
   EXPECT_DOUBLE_EQ(Stored("sellingprice"), GetParam().selling);
@@ -127,10 +129,16 @@ TEST_P(LineEdits, ChangeTheActualOrLeaveIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, LineEdits,
-    testing::Values(EditCase{"Number", "250", false, 250, 1703.75},
-                    EditCase{"NotANumberIsIgnored", "abc", false, 500, 2030},
-                    EditCase{"CreditIsRefused", "-100", true, 500, 2030},
-                    EditCase{"HugeIsRefused", "1E300", true, 500, 2030}),
+    testing::Values(
+        EditCase{"Number", "250", false, 250, 1703.75, ""},
+        EditCase{"NotANumberIsRefused", "abc", true, 500, 2030,
+                 "Extended bonnet: 'abc' is not a number. The value stays 500."},
+        EditCase{"NothingIsRefused", "", true, 500, 2030,
+                 "Extended bonnet: a number is needed. The value stays 500."},
+        EditCase{"CreditIsRefused", "-100", true, 500, 2030,
+                 "A price cannot be negative: give a credit as a discount."},
+        EditCase{"HugeIsRefused", "1E300", true, 500, 2030,
+                 "The price is beyond the largest amount that can be held."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PricePage, FiveAdditionalLinesAtMost) {

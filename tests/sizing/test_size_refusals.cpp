@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MissingFlow", Liquid("<flow sigfigs=\"3\">180</flow>", ""), {},
                 std::string(kFirst) + "The liquid flow (flow) is missing."},
         Refusal{"TextAsInTheFile", Liquid("<p1 sigfigs=\"3\">9.0<", "<p1>1,234.5<"), {},
-                std::string(kFirst) + "'1,234.5' is not a valid floating point value"},
+                std::string(kFirst) +
+                    "process/conditions/condition[1]/p1 holds '1,234.5', which is not a number."},
         Refusal{"NoValveType", Liquid("<vlvtype>Globe</vlvtype>", ""), {},
                 "Item 1: No valves found. The item has no valve type (vlvtype)."},
         Refusal{"NoPressureRating", Liquid("<prating>ASME 150#</prating>", ""), {},

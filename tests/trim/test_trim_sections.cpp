@@ -139,6 +139,47 @@ TEST_F(TrimSections, CavitationControlResetWithTheSeatInSeriesByHand) {
   EXPECT_NEAR(ReadChildFloat(s, "holedia"), 2 * std::sqrt(619.22 / 3.14159265), 0.01);
 }
 
+TEST_F(TrimSections, CavitationControlProfileSaysWhatEachFlowCoefficientIs) {
+  // Valve 40 Cv, seat 81.3 mm: Cs = 201.16 Cv. The holes and the seat in
+  // series pass C with 1/C² = 1/Ch² + 1/Cs², so at the section's top opening
+  // the holes take (C/Ch)² of the drop. Start-up 10000 → 500 kPa(a) governs.
+  struct Case {
+    const char* name;
+    const char* valvechar;  ///< "" keeps the fixture's two segments
+    int section;
+    double valveCv, holesCv, share, afterHoles;
+  };
+  // Whole travel: C = 40, Ch = 1/√(1/40² − 1/201.16²) = 40.815, share
+  // (40/40.815)² = 0.96046, after the holes 10000 − 0.96046 × 9500 = 875.6 kPa(a).
+  // Section 2 of 0.3 to 1: valve 0.7 × 40 = 28 Cv, holes 40.815 − 12.021 =
+  // 28.794 Cv; the top opening is the valve's full one, so the same share.
+  const Case cases[] = {
+      {"one section over the whole travel", "0\\0\\0.333333\\0.333333\\0.666667\\0.666667\\1\\1\\", 1,
+       40, 40.815, 0.96046, 875.63},
+      {"upper section of a combination", "", 2, 28, 28.794, 0.96046, 875.63}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const xPageArgs args = Load();
+    pugi::xml_node process = args.Item.child("process");
+    if (*c.valvechar) {
+      WriteText(process.child("valvechar"), c.valvechar);
+      WriteText(process.child("cctrim"), "true");
+      WriteText(process.child("combotrim"), "0");
+    }
+    TrimDesign::BuildSections(args);
+    TrimDesign::ResetCCSection(args, c.section);
+    EXPECT_NEAR(ReadChildFloat(Section(args, c.section), "vc"), c.holesCv, 0.001);
+    const TrimDesign::rCCProfile p = TrimDesign::CCProfile(args, c.section);
+    EXPECT_NEAR(p.ValveCv, c.valveCv, 1e-9);
+    EXPECT_NEAR(p.SeatCv, 201.161, 0.001);
+    EXPECT_EQ(p.Condition, 1);
+    EXPECT_NEAR(p.HolesShare, c.share, 1e-5);
+    EXPECT_NEAR(p.P1, 10000, 1e-6);
+    EXPECT_NEAR(p.PHoles, c.afterHoles, 0.01);
+    EXPECT_NEAR(p.P2, 500, 1e-6);
+  }
+}
+
 TEST_F(TrimSections, EDResetConvertsAFlowCoefficientInKv) {
   const xPageArgs args = Load();
   pugi::xml_node process = Process(args);

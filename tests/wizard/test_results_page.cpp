@@ -76,7 +76,10 @@ TEST_P(ShowChoicePath, FollowsTheStoredValveAndTheManagementFlags) {
     EXPECT_NE(ReadChildFloat(Condition(args, 0), "vc"), 1234.5);
     EXPECT_FALSE(management_->ValveReset());
     EXPECT_FALSE(management_->ValveRecalc());
-    EXPECT_TRUE(management_->TrimReset());
+    // The same valve recalculated for the same conditions leaves the trim
+    // the user designed; a new valve or a changed process does not.
+    const bool trimToRedo = c.stored == Stored::NoValve || c.flag == Flag::ValveReset;
+    EXPECT_EQ(management_->TrimReset(), trimToRedo);
   } else {
     EXPECT_EQ(Text(doc_), before);  // byte for byte
   }

@@ -1,0 +1,60 @@
+#pragma once
+// The quote manager as a window test drives it: a data folder and program
+// templates of its own, the reference database, scripted dialogs, and an
+// example quote imported and open.
+#include <QAction>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ScriptedDialogs.h"
+#include "TempFolder.h"
+#include "platform/uNumberFormat.h"
+#include "platform/uProgramFolders.h"
+#include "quotes/fQuoteManager.h"
+#include "quotes/uStartup.h"
+
+struct xQuoteManagerDesk {
+  std::unique_ptr<xTempFolder> temp;
+  std::unique_ptr<xScriptedDialogs> scripted;
+  xReferenceData reference;
+  std::unique_ptr<xQuoteStore> store;
+  std::unique_ptr<TfrmProjectManager> window;
+
+  /// Shows the window and imports the example `example` (a file of the
+  /// examples folder); false when the window or the quote did not open.
+  bool Open(const char* example) {
+    SetFormatSettings({});
+    SetProgramFolder(DORVIK_BIN_DIR);
+    temp = std::make_unique<xTempFolder>();
+    const auto program = *temp / "program";
+    std::filesystem::create_directories(program);
+    for (const char* name : {"blankquote.xml", "defaultitem.xml"})
+      std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / name, program / name);
+    PrepareDataFolder(*temp / "data");
+    const auto copy = *temp / example;
+    std::filesystem::copy_file(std::filesystem::path(DORVIK_EXAMPLES_DIR) / example, copy);
+    reference = OpenReferenceData(std::string(DORVIK_BIN_DIR) + "/dorvik.db");
+    scripted = std::make_unique<xScriptedDialogs>();
+    store = std::make_unique<xQuoteStore>(xStoreFolders{program, *temp / "data"}, *scripted);
+    window = std::make_unique<TfrmProjectManager>(*store, *scripted, reference.DBConnection.get(),
+                                                  reference.Units);
+    window->resize(1280, 800);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) return false;
+    scripted->Choose(copy.string());
+    Act("actImportQuotes")->trigger();
+    scripted->Take();
+    return store->Quote().Loaded();
+  }
+
+  void Close() {
+    window.reset();
+    store.reset();
+    temp.reset();
+  }
+
+  QAction* Act(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+};
