@@ -74,7 +74,7 @@ void WriteQuoteTerms(const xQuoteTerms& terms, pugi::xml_node quote) {
   WriteText(FindOrAddChild(quote, "validity"), std::to_string(terms.validityDays));
 }
 
-xQuotation BuildQuotation(pugi::xml_node quote, xDBConnection& db) {
+xQuotation BuildQuotation(pugi::xml_node quote, const xDBConnection& db) {
   xQuotation q;
   q.customer = ReadChildText(quote, "customer");
   q.number = ReadChildText(quote, "number");

@@ -81,4 +81,4 @@ struct xQuotation {
 /// its foreign selling price when the item is priced in the quote's foreign
 /// currency; an item priced in neither currency, or with a price line the
 /// list has no price for, or no price at all, is "Price on request".
-xQuotation BuildQuotation(pugi::xml_node quote, xDBConnection& db);
+xQuotation BuildQuotation(pugi::xml_node quote, const xDBConnection& db);

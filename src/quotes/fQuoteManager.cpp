@@ -31,6 +31,8 @@
 #include "quotes/fItemGrid.h"
 #include "quotes/fImportDuties.h"
 #include "quotes/fPDFOptions.h"
+#include "item/uItemDocument.h"
+#include "pdf/uQuotation.h"
 #include "quotes/uCreatePdf.h"
 #include "quotes/uStartup.h"
 #include "wizard/fSizingWizard.h"
@@ -351,6 +353,8 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   actCreatePdf_ = Action(QStringLiteral("Create PDF"), QStringLiteral("actCreatePDF"), [this] {
     CreateQuotePdf(store_.Quote().QuoteElement(), store_.Folders().Data, dialogs_, OpenDocument);
   });
+  QAction* quotation = Action(QStringLiteral("Create Quotation"), QStringLiteral("actCreateQuotation"),
+                              [this] { CreateQuotationOfQuote(); });
   QAction* options = Action(QStringLiteral("Change PDF Options"),
                             QStringLiteral("actChangePDFOptions"), [this] { ChangePdfOptions(); });
   QAction* cut = Action(
@@ -373,11 +377,12 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   bar->addAction(exportSheet);
   bar->addSeparator();
   bar->addAction(actCreatePdf_);
+  bar->addAction(quotation);
   bar->addAction(options);
   bar->addSeparator();
   for (QAction* action : {cut, copy, paste, remove}) bar->addAction(action);
-  itemActions_ = {newItem, save,    exportQuote, importDuties, exportSheet, actCreatePdf_,
-                  options, cut,     copy,        paste,        remove};
+  itemActions_ = {newItem, save, exportQuote, importDuties, exportSheet, actCreatePdf_,
+                  quotation, options, cut, copy, paste, remove};
   layout->addWidget(bar);
 
   auto* header = new QWidget(panelItems);
@@ -485,6 +490,13 @@ void TfrmProjectManager::ChangePdfOptions() {
   int options = store_.PdfOptionsOf(rows);
   // Cancel changes nothing: the other selected items keep their own options.
   if (PdfOptionsDialog && PdfOptionsDialog(options)) store_.SetPdfOptions(rows, options);
+}
+
+void TfrmProjectManager::CreateQuotationOfQuote() {
+  const pugi::xml_node quote = store_.Quote().QuoteElement();
+  xCustomerDetails customer;
+  customer.name = ReadChildText(quote, "customer");
+  CreateQuotation(quote, customer, *connection_, store_.Folders().Data, dialogs_, OpenDocument);
 }
 
 void TfrmProjectManager::EditSelectedItem() {

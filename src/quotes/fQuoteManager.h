@@ -86,6 +86,8 @@ class TfrmProjectManager : public QMainWindow {
   xStoreNode* NodeOf(const QTreeWidgetItem* item) const;
   void TreeMenu(const QPoint& at);
   void ChangePdfOptions();
+  /// "Create Quotation": the loaded quote's quotation, written and opened.
+  void CreateQuotationOfQuote();
   void EditSelectedItem();
   void CheckForUpdate();
 

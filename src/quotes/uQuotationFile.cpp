@@ -28,12 +28,15 @@ std::vector<std::string> rQuotationRun::Notices() const {
 }
 
 rQuotationRun WriteQuotation(pugi::xml_node quote, const xCustomerDetails& customer,
-                             xDBConnection& db, const std::filesystem::path& file) {
+                             const xDBConnection& db, const std::filesystem::path& file) {
+  // The items are priced on a copy: the quote the user has open stays as it is.
+  pugi::xml_document copy;
+  const pugi::xml_node priced = copy.append_copy(quote);
   rQuotationRun run;
-  run.quotation = BuildQuotation(quote, db);
+  run.quotation = BuildQuotation(priced, db);
   std::vector<std::string> warnings;
   const xLetterhead head = InstallationLetterhead(warnings);
-  run.pdf = MakeQuotationPDF(run.quotation, head, customer, quote, file);
+  run.pdf = MakeQuotationPDF(run.quotation, head, customer, priced, file);
   run.pdf.Problems.insert(run.pdf.Problems.begin(), warnings.begin(), warnings.end());
   return run;
 }

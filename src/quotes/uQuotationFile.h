@@ -23,6 +23,7 @@ struct rQuotationRun {
   std::vector<std::string> Notices() const;
 };
 
-/// Works out and writes the quotation of `quote` to `file`.
+/// Works out and writes the quotation of `quote` to `file`; `quote` itself
+/// is only read.
 rQuotationRun WriteQuotation(pugi::xml_node quote, const xCustomerDetails& customer,
-                             xDBConnection& db, const std::filesystem::path& file);
+                             const xDBConnection& db, const std::filesystem::path& file);
