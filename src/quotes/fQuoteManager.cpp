@@ -33,7 +33,10 @@
 #include "quotes/fPDFOptions.h"
 #include "item/uItemDocument.h"
 #include "pdf/uQuotation.h"
+#include "quotes/fCustomerDetails.h"
+#include "quotes/fQuoteTerms.h"
 #include "quotes/uCreatePdf.h"
+#include "sheets/uPricePage.h"
 #include "quotes/uStartup.h"
 #include "wizard/fSizingWizard.h"
 
@@ -92,6 +95,21 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   DutyPreviewDialog = [this](xDutyPreview& preview) {
     TfrmImportDuties dialog(preview, this);
     return dialog.exec() == QDialog::Accepted;
+  };
+  CustomerDetailsDialog = [this](xCustomerDetails& details) {
+    TCustomerDetails dialog(details, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    details = dialog.Details();
+    return true;
+  };
+  QuoteTermsDialog = [this](xQuoteTerms& terms) {
+    std::vector<std::string> symbols;
+    if (connection_)
+      for (const xCurrency& currency : LoadCurrencies(*connection_)) symbols.push_back(currency.symbol);
+    TQuoteTerms dialog(terms, symbols, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    terms = dialog.Terms();
+    return true;
   };
   PdfOptionsDialog = [this](int& options) {
     TPDFOptions dialog(this);
@@ -239,8 +257,11 @@ QWidget* TfrmProjectManager::BuildCustomerPanel() {
       QKeySequence(Qt::Key_Delete), panelCustomer);
   QAction* import = Action(QStringLiteral("Import Quotes"), QStringLiteral("actImportQuotes"),
                            [this] { store_.ImportQuotes(); });
+  QAction* details = Action(QStringLiteral("Customer Details…"), QStringLiteral("actCustomerDetails"),
+                            [this] { EditCustomerDetails(); });
   bar->addAction(add);
   bar->addAction(actRemoveCustomer_);
+  bar->addAction(details);
   bar->addSeparator();
   bar->addAction(import);
   layout->addWidget(bar);
@@ -256,6 +277,7 @@ QWidget* TfrmProjectManager::BuildCustomerPanel() {
   CustomerView->setContextMenuPolicy(Qt::ActionsContextMenu);
   CustomerView->addAction(add);
   CustomerView->addAction(actRemoveCustomer_);
+  CustomerView->addAction(details);
   layout->addWidget(CustomerView);
 
   connect(CustomerView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
@@ -355,6 +377,8 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   });
   QAction* quotation = Action(QStringLiteral("Create Quotation"), QStringLiteral("actCreateQuotation"),
                               [this] { CreateQuotationOfQuote(); });
+  QAction* terms = Action(QStringLiteral("Quote Terms…"), QStringLiteral("actQuoteTerms"),
+                          [this] { EditQuoteTerms(); });
   QAction* options = Action(QStringLiteral("Change PDF Options"),
                             QStringLiteral("actChangePDFOptions"), [this] { ChangePdfOptions(); });
   QAction* cut = Action(
@@ -377,12 +401,13 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   bar->addAction(exportSheet);
   bar->addSeparator();
   bar->addAction(actCreatePdf_);
+  bar->addAction(terms);
   bar->addAction(quotation);
   bar->addAction(options);
   bar->addSeparator();
   for (QAction* action : {cut, copy, paste, remove}) bar->addAction(action);
   itemActions_ = {newItem, save, exportQuote, importDuties, exportSheet, actCreatePdf_,
-                  quotation, options, cut, copy, paste, remove};
+                  terms, quotation, options, cut, copy, paste, remove};
   layout->addWidget(bar);
 
   auto* header = new QWidget(panelItems);
@@ -494,9 +519,24 @@ void TfrmProjectManager::ChangePdfOptions() {
 
 void TfrmProjectManager::CreateQuotationOfQuote() {
   const pugi::xml_node quote = store_.Quote().QuoteElement();
-  xCustomerDetails customer;
-  customer.name = ReadChildText(quote, "customer");
+  const xCustomerDetails customer = store_.CustomerDetailsOf(ReadChildText(quote, "customer"));
   CreateQuotation(quote, customer, *connection_, store_.Folders().Data, dialogs_, OpenDocument);
+}
+
+void TfrmProjectManager::EditCustomerDetails() {
+  const QModelIndex current = CustomerView->currentIndex();
+  if (!current.isValid() || current.row() >= static_cast<int>(store_.Customers().size())) return;
+  xCustomerDetails details = store_.CustomerDetailsOf(store_.Customers()[current.row()].Caption);
+  if (CustomerDetailsDialog && CustomerDetailsDialog(details)) store_.SetCustomerDetails(details);
+}
+
+void TfrmProjectManager::EditQuoteTerms() {
+  const pugi::xml_node quote = store_.Quote().QuoteElement();
+  if (!quote) return;
+  xQuoteTerms terms = ReadQuoteTerms(quote);
+  if (!QuoteTermsDialog || !QuoteTermsDialog(terms)) return;
+  WriteQuoteTerms(terms, quote);
+  store_.Quote().SetModified();
 }
 
 void TfrmProjectManager::EditSelectedItem() {
