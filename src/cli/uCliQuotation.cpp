@@ -12,6 +12,7 @@
 #include "item/uItemDocument.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
+#include "platform/uProgramFolders.h"
 #include "quotes/uQuotationFile.h"
 #include "reference/uDatabase.h"
 #include "sheets/uPriceBuildUp.h"
@@ -45,8 +46,9 @@ int CliQuotation(const std::vector<std::string>& args, xCliContext& context) {
   const pugi::xml_node quote = LoadQuoteElement(doc, files[0]);
 
   xDBConnection db(ReferenceDatabasePath());
-  xCustomerDetails customer;
-  customer.name = ReadChildText(quote, "customer");
+  // The customer's address and contacts, when the quote index of this user knows them.
+  const xCustomerDetails customer =
+      IndexedCustomerDetails(UserDataFolder() / "projman.xml", ReadChildText(quote, "customer"));
   rQuotationRun run;
   try {
     run = WriteQuotation(quote, customer, db, files[1]);

@@ -1,6 +1,8 @@
 #include "quotes/uQuotationFile.h"
 
+#include "item/uItemDocument.h"
 #include "platform/uProgramFolders.h"
+#include "quotes/uCustomerDetails.h"
 #include "quotes/uInstallationSettings.h"
 
 xLetterhead InstallationLetterhead(std::vector<std::string>& warnings) {
@@ -17,6 +19,17 @@ xLetterhead InstallationLetterhead(std::vector<std::string>& warnings) {
     warnings.push_back(std::string(error.what()) + " The letterhead has no company address.");
   }
   return head;
+}
+
+xCustomerDetails IndexedCustomerDetails(const std::filesystem::path& indexFile,
+                                        const std::string& name) {
+  pugi::xml_document index;
+  if (index.load_file(indexFile.c_str()))
+    for (pugi::xml_node customer : index.document_element().children("customer"))
+      if (ReadChildText(customer, "name") == name) return ReadCustomerDetails(customer);
+  xCustomerDetails details;
+  details.name = name;
+  return details;
 }
 
 std::vector<std::string> rQuotationRun::Notices() const {

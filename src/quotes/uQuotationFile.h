@@ -16,6 +16,11 @@ class xDBConnection;
 /// without them, the letterhead holds no company texts and `warnings` says why.
 xLetterhead InstallationLetterhead(std::vector<std::string>& warnings);
 
+/// The details of customer `name` from the quote index file `indexFile`;
+/// only the name when the index is absent, unreadable or has no such customer.
+xCustomerDetails IndexedCustomerDetails(const std::filesystem::path& indexFile,
+                                        const std::string& name);
+
 struct rQuotationRun {
   xQuotation quotation;
   rQuotePDF pdf;

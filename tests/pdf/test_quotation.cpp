@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
+
 #include "CliRunner.h"
 #include "item/uItemDocument.h"
 #include "pdf/uQuotation.h"
@@ -123,6 +125,29 @@ TEST_F(Quotation, DocumentShowsTheCustomerTagsTotalAndTermsButNoInternalFigure) 
   for (const char* internal :
        {"Discount", "Freight", "Duty", "Mark up", "Markup", "Landed", "CIF", "Total Default"})
     EXPECT_EQ(text.find(internal), std::string::npos) << internal << "\n" << text;
+}
+
+// The customer's address and contacts come from the user's quote index.
+TEST_F(Quotation, CustomerDetailsFromTheQuoteIndex) {
+  const fs::path data = dir_ / "xdg";
+  fs::create_directories(data / "Pelmar" / "Dorvik");
+  WriteBytes(data / "Pelmar" / "Dorvik" / "projman.xml",
+             "<xml><customer><name>Harbour Refining</name><details>"
+             "<address>Berth 4, Duncan Dock\nCape Town 8001</address>"
+             "<contact><name>J. Mokoena</name><email>j.mokoena@harbour.example</email><tel></tel>"
+             "</contact><notes>Slow payer.</notes></details></customer></xml>");
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string kept = old ? old : "";
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  const fs::path pdf = dir_ / "quotation.pdf";
+  const CliRun run = RunCli({"quotation", QuoteFile(), pdf.string()});
+  if (old) ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(run.status, 1) << run.err;
+  const std::string text = PdfText(pdf);
+  for (const char* expected : {"Berth 4, Duncan Dock", "Cape Town 8001", "j.mokoena@harbour.example"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_EQ(text.find("Slow payer"), std::string::npos);  // the notes are the company's own
 }
 
 struct CurrencyCase {
