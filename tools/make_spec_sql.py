@@ -13,8 +13,8 @@ What is our engineering choice, not a fact: the tabs, fields and option lists
 position), and which options carry a price.
 
 SAMPLE DATA, not a real price list: Spec_Prices (body, bonnet, trim and
-packing by size and rating), Spec_ActuatorPrices (by type, model, spring and
-fail action), Spec_PositionerPrices (by positioner type, with its air set and
+packing by size and rating), Spec_ActuatorPrices (by model: the catalogue
+actuator's size, type, spring and fail action), Spec_PositionerPrices (by positioner type, with its air set and
 gauges), Spec_AccessoryPrices and Spec_PlatePrices (restriction plates by
 material, size and rating) are made up from base prices scaled by size,
 rating and material, only so that they are consistent (a larger size, model
@@ -26,6 +26,7 @@ price list and rates in use before quoting.
 Run from the repository root:  python3 tools/make_spec_sql.py
 """
 import csv
+import re
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -134,13 +135,17 @@ TRIM = [("TrimStd", "Standard", 0.30), ("TrimLN", "Low Noise - 1 Stage", 0.55),
 PACKING = [("PackPTFE1", "PTFE Single", 0.04), ("PackPTFE2", "PTFE Double", 0.06),
            ("PackGraphite", "Graphite Braid", 0.07), ("PackLiveLoaded", "Live-Loaded Graphite", 0.12)]
 PRICE_COLUMNS = [c for c, _, _ in MATERIAL + BONNET + TRIM + PACKING]
-# SAMPLE DATA: actuators by model (base price), type, spring and fail action.
+# SAMPLE DATA: actuators by model. The actuator page names a catalogue
+# actuator by its designation (size, type, fail action and spring, as
+# "PA-200-SRFC-M"), read here from the actuator catalogue's generated SQL; a
+# bare size ("PA-200") is priced as the spring-return, light-spring actuator.
+ACTUATORS_SQL = ROOT / "data" / "reference" / "075_actuators.sql"
 ACTUATOR_BASE = [("PA-100", 9800), ("PA-150", 12400), ("PA-200", 15800), ("PA-250", 19900),
                  ("PA-300", 25200), ("PA-400", 33800), ("PA-500", 44500), ("PA-600", 58000)]
-ACTUATOR_TYPE = [("Spring Return Piston", 1.00), ("Double Acting Piston", 0.85)]
-ACTUATOR_SPRING = [("None", 1.00), ("Light", 1.00), ("Medium", 1.05), ("Heavy", 1.12), ("Bias", 1.08)]
-# Fail last and fail locked need a lock-up valve and a volume tank.
-ACTUATOR_FAIL = [("Fail Closed", 1.00), ("Fail Open", 1.00), ("Fail Last", 1.15), ("Fail Locked", 1.20)]
+# By the catalogue's type, spring and fail action IDs (Act_Type, Act_Springs, Act_FailAction).
+ACTUATOR_TYPE = {1: 1.00, 2: 0.85}  # spring return, double acting
+ACTUATOR_SPRING = {1: 1.00, 2: 1.00, 3: 1.05, 4: 1.12, 5: 1.08}  # none, light, medium, heavy, bias
+ACTUATOR_FAIL = {1: 1.00, 2: 1.00, 3: 1.00}  # closed, open, none
 HANDWHEEL = [("HandwheelTop", "Top Mounted", 0.18), ("HandwheelSide", "Side Mounted", 0.25)]
 # SAMPLE DATA: positioners by type; the air filter regulator and the gauges
 # fitted with them.
@@ -158,11 +163,39 @@ ACCESSORIES = [("Limit Switches", "Mechanical", "Limit switches, mechanical", 29
 CURRENCIES = [("ZAR", "R", "South African Rand", 1.0, 1), ("USD", "$", "US Dollar", 18.5, 0),
               ("EUR", "€", "Euro", 20.1, 0), ("GBP", "£", "Pound Sterling", 23.4, 0),
               ("AUD", "A$", "Australian Dollar", 12.1, 0)]
-PLATE_SIZES = ['1"', '1½"', '2"', '3"', '4"', '6"', '8"', '10"', '12"']
+# Restriction plates by the line size the plate page names (PipeSize).
+PLATE_SIZES = [('½"-15mm', 15), ('¾"-20mm', 20), ('1"-25mm', 25), ('1¼"-32mm', 32), ('1½"-40mm', 40),
+               ('2"-50mm', 50), ('2½"-65mm', 65), ('3"-80mm', 80), ('3½"-90mm', 90), ('4"-100mm', 100),
+               ('5"-125mm', 125), ('6"-150mm', 150), ('8"-200mm', 200), ('10"-250mm', 250),
+               ('12"-300mm', 300), ('14"-350mm', 350), ('16"-400mm', 400), ('18"-450mm', 450),
+               ('20"-500mm', 500), ('22"-550mm', 550), ('24"-600mm', 600)]
 PLATE_MATERIALS = [("316 StSt", 1.65), ("Carbon Steel", 1.00)]
-PLATE_BASE = [380, 450, 520, 690, 880, 1350, 2000, 2800, 3700]
+# A carbon steel class 150 plate: 250 plus 5.4 per mm of bore, to the nearest 10.
+PLATE_BASE = [round(250 + 5.4 * mm, -1) for _, mm in PLATE_SIZES]
 # A plate for a higher rating is thicker.
 PLATE_RATING = [1.00, 1.10, 1.30, 1.60, 2.00, 2.60]
+
+
+def catalogue_actuators():
+    """(designation, size, type id, spring id, fail action id) of every catalogue actuator."""
+    pattern = re.compile(r"VALUES \(\d+, (\d+), \(SELECT ID FROM Act_Sizes WHERE Display = '([^']+)'\), "
+                         r"(\d+), (\d+), '([^']+)'")
+    out = []
+    for line in ACTUATORS_SQL.read_text(encoding="utf-8").splitlines():
+        if line.startswith("INSERT INTO Actuators "):
+            kind, size, spring, fail, name = pattern.search(line).groups()
+            out.append((name, size, int(kind), int(spring), int(fail)))
+    return out
+
+
+def actuator_prices():
+    """(model, price) of each bare size and each catalogue actuator."""
+    base = dict(ACTUATOR_BASE)
+    rows = [(size, price) for size, price in ACTUATOR_BASE]
+    for name, size, kind, spring, fail in catalogue_actuators():
+        rows.append((name, round(base[size] * ACTUATOR_TYPE[kind] * ACTUATOR_SPRING[spring]
+                                 * ACTUATOR_FAIL[fail])))
+    return rows
 
 
 def q(text):
@@ -235,15 +268,9 @@ def main():
     for col, item, _ in PACKING:
         option(2, fid["Packing"], item, col, "1", 0, f"Packing, {item}")
     act = "Spec_ActuatorPrices"
-    for item, _ in ACTUATOR_TYPE:
-        option(4, fid["Actuator Type"], item, "Type", item, 1, table=act)
-    for model, _ in ACTUATOR_BASE:
+    for model, _ in actuator_prices():
         option(4, fid["Actuator Model"], model, "Model", model, 1, table=act)
         option(4, fid["Actuator Model"], model, "Price", "1", 0, f"Actuator, {model}", act)
-    for item, _ in ACTUATOR_SPRING:
-        option(4, fid["Spring Range"], item, "Spring", item, 1, table=act)
-    for item, _ in ACTUATOR_FAIL:
-        option(4, fid["Fail Action"], item, "Fail", item, 1, table=act)
     for col, item, _ in HANDWHEEL:
         option(4, fid["Handwheel"], item, col, "1", 0, f"Handwheel, {item.lower()}", act)
     pos = "Spec_PositionerPrices"
@@ -263,7 +290,7 @@ def main():
     for rating in RATINGS:
         option(1, fid["Pressure Rating"], rating, "Rating", rating, 1, table=plates)
     for n in (1, 2, 3):
-        for size in PLATE_SIZES:
+        for size, _ in PLATE_SIZES:
             option(6, fid[f"Plate {n}"], size, "PlateSize", size, 1, table=plates)
             option(6, fid[f"Plate {n}"], size, "Price", "1", 0, f"Restriction plate {n}, {size}", plates)
 
@@ -281,20 +308,15 @@ def main():
             lines.append(f"INSERT INTO Spec_Prices (ID, Size, Rating, {', '.join(PRICE_COLUMNS)}) VALUES "
                          f"({row_id}, {q(size)}, {q(rating)}, "
                          + ", ".join(str(prices[c]) for c in PRICE_COLUMNS) + ");")
-    lines += ["", "-- SAMPLE DATA: actuators by type, model, spring and fail action, with handwheels.",
-              "CREATE TABLE Spec_ActuatorPrices (ID INTEGER PRIMARY KEY, Type TEXT COLLATE NOCASE NOT NULL, "
-              "Model TEXT COLLATE NOCASE NOT NULL, Spring TEXT COLLATE NOCASE NOT NULL, Fail TEXT COLLATE "
-              "NOCASE NOT NULL, Price REAL, HandwheelTop REAL, HandwheelSide REAL);"]
-    row_id = 0
-    for model, base in ACTUATOR_BASE:
-        for kind, kf in ACTUATOR_TYPE:
-            for spring, sf in ACTUATOR_SPRING:
-                for fail, ff in ACTUATOR_FAIL:
-                    row_id += 1
-                    wheels = ", ".join(str(round(base * f)) for _, _, f in HANDWHEEL)
-                    lines.append("INSERT INTO Spec_ActuatorPrices (ID, Type, Model, Spring, Fail, Price, "
-                                 f"HandwheelTop, HandwheelSide) VALUES ({row_id}, {q(kind)}, {q(model)}, "
-                                 f"{q(spring)}, {q(fail)}, {round(base * kf * sf * ff)}, {wheels});")
+    lines += ["", "-- SAMPLE DATA: actuators by model (a bare size or a catalogue actuator), with handwheels.",
+              "CREATE TABLE Spec_ActuatorPrices (ID INTEGER PRIMARY KEY, Model TEXT COLLATE NOCASE NOT NULL "
+              "UNIQUE, Price REAL, HandwheelTop REAL, HandwheelSide REAL);"]
+    base = dict(ACTUATOR_BASE)
+    for row_id, (model, price) in enumerate(actuator_prices(), 1):
+        size = "-".join(model.split("-")[:2])
+        wheels = ", ".join(str(round(base[size] * f)) for _, _, f in HANDWHEEL)
+        lines.append("INSERT INTO Spec_ActuatorPrices (ID, Model, Price, HandwheelTop, HandwheelSide) "
+                     f"VALUES ({row_id}, {q(model)}, {price}, {wheels});")
     lines += ["", "-- SAMPLE DATA: positioners by type, with the air filter regulator and gauges.",
               "CREATE TABLE Spec_PositionerPrices (ID INTEGER PRIMARY KEY, Type TEXT COLLATE NOCASE NOT NULL "
               "UNIQUE, Price REAL, AirSet REAL, Gauges REAL);"]
@@ -311,7 +333,7 @@ def main():
               "NULL, PlateSize TEXT COLLATE NOCASE NOT NULL, Rating TEXT COLLATE NOCASE NOT NULL, Price REAL);"]
     row_id = 0
     for mat, factor in PLATE_MATERIALS:
-        for size, base in zip(PLATE_SIZES, PLATE_BASE):
+        for (size, _), base in zip(PLATE_SIZES, PLATE_BASE):
             for rating, rf in zip(RATINGS, PLATE_RATING):
                 row_id += 1
                 lines.append("INSERT INTO Spec_PlatePrices (ID, Material, PlateSize, Rating, Price) VALUES "

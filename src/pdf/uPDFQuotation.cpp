@@ -228,8 +228,11 @@ std::vector<std::string> QuotationPages(const xQuotation& quotation, const xLett
   }
   if (y < kFoot + 60) newPage();
   page.Rule(y + 8);
-  page.Right(kUnitRight, y - 4, "Total", Bold, 9);
-  page.Right(kExtendedRight, y - 4, Money(quotation.currency, quotation.total), Bold, 9);
+  const std::string total = Money(quotation.currency, quotation.total);
+  // The label stands clear of a total wider than the price column.
+  const double label = std::min(kUnitRight, kExtendedRight - HelveticaTextWidth(total, 9, true) - 12);
+  page.Right(label, y - 4, "Total", Bold, 9);
+  page.Right(kExtendedRight, y - 4, total, Bold, 9);
   y -= 18;
   if (!quotation.unpriced.empty()) {
     page.Text(kLeft, y, "Items marked \"" + std::string(kPriceOnRequest) +

@@ -41,7 +41,7 @@ const char* kItem =
     "  <units><pressure>bar(a)</pressure><temp>°C</temp></units>\n"
     "  <valve><size>4\"</size><diameter>100</diameter></valve>\n"
     "  <actuator><shutoff>Class IV</shutoff><packingmaterial>PTFE Double</packingmaterial>\n"
-    "    <type>Spring Return Piston</type><model>PA-200</model><spring>Medium</spring>\n"
+    "    <type>Spring Return Piston</type><model>PA-200-SRFC-M</model><spring>Medium</spring>\n"
     "    <failaction>Fail Closed</failaction></actuator>\n"
     "  <management><specsheetreset>true</specsheetreset></management>\n"
     "</process></item></xml>\n";
@@ -218,7 +218,7 @@ void TestSheetPages::priceLinesComeFromTheSheet() {
   const std::vector<std::pair<QString, QString>> expected = {
       {"Valve body, A216 WCB", "12535"}, {"Standard bonnet", "1504"},
       {"Packing, PTFE Double", "752"},   {"Trim, Standard", "3760"},
-      {"Actuator, PA-200", "16590"},     {"Positioner, Pneumatic", "6200"},
+      {"Actuator, PA-200-SRFC-M", "16590"},     {"Positioner, Pneumatic", "6200"},
       {"Air filter regulator", "1450"},  {"Gauges", "680"},
       {"More ...", ""}};
   QCOMPARE(lines->topLevelItemCount(), static_cast<int>(expected.size()));

@@ -42,7 +42,7 @@ constexpr const char* kQuote = R"(<?xml version="1.0" encoding="utf-8"?>
       <phase>liquid</phase><vlvtype>Globe</vlvtype><prating>ASME 300#</prating>
       <valve><size>3"</size><diameter>80</diameter><name>G10-3x3</name></valve><trim>Standard</trim>
       <maxp>10</maxp><maxt>60</maxt><mint>10</mint>
-      <actuator><type>Spring Return Piston</type><model>PA-200</model><spring>Medium</spring>
+      <actuator><type>Spring Return Piston</type><model>PA-200-SRFC-M</model><spring>Medium</spring>
         <failaction>Fail Closed</failaction><packingmaterial>PTFE Single</packingmaterial></actuator>
       <pricebuildup><discount>10</discount><freight>0</freight><duty>0</duty><markup>25</markup>
         <quantity>2</quantity></pricebuildup>

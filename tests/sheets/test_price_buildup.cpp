@@ -208,36 +208,41 @@ TEST_P(ShippedComponents, ArePricedOrShownMissing) {
 }
 
 // Field numbers: size 5, rating 70, packing 16, trim 19, actuator type 25,
-// model 26, spring 27, fail action 28, handwheel 29, positioner 32, air filter
+// model 26 (the actuator's price key), spring 27, fail action 28, handwheel 29, positioner 32, air filter
 // regulator 38, gauges 72, limit switches 73, solenoid valve 74, downstream
 // device 62, plate material 63, plates 64 to 66.
 INSTANTIATE_TEST_SUITE_P(
     SampleList, ShippedComponents,
     testing::Values(
-        // 2" plate base 520 × 316 StSt 1.65 × class 150 1.00 = 858.
+        // Plate base 250 + 5.4 per mm to the nearest 10: 2" (50 mm) 520,
+        // 3" (80 mm) 682 → 680, 4" (100 mm) 790. 2" in 316 StSt (× 1.65) at
+        // class 150 (× 1.00): 858.
         ComponentCase{"OnePlateOf316AtClass150",
-                      {{62, "Diffuser Plate"}, {63, "316 StSt"}, {70, "ASME 150#"}, {64, "2\""}},
-                      {{"Restriction plate 1, 2\"", 858}}},
-        // Carbon steel at class 600 (× 1.30): 520 → 676, 690 → 897, 880 → 1144.
+                      {{62, "Diffuser Plate"}, {63, "316 StSt"}, {70, "ASME 150#"}, {64, "2\"-50mm"}},
+                      {{"Restriction plate 1, 2\"-50mm", 858}}},
+        // Carbon steel at class 600 (× 1.30): 520 → 676, 680 → 884, 790 → 1027.
         ComponentCase{"ThreePlatesEachByItsOwnSize",
                       {{62, "Diffuser Plate"}, {63, "Carbon Steel"}, {70, "ASME 600#"},
-                       {64, "2\""}, {65, "3\""}, {66, "4\""}},
-                      {{"Restriction plate 1, 2\"", 676}, {"Restriction plate 2, 3\"", 897},
-                       {"Restriction plate 3, 4\"", 1144}}},
+                       {64, "2\"-50mm"}, {65, "3\"-80mm"}, {66, "4\"-100mm"}},
+                      {{"Restriction plate 1, 2\"-50mm", 676}, {"Restriction plate 2, 3\"-80mm", 884},
+                       {"Restriction plate 3, 4\"-100mm", 1027}}},
         ComponentCase{"PlateOfASizeWithoutAPrice",
-                      {{63, "Carbon Steel"}, {70, "ASME 600#"}, {64, "14\""}},
-                      {{"Plate 1, 14\"", std::nullopt}}},
-        // PA-400 33800 × heavy spring 1.12 × fail last 1.15 = 43534.4 → 43534;
+                      {{63, "Carbon Steel"}, {70, "ASME 600#"}, {64, "30\"-750mm"}},
+                      {{"Plate 1, 30\"-750mm", std::nullopt}}},
+        // The catalogue actuator as the actuator page names it: PA-400 33800 ×
+        // spring return 1.00 × heavy spring 1.12 × fail closed 1.00 = 37856;
         // top-mounted handwheel 33800 × 0.18 = 6084.
-        ComponentCase{"ActuatorByModelSpringAndFailAction",
-                      {{25, "Spring Return Piston"}, {26, "PA-400"}, {27, "Heavy"},
-                       {28, "Fail Last"}, {29, "Top Mounted"}},
-                      {{"Actuator, PA-400", 43534}, {"Handwheel, top mounted", 6084}}},
-        // PA-200 15800 × double acting 0.85 = 13430.
-        ComponentCase{"DoubleActingActuator",
-                      {{25, "Double Acting Piston"}, {26, "PA-200"}, {27, "None"},
+        ComponentCase{"ActuatorBySizeTypeSpringAndFailAction",
+                      {{25, "Spring Return Piston"}, {26, "PA-400-SRFC-H"}, {27, "Heavy"},
+                       {28, "Fail Closed"}, {29, "Top Mounted"}},
+                      {{"Actuator, PA-400-SRFC-H", 37856}, {"Handwheel, top mounted", 6084}}},
+        // PA-150 12400 × double acting 0.85 × bias spring 1.08 = 11383.2 → 11383.
+        ComponentCase{"DoubleActingActuatorWithBiasSpring",
+                      {{25, "Double Acting Piston"}, {26, "PA-150-DAFC-B"}, {27, "Bias"},
                        {28, "Fail Closed"}, {29, "None"}},
-                      {{"Actuator, PA-200", 13430}}},
+                      {{"Actuator, PA-150-DAFC-B", 11383}}},
+        // A bare size is priced as its spring-return, light-spring actuator.
+        ComponentCase{"BareActuatorSize", {{26, "PA-600"}}, {{"Actuator, PA-600", 58000}}},
         ComponentCase{"ActuatorModelNotInTheList",
                       {{25, "Spring Return Piston"}, {26, "PA-900"}, {27, "Light"},
                        {28, "Fail Open"}},

@@ -335,7 +335,7 @@ constexpr const char* kLiquidItem = R"(<item><process>
   <phase>liquid</phase><vlvtype>Globe</vlvtype><prating>ASME 300#</prating>
   <valve><size>3"</size><diameter>80</diameter></valve><trim>Standard</trim>
   <maxp>10</maxp><maxt>60</maxt><mint>10</mint>
-  <actuator><type>Spring Return Piston</type><model>PA-200</model><spring>Medium</spring>
+  <actuator><type>Spring Return Piston</type><model>PA-200-SRFC-M</model><spring>Medium</spring>
     <failaction>Fail Closed</failaction><packingmaterial>PTFE Single</packingmaterial></actuator>
   <pricebuildup><discount>10</discount><markup>25</markup></pricebuildup>
 </process></item>)";
@@ -349,7 +349,7 @@ TEST_F(WalkthroughLiquidItem, PricesBodyTrimActuatorAndPositioner) {
   const xPriceBuildUp price = LoadPriceBuildUp(args_);
   const std::vector<std::pair<std::string, double>> expected = {
       {"Valve body, A216 WCB", 9545}, {"Standard bonnet", 1145}, {"Packing, PTFE Single", 382},
-      {"Trim, Standard", 2864},       {"Actuator, PA-200", 16590}, {"Positioner, Pneumatic", 6200},
+      {"Trim, Standard", 2864},       {"Actuator, PA-200-SRFC-M", 16590}, {"Positioner, Pneumatic", 6200},
       {"Air filter regulator", 1450}, {"Gauges", 680}};
   ASSERT_EQ(price.lines.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
