@@ -4,7 +4,7 @@ WERROR ?= OFF
 BUILD  := build/$(PRESET)
 BIN    := $(BUILD)/bin
 
-.PHONY: all deps configure build test run bench package docs format clean
+.PHONY: all deps configure build test run bench package docs examples format clean
 
 all: build
 
@@ -35,6 +35,8 @@ package: build
 
 # The user guide's screenshots: the walkthrough test drives the program through
 # a whole quote and leaves one picture per step; they are copied beside the guide.
+# The quote it leaves is the guide's example quote; then every example is
+# refreshed by the commands.
 docs: build
 	ctest --preset $(PRESET) -R '^test_gui_walkthrough$$'
 	mkdir -p docs/images
@@ -42,6 +44,12 @@ docs: build
 	for picture in $$(grep -o 'walkthrough_[0-9a-z_]*\.png' docs/user-guide.md | sort -u); do \
 	  cp $(BUILD)/artefacts/$$picture docs/images/ || exit 1; \
 	done
+	cp $(BUILD)/artefacts/walkthrough_quote.dqf examples/harbour-power-HPS-2026-041.dqf
+	$(MAKE) examples
+
+# The example quotes' results, recalculated by the dorvik command of the build.
+examples: build
+	python3 tools/refresh_examples.py $(BIN)/dorvik
 
 format:
 	find src tests bench data tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

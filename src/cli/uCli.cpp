@@ -36,11 +36,13 @@ const Command kCommands[] = {
     {"characteristic", "characteristic FILE [--item N] --svg OUT.svg [--json]", CliCharacteristic},
     {"actuator", "actuator FILE [--item N] [--size] [--write] [--json]", CliActuator},
     {"trim", "trim FILE [--item N] [--write] [--json] [--svg DIR]", CliTrim},
+    {"specsheet", "specsheet FILE [--item N] [--write] [--json]", CliSpecSheet},
     {"rating", "rating MATERIAL T P [--json]   (T in K, P in kPa(a))", CliRating},
     {"recommend", "recommend FILE [--item N] [--json]", CliRecommend},
     {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
      CliImportDuties},
     {"export", "export QUOTE.dqf OUT.xlsx|OUT.csv", CliExport},
+    {"store", "store init|put|get|list|history|import|export URL ...   (the team quote store)", CliStore},
 };
 
 void PrintHelp(std::ostream& out) {

@@ -42,10 +42,12 @@ int CliFluid(const std::vector<std::string>& args, xCliContext& context);
 int CliPrice(const std::vector<std::string>& args, xCliContext& context);
 int CliActuator(const std::vector<std::string>& args, xCliContext& context);
 int CliTrim(const std::vector<std::string>& args, xCliContext& context);
+int CliSpecSheet(const std::vector<std::string>& args, xCliContext& context);
 int CliRating(const std::vector<std::string>& args, xCliContext& context);
 int CliRecommend(const std::vector<std::string>& args, xCliContext& context);
 int CliImportDuties(const std::vector<std::string>& args, xCliContext& context);
 int CliExport(const std::vector<std::string>& args, xCliContext& context);
+int CliStore(const std::vector<std::string>& args, xCliContext& context);
 
 // Subcommands of `model`, reading their JSON input from `context.in`.
 int CliModelGas(xCliContext& context);

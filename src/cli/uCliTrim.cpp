@@ -103,28 +103,29 @@ int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
   pugi::xml_document doc;
   LoadItems(doc, request.file, request.item);  // refused before any folder is made
   if (!svgFolder.empty()) std::filesystem::create_directories(svgFolder);
-  // Over the whole file an item without such a trim is said and passed over;
-  // an item asked for by number must have one.
-  bool anyTrim = false;
+  // Over the whole file an item without such a trim is said and passed over,
+  // so a batch run goes through every quote; an item asked for by number must
+  // have one.
   const nlohmann::json all =
       RunOnItems(doc, request.file, request.item, [&](const xPageArgs& pageArgs, int number) {
         if (!request.item && !HasMultiStageTrim(pageArgs))
           return nlohmann::json{{"item", number}, {"sections", nlohmann::json::array()},
                                 {"note", kNoTrim}};
-        anyTrim = true;
         nlohmann::json notices = nlohmann::json::array();
         nlohmann::json sections = TrimSections(pageArgs, number, svgFolder, notices);
         return nlohmann::json{{"item", number}, {"sections", sections}, {"notices", notices}};
       });
-  if (!anyTrim) throw xError("No item of " + request.file + " has a multi-stage trim.");
   PrintNotices(context.err, all);
 
   if (request.json) {
     // One item gives the sections document itself; several give one per item.
-    if (all.size() == 1)
-      context.out << CliJsonText({{"sections", all[0]["sections"]}}) << "\n";
-    else
+    if (all.size() == 1) {
+      nlohmann::json one{{"sections", all[0]["sections"]}};
+      if (all[0].contains("note")) one["note"] = all[0]["note"];
+      context.out << CliJsonText(one) << "\n";
+    } else {
       context.out << CliJsonText({{"items", all}}) << "\n";
+    }
   } else {
     for (const auto& item : all) PrintSections(context.out, item["item"], item["sections"]);
   }

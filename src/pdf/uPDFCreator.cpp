@@ -49,9 +49,15 @@ bool AddQuoteDocuments(xPDFCombo& combo, pugi::xml_node quote, std::vector<std::
       anyOption = true;
       try {
         document.Make(combo, quote, item, number);
-      } catch (const std::exception& error) {
+      } catch (const xError& error) {
         problems.push_back("item " + itemText + ": " + error.what());
+      } catch (const std::exception&) {
+        // A library's own words mean nothing to the engineer reading the list.
+        problems.push_back("item " + itemText +
+                                  ": its document could not be made from what the item holds.");
       }
+      for (const std::string& note : combo.TakeNotes())
+        problems.push_back("item " + itemText + ": " + note);
     }
   }
   return anyOption;

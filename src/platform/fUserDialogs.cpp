@@ -11,7 +11,8 @@ constexpr std::pair<xDialogButton, QMessageBox::StandardButton> kButtons[] = {
     {xDialogButton::Ok, QMessageBox::Ok},        {xDialogButton::Cancel, QMessageBox::Cancel},
     {xDialogButton::Yes, QMessageBox::Yes},      {xDialogButton::No, QMessageBox::No},
     {xDialogButton::Abort, QMessageBox::Abort},  {xDialogButton::Retry, QMessageBox::Retry},
-    {xDialogButton::Ignore, QMessageBox::Ignore}};
+    {xDialogButton::Ignore, QMessageBox::Ignore}, {xDialogButton::Save, QMessageBox::Save},
+    {xDialogButton::Discard, QMessageBox::Discard}};
 
 QString Caption(xMessageKind kind) {
   switch (kind) {

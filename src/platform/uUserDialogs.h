@@ -7,7 +7,8 @@
 /// The icon of a message box; `Plain` has none.
 enum class xMessageKind { Error, Warning, Information, Confirmation, Plain };
 
-enum class xDialogButton { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+/// Save and Discard answer a question about unsaved changes.
+enum class xDialogButton { Ok, Cancel, Yes, No, Abort, Retry, Ignore, Save, Discard };
 
 class xUserDialogs {
  public:

@@ -155,6 +155,22 @@ void ShowAboutBox(xUserDialogs&) {
   box.exec();
 }
 
+void OpenUserGuide(xUserDialogs& dialogs) {
+  const std::filesystem::path guide = ProgramFolder() / "doc" / "user-guide.md";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(guide, error)) {
+    dialogs.MessageBox(xMessageKind::Error,
+                       "The user guide " + guide.string() + " is not installed.",
+                       {xDialogButton::Ok});
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(guide.string()))))
+    dialogs.MessageBox(xMessageKind::Information,
+                       "No program opened the user guide. It is the file " + guide.string() +
+                           ", which any text editor shows.",
+                       {xDialogButton::Ok});
+}
+
 void ShowQualityFeedbackForm(xUserDialogs& dialogs) {
   TfrmQualityFeedback form(HelpMenuSettings(), dialogs, QApplication::activeWindow());
   form.exec();

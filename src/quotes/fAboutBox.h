@@ -59,4 +59,8 @@ class TAboutBox : public QDialog {
 bool OpenHelpLink(const std::string& link);
 
 void ShowAboutBox(xUserDialogs& dialogs);
+/// Help, "User Guide": opens the guide installed with the program
+/// (doc/user-guide.md in the program folder) with the desktop's viewer, or
+/// says why it cannot.
+void OpenUserGuide(xUserDialogs& dialogs);
 void ShowQualityFeedbackForm(xUserDialogs& dialogs);

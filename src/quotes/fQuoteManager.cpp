@@ -354,8 +354,9 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   QAction* newItem = Action(
       QStringLiteral("New Item"), QStringLiteral("actNewItem"), [this] { store_.NewItem(); },
       QKeySequence(Qt::CTRL | Qt::Key_N), panelItems);
-  QAction* save = Action(QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"),
-                         [this] { store_.SaveQuote(); });
+  QAction* save = Action(
+      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"), [this] { store_.SaveQuote(); },
+      QKeySequence(Qt::CTRL | Qt::Key_S), panelItems);
   QAction* exportQuote = Action(QStringLiteral("Export Quote"), QStringLiteral("actExportQuote"),
                                 [this] { store_.ExportQuote(); });
   const auto pageArgs = [this] {
@@ -483,6 +484,10 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
 
 void TfrmProjectManager::BuildMenu() {
   QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+  QAction* guide = Action(QStringLiteral("User Guide"), QStringLiteral("actUserGuide"),
+                          [this] { OpenUserGuide(dialogs_); });
+  guide->setShortcut(QKeySequence::HelpContents);
+  help->addAction(guide);
   help->addAction(Action(QStringLiteral("Check for update"), QStringLiteral("actCheckForUpdate"),
                          [this] { CheckForUpdate(); }));
   help->addAction(Action(QStringLiteral("Quality Feedback Form"), QStringLiteral("actFeedback"),
@@ -566,7 +571,8 @@ void TfrmProjectManager::showEvent(QShowEvent* event) {
 
 void TfrmProjectManager::closeEvent(QCloseEvent* event) {
   // When the quote could not be saved the window stays, so that nothing is lost.
-  if (RunShowingFailure(dialogs_, [this] { store_.CloseStore(); }))
+  bool close = false;
+  if (RunShowingFailure(dialogs_, [this, &close] { close = store_.CloseStore(); }) && close)
     event->accept();
   else
     event->ignore();

@@ -107,11 +107,14 @@ void xQuoteStore::Information(const std::string& text) {
   dialogs_.MessageBox(xMessageKind::Information, text, {xDialogButton::Ok});
 }
 
-void xQuoteStore::AskToSaveQuote() {
-  if (!quote_.Modified()) return;
-  if (dialogs_.MessageBox(xMessageKind::Confirmation, StoreText::QuoteModified,
-                          {xDialogButton::Yes, xDialogButton::No}) == xDialogButton::Yes)
-    quote_.Save();
+bool xQuoteStore::AskToSaveQuote(bool mayCancel) {
+  if (!quote_.Modified()) return true;
+  std::vector<xDialogButton> buttons{xDialogButton::Save, xDialogButton::Discard};
+  if (mayCancel) buttons.push_back(xDialogButton::Cancel);
+  const xDialogButton answer =
+      dialogs_.MessageBox(xMessageKind::Confirmation, StoreText::QuoteModified, buttons);
+  if (answer == xDialogButton::Save) quote_.Save();
+  return answer == xDialogButton::Save || answer == xDialogButton::Discard;
 }
 
 // ---------------------------------------------------------------- tree
@@ -669,7 +672,7 @@ void xQuoteStore::EditItem(int row, const xItemEditor& editor) {
   if (!item) return;
   if (quote_.Modified()) {
     if (dialogs_.MessageBox(xMessageKind::Confirmation, StoreText::QuoteModified,
-                            {xDialogButton::Yes, xDialogButton::Cancel}) != xDialogButton::Yes)
+                            {xDialogButton::Save, xDialogButton::Cancel}) != xDialogButton::Save)
       return;
     quote_.Save();
   }
@@ -683,8 +686,8 @@ void xQuoteStore::EditItem(int row, const xItemEditor& editor) {
   if (selected_ && selected_->Kind == xStoreNodeKind::Quote) OpenQuote(selected_);
 }
 
-void xQuoteStore::CloseStore() {
-  AskToSaveQuote();
+bool xQuoteStore::CloseStore() {
+  if (!AskToSaveQuote(true)) return false;
   if (selected_ && selected_->Element) {
     pugi::xml_attribute mark = selected_->Element.attribute("selected");
     if (!mark) mark = selected_->Element.append_attribute("selected");
@@ -695,6 +698,7 @@ void xQuoteStore::CloseStore() {
   } catch (const std::exception& failure) {
     Error(failure.what());
   }
+  return true;
 }
 
 xCustomerDetails xQuoteStore::CustomerDetailsOf(const std::string& name) const {

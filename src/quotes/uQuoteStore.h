@@ -172,11 +172,12 @@ class xQuoteStore {
   /// Opens the wizard on the item of `row` and reloads the quote afterwards.
   void EditItem(int row, const xItemEditor& editor);
 
-  /// The window is closing: asks to save a modified quote, marks the
-  /// selected customer or quote and saves the index. Throws xError only when
-  /// the quote could not be saved (the window then stays open, so nothing is
-  /// lost); a failing index save is reported and closing goes on.
-  void CloseStore();
+  /// The window is closing: asks Save / Discard / Cancel for a modified
+  /// quote, marks the selected customer or quote and saves the index. False
+  /// when the user cancels. Throws xError only when the quote could not be
+  /// saved (the window then stays open, so nothing is lost); a failing index
+  /// save is reported and closing goes on.
+  bool CloseStore();
 
   /// The details of the index customer called `name`; only the name when
   /// there is no such customer or it has none.
@@ -212,7 +213,9 @@ class xQuoteStore {
   /// False when the item could not be added (the user has been told).
   bool AddDefaultItem();
   /// Asks to save a modified quote (Yes/No); Yes saves it.
-  void AskToSaveQuote();
+  /// Asks Save / Discard (and Cancel when `mayCancel`) for a modified quote;
+  /// false when the user cancels.
+  bool AskToSaveQuote(bool mayCancel = false);
   bool CustomerNameIsFree(const std::string& name) const;
   bool QuoteNumberIsFree(const xStoreNode* customer, const std::string& number) const;
   pugi::xml_node RowItem(int row) const;

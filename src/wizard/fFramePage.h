@@ -2,6 +2,7 @@
 // The base of every wizard page: a widget placed in the wizard's main panel
 // that is also the wizard's xPage. Pages register their class name here, so
 // that the wizard can make any page it is told about without knowing it.
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -18,9 +19,20 @@ class TFramePage : public QWidget, public xPage {
   /// controls from the item, and a failure there raises out of it.
   TFramePage(QWidget* owner, const xPageArgs& arguments);
 
+  /// Takes note of what the page's controls show, once it is shown and filled.
+  void RememberControls();
+  /// True when a control shows something else than when it was remembered.
+  bool Edited() const override;
+
  signals:
   /// The page changed `pPageEnabled` or `nPageEnabled` while it is shown.
   void NavigationChanged();
+
+ private:
+  /// What every input control of the page shows, in the order of the widget tree.
+  QStringList ControlValues() const;
+  QStringList remembered_;
+  bool rememberedAny_ = false;
 };
 
 /// Makes a page of one class in `owner`.

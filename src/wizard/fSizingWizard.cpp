@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -56,6 +57,7 @@ TfrmSizingWizard::TfrmSizingWizard(QWidget* owner, pugi::xml_node node,
   navigation_ = new QListWidget(panelNavigate);
   navigation_->setObjectName(QStringLiteral("Navigation"));
   navigation_->setFixedWidth(170);
+  navigation_->installEventFilter(this);
   navigateLayout->addWidget(navigation_);
   middle->addWidget(panelNavigate);
   layout->addLayout(middle, 1);
@@ -64,12 +66,12 @@ TfrmSizingWizard::TfrmSizingWizard(QWidget* owner, pugi::xml_node node,
   panelNextBack->setObjectName(QStringLiteral("panelNextBack"));
   auto* buttons = new QHBoxLayout(panelNextBack);
   buttons->addStretch(1);
-  btnBack_ = new QPushButton(QStringLiteral("< Back"), panelNextBack);
+  btnBack_ = new QPushButton(QStringLiteral("< &Back"), panelNextBack);
   btnBack_->setObjectName(QStringLiteral("btnBack"));
   btnBack_->setEnabled(false);
-  btnNext_ = new QPushButton(QStringLiteral("Next >"), panelNextBack);
+  btnNext_ = new QPushButton(QStringLiteral("&Next >"), panelNextBack);
   btnNext_->setObjectName(QStringLiteral("btnNext"));
-  btnCancel_ = new QPushButton(QStringLiteral("Finish"), panelNextBack);
+  btnCancel_ = new QPushButton(QStringLiteral("&Finish"), panelNextBack);
   btnCancel_->setObjectName(QStringLiteral("btnCancel"));
   for (QPushButton* button : {btnBack_, btnNext_, btnCancel_}) {
     button->setAutoDefault(false);
@@ -108,12 +110,25 @@ TfrmSizingWizard::~TfrmSizingWizard() {
 void TfrmSizingWizard::BuildMenu(QVBoxLayout* layout) {
   auto* menu = new QMenuBar(this);
   QMenu* file = menu->addMenu(QStringLiteral("File"));
-  file->addAction(QStringLiteral("Save"), this, [this] { Run([this] { wizard_->Save(); }); });
+  QAction* save =
+      file->addAction(QStringLiteral("Save"), this, [this] { Run([this] { wizard_->Save(); }); });
+  save->setShortcut(QKeySequence::Save);
+  file->addAction(QStringLiteral("Save and close"), this, [this] {
+    bool saved = false;
+    Run([this, &saved] {
+      wizard_->SaveAndClose();
+      saved = true;
+    });
+    if (saved) QDialog::done(QDialog::Accepted);
+  });
   file->addSeparator();
   file->addAction(QStringLiteral("Save As Default Item"), this, [this] {
     Run([this] { wizard_->SaveAsDefault(ProgramFolder() / "defaultitem.xml"); });
   });
   QMenu* help = menu->addMenu(QStringLiteral("Help"));
+  QAction* guide =
+      help->addAction(QStringLiteral("User Guide"), this, [this] { OpenUserGuide(dialogs_); });
+  guide->setShortcut(QKeySequence::HelpContents);
   help->addAction(QStringLiteral("About"), this, [this] { ShowAboutBox(dialogs_); });
   help->addAction(QStringLiteral("Quality Feedback Form"), this,
                   [this] { ShowQualityFeedbackForm(dialogs_); });
@@ -140,6 +155,7 @@ void TfrmSizingWizard::ShowCurrentPage() {
   labelHeader_->setText(QString::fromStdString(wizard_->Heading()));
   RefreshButtons();
   if (wizard_->CurrentPage()) wizard_->CurrentPage()->OnShow();
+  if (page) page->RememberControls();
 }
 
 void TfrmSizingWizard::RefreshButtons() {
@@ -162,6 +178,26 @@ void TfrmSizingWizard::RefreshNavigation() {
     item->setData(Qt::UserRole, QString::fromStdString(buttons[i].PageClass));
   }
   navigation_->setCurrentRow(wizard_->Navigation().Selected());
+}
+
+bool TfrmSizingWizard::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != navigation_ || event->type() != QEvent::KeyPress)
+    return QDialog::eventFilter(watched, event);
+  // The highlight stays on the page shown: a key that would move it goes to
+  // that page instead, as a click on its button would, or nowhere.
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape)
+    return QDialog::eventFilter(watched, event);
+  const int shown = wizard_->Navigation().Selected();
+  const int last = navigation_->count() - 1;
+  int target = shown;
+  if (key == Qt::Key_Up) target = shown - 1;
+  if (key == Qt::Key_Down) target = shown + 1;
+  if (key == Qt::Key_Home || key == Qt::Key_PageUp) target = 0;
+  if (key == Qt::Key_End || key == Qt::Key_PageDown) target = last;
+  if (target >= 0 && target <= last && target != shown)
+    Run([this, target] { wizard_->GoTo(target); });
+  return true;
 }
 
 void TfrmSizingWizard::closeEvent(QCloseEvent* event) {

@@ -42,6 +42,7 @@ class TfrmSizingWizard : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   /// Runs a command; a failure is shown in an error box and the user stays where he was.

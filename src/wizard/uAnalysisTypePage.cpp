@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "platform/uNumberFormat.h"
 #include "platform/uUserDialogs.h"
@@ -117,8 +118,31 @@ void SaveAnalysisType(const xPageArgs& args, const xAnalysisTypeInput& input) {
   WriteBoolean(FindOrAddChild(process, "iecnoise"), input.IECNoise);
 }
 
+namespace {
+bool HoldsText(pugi::xml_node element, const char* except = nullptr) {
+  for (pugi::xml_node child : element.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      if (std::string_view(child.value()).find_first_not_of(" \t\r\n") != std::string_view::npos)
+        return true;
+    } else if (child.type() == pugi::node_element &&
+               (!except || std::string_view(child.name()) != except) && HoldsText(child)) {
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+bool HoldsProcessData(pugi::xml_node item) {
+  const pugi::xml_node process = item.child("process");
+  if (HoldsText(process.child("fluid"))) return true;
+  for (pugi::xml_node condition : process.child("conditions").children("condition"))
+    if (HoldsText(condition, "title")) return true;
+  return false;
+}
+
 bool ChangeAnalysisType(const xPageArgs& args) {
-  if (args.Dialogs &&
+  if (args.Dialogs && HoldsProcessData(args.Item) &&
       args.Dialogs->MessageBox(xMessageKind::Confirmation, kChangeAnalysisQuestion,
                                {xDialogButton::Ok, xDialogButton::Cancel}) != xDialogButton::Ok)
     return false;

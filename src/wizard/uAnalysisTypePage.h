@@ -50,7 +50,12 @@ xAnalysisTypeInput LoadAnalysisType(const xPageArgs& args);
 /// chosen), `enguser` and `iecnoise`.
 void SaveAnalysisType(const xPageArgs& args, const xAnalysisTypeInput& input);
 
-/// Asks whether the analysis type may change. On OK every later page is
+/// True when the item's fluid or any of its conditions holds an entry (a
+/// condition's title alone is no process data).
+bool HoldsProcessData(pugi::xml_node item);
+
+/// Asks whether the analysis type may change, when the item holds process
+/// data that would be lost. On OK (or without such data) every later page is
 /// dropped from the navigation, and the fluid and the conditions are removed
 /// from the item; returns true. Cancel leaves the item as it is.
 bool ChangeAnalysisType(const xPageArgs& args);

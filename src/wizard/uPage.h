@@ -55,6 +55,8 @@ class xPage {
     if (SaveResults) SaveData();
   }
   virtual void OnShow() {}
+  /// True when the user has changed a control since the page was shown.
+  virtual bool Edited() const { return false; }
   /// Frees what the page owns, just before it is destroyed.
   virtual void OnDestroy() {}
 

@@ -1,6 +1,7 @@
 #include "wizard/uSizingWizard.h"
 
 #include <exception>
+#include <sstream>
 
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
@@ -128,6 +129,49 @@ void xSizingWizard::Open() {
   for (const std::string& page : NavigationPages(item_)) navigation_.Append(page, 0);
   navigation_.Select(0);
   if (OnPageChanged) OnPageChanged();
+  ReturnToPageLeft();
+  opened_ = ItemText(item_);
+}
+
+void xSizingWizard::ReturnToPageLeft() {
+  const pugi::xml_node management = item_.child("process").child("management");
+  if (!ReadChildBoolean(management, kIncompleteFlag)) return;
+  const std::string left = ReadChildText(management, kPageLeft);
+  if (left.empty() || left == currentClass_ || navigation_.Find(left) < 0) return;
+  // A page that no longer loads leaves the item on its first page.
+  try {
+    ChangePage(left);
+  } catch (const std::exception&) {
+    return;
+  }
+  SelectCurrentButton();
+}
+
+std::string xSizingWizard::ItemText(pugi::xml_node item) {
+  std::ostringstream text;
+  item.print(text, "", pugi::format_raw);
+  return text.str();
+}
+
+bool xSizingWizard::Changed() const {
+  return ItemText(item_) != opened_ || (current_ && current_->Edited());
+}
+
+void xSizingWizard::MarkIncomplete(bool incomplete) {
+  pugi::xml_node management = FindOrAddChild(FindOrAddChild(item_, "process"), "management");
+  if (incomplete) {
+    WriteBoolean(FindOrAddChild(management, kIncompleteFlag), true);
+    WriteText(FindOrAddChild(management, kPageLeft), currentClass_);
+  } else {
+    management.remove_child(kIncompleteFlag);
+    management.remove_child(kPageLeft);
+  }
+}
+
+void xSizingWizard::SaveAndClose() {
+  current_->SaveData();
+  MarkIncomplete(true);
+  Save();
 }
 
 void xSizingWizard::ChangePage(const std::string& pageClass) {
@@ -189,20 +233,23 @@ void xSizingWizard::GoTo(int button) {
 }
 
 bool xSizingWizard::CloseQuery() {
+  if (!Changed()) return true;
   const xDialogButton answer =
       dialogs_.MessageBox(xMessageKind::Confirmation, kSaveQuoteQuestion,
-                          {xDialogButton::Yes, xDialogButton::No, xDialogButton::Cancel});
-  if (answer == xDialogButton::No) return true;
-  if (answer != xDialogButton::Yes) return false;
+                          {xDialogButton::Save, xDialogButton::Discard, xDialogButton::Cancel});
+  if (answer == xDialogButton::Discard) return true;
+  if (answer != xDialogButton::Save) return false;
   int action = 0;
   current_->OnNext(action);
   if (action == 1) return false;
+  MarkIncomplete(false);
   Save();
   return true;
 }
 
 void xSizingWizard::Save() {
   if (saveQuote_) saveQuote_();
+  opened_ = ItemText(item_);
 }
 
 void xSizingWizard::SaveAsDefault(const std::filesystem::path& templateFile) {

@@ -17,6 +17,10 @@
 
 inline constexpr const char* kSaveQuoteQuestion = "Do you want to save the changes to the quote?";
 inline constexpr const char* kErrorLoadingPage = "Error loading page: %s";
+/// Under `process`/`management`: the item was kept half-entered with "Save
+/// and close", and the page it was left on.
+inline constexpr const char* kIncompleteFlag = "incomplete";
+inline constexpr const char* kPageLeft = "pageleft";
 
 /// The wizard's navigation buttons, one per page reached, each naming its page class.
 class xNavigationList : public xNavigationButtons {
@@ -89,8 +93,17 @@ class xSizingWizard {
   /// A navigation button: validates and saves like "Next >", then shows that
   /// button's page.
   void GoTo(int button);
-  /// The window is closing: asks whether to save. True when it may close.
+  /// The window is closing: asks Save / Discard / Cancel when the item or
+  /// the page shown was changed since the wizard opened or last saved. True
+  /// when it may close.
   bool CloseQuery();
+  /// True when the item or the controls of the page shown differ from what
+  /// the wizard opened on or last saved.
+  bool Changed() const;
+  /// "Save and close": keeps a half-entered item as it stands, without the
+  /// page's checks, marked incomplete and remembering the page shown, so that
+  /// the wizard opens there next time; writes the quote.
+  void SaveAndClose();
   /// Writes the whole quote document to its file.
   void Save();
   /// Saves the page, then makes the item's settings the defaults for new items.
@@ -111,6 +124,9 @@ class xSizingWizard {
  private:
   void ChangePage(const std::string& pageClass);
   void SelectCurrentButton();
+  void ReturnToPageLeft();
+  void MarkIncomplete(bool incomplete);
+  static std::string ItemText(pugi::xml_node item);
 
   pugi::xml_node item_;
   xUserDialogs& dialogs_;
@@ -121,4 +137,5 @@ class xSizingWizard {
   std::unique_ptr<xPageManagement> management_;
   std::unique_ptr<xPage> current_;
   std::string currentClass_;
+  std::string opened_;
 };

@@ -35,6 +35,18 @@ inline const char* kActuatorItem = R"(<xml><item><process>
   </actuator>
 </process></item></xml>)";
 
+/// Copies the example quote with the feed water and steam items to `file`,
+/// each item's actuator marked for resizing as Reset Sizing leaves it, so the
+/// page starts again from the valve's standard actuator (the shipped example
+/// holds the actuators Size Actuator chose).
+inline void CopyExampleWithStandardActuators(const std::string& file) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(DORVIK_SOURCE_DIR "/examples/orbit-chemicals-Q-2024-017.dqf"));
+  for (pugi::xml_node item : doc.document_element().child("quote").child("items").children("item"))
+    WriteBoolean(FindOrAddChild(item.child("process").child("management"), "actuatorreset"), true);
+  ASSERT_TRUE(doc.save_file(file.c_str()));
+}
+
 class ActuatorTest : public testing::Test {
  public:
   static void SetUpTestSuite() {

@@ -129,8 +129,7 @@ class ExampleQuoteActuator : public ActuatorTest {
     ActuatorTest::SetUpTestSuite();
     folder_ = std::make_unique<xTempFolder>();
     sized_ = (*folder_ / "quote.dqf").string();
-    std::filesystem::copy_file(std::string(DORVIK_SOURCE_DIR) + "/examples/orbit-chemicals-Q-2024-017.dqf",
-                               sized_);
+    CopyExampleWithStandardActuators(sized_);
     const CliRun run = RunCli({"size", sized_, "--write"});
     ASSERT_EQ(run.status, 0) << run.err;
   }

@@ -82,8 +82,7 @@ TEST_F(ActuatorCommand, JsonAndWriteGiveTheSameThrustAsTheSavedItem) {
 
 TEST_F(ActuatorCommand, SizeOnTheExampleQuoteLeavesNoPossibleProblemAndWritesTheChoice) {
   const std::string quote = (folder_ / "quote.dqf").string();
-  std::filesystem::copy_file(std::string(DORVIK_SOURCE_DIR) + "/examples/orbit-chemicals-Q-2024-017.dqf",
-                             quote);
+  CopyExampleWithStandardActuators(quote);
   ASSERT_EQ(RunCli({"size", quote, "--write"}).status, 0);
   // Before: the standard PA-150 Light lets the closed valve's seat lift on air failure.
   const CliRun standard = RunCli({"actuator", quote, "--item", "1"});

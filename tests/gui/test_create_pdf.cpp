@@ -62,6 +62,11 @@ void TestCreatePdf::cleanup() {
 }
 
 void TestCreatePdf::unsizedQuoteWritesNothingAndSaysWhy() {
+  // The example's items with their valves marked for sizing again, which
+  // marks what follows the valve as well.
+  for (pugi::xml_node item : store->Quote().QuoteElement().child("items").children("item"))
+    for (const char* flag : {"valvereset", "actuatorreset", "trimreset", "specsheetreset"})
+      WriteBoolean(FindOrAddChild(item.child("process").child("management"), flag), true);
   QAction* create = Act("actCreatePDF");
   QVERIFY(create);
   QVERIFY(create->isEnabled());
@@ -96,12 +101,11 @@ void TestCreatePdf::printableItemIsWrittenAndShown() {
   QCOMPARE(opened.size(), std::size_t{1});
 }
 
-// Item 1 sized (3" class 150): priced; items 2 and 3 never sized: on request.
+// The example's items are sized and priced; item 2 with its valve taken
+// away is on request.
 void TestCreatePdf::quotationIsWrittenShownAndLeavesTheQuoteAsItWas() {
-  pugi::xml_node item = store->Quote().QuoteElement().child("items").child("item");
-  pugi::xml_node process = item.child("process");
-  WriteText(FindOrAddChild(FindOrAddChild(process, "valve"), "size"), "3\"");
-  WriteBoolean(FindOrAddChild(FindOrAddChild(process, "management"), "valvereset"), false);
+  pugi::xml_node item = store->Quote().QuoteElement().child("items").child("item").next_sibling("item");
+  WriteText(FindOrAddChild(FindOrAddChild(item.child("process"), "valve"), "size"), "");
   store->Quote().SetModified();
   std::ostringstream before;
   store->Quote().QuoteElement().print(before);
@@ -115,9 +119,10 @@ void TestCreatePdf::quotationIsWrittenShownAndLeavesTheQuoteAsItWas() {
   const std::vector<std::string> log = scripted->Take();
   QCOMPARE(log.size(), std::size_t{1});
   QVERIFY2(log[0].rfind("Warning: Price on request, not in the total: Item 2 (PV-2210): no valve "
-                        "has been chosen yet.\nPrice on request, not in the total: Item 3 "
-                        "(LV-3105): no valve has been chosen yet.",
+                        "has been chosen yet.",
                         0) == 0,
+           log[0].c_str());
+  QVERIFY2(log[0].find("Item 1") == std::string::npos && log[0].find("Item 3") == std::string::npos,
            log[0].c_str());
   // Priced on a copy: the open quote is as it was.
   std::ostringstream after;

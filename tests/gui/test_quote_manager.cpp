@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,12 +12,14 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <memory>
 
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "platform/uNumberFormat.h"
+#include "platform/uProgramFolders.h"
 #include "quotes/fItemGrid.h"
 #include "quotes/fPDFOptions.h"
 #include "quotes/fQuoteManager.h"
@@ -52,11 +55,18 @@ class TestQuoteManager : public QObject {
   void draggingARowMovesTheItem();
   void headerBoxesWriteTheQuote();
   void editItemReloadsTheQuote();
+  void cancellingTheCloseQuestionKeepsTheWindowAndTheTyping();
   void closingAsksToSaveAModifiedQuote();
+  void ctrlNAddsAnItemAndCtrlSSavesTheQuote();
+  void f1OpensTheUserGuideBesideTheProgram();
   void pdfOptionsDialog();
   void screenshot();
 
+ public slots:
+  void captureFile(const QUrl& url) { opened << url; }
+
  private:
+  QList<QUrl> opened;
   /// Imports the sample quote through the customer panel's tool bar.
   void ImportExample();
   QAction* Act(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -175,12 +185,11 @@ void TestQuoteManager::itemGridShowsTheItems() {
   QCOMPARE(Cell(0, 3), QStringLiteral("Water"));
   QCOMPARE(Cell(1, 3), QStringLiteral("Saturated Steam"));
   QCOMPARE(Cell(2, 3), QStringLiteral("Water/Air"));
-  // The example's items carry their valve specification, so they size.
+  // The example's items are sized and tick every document.
   QCOMPARE(Cell(0, 4), QStringLiteral("Globe"));
-  QCOMPARE(Cell(0, 5), QString());
-  QCOMPARE(Cell(0, 6), QStringLiteral("Valve | Trim"));
-  QCOMPARE(Cell(1, 6), QStringLiteral("Valve | Actuator | SpecSheet"));
-  QCOMPARE(Cell(2, 6), QStringLiteral("Valve"));
+  QCOMPARE(Cell(0, 5), QStringLiteral("3\""));
+  for (int row = 0; row < 3; ++row)
+    QCOMPARE(Cell(row, 6), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));
   QCOMPARE(window->headerBoxes[0]->text(), QStringLiteral("Q-2024-017"));
   QCOMPARE(window->headerBoxes[2]->text(), QStringLiteral("Utilities upgrade, plant 2"));
   QCOMPARE(window->edtDate->date(), QDate(2024, 4, 19));
@@ -210,11 +219,13 @@ void TestQuoteManager::changePdfOptionsWritesTheSelectedRows() {
     options = PdfOption::SpecSheet;
     return true;
   };
+  // The top selected row's options are offered; the third row keeps its own.
+  WriteBoolean(store->Items()[0].Item.child("pdfoptions").child("actuator"), false);
   Act("actChangePDFOptions")->trigger();
-  QCOMPARE(offered, PdfOption::Valve | PdfOption::Trim);  // the top selected row's
+  QCOMPARE(offered, PdfOption::Valve | PdfOption::Trim | PdfOption::SpecSheet);
   QCOMPARE(Cell(0, 6), QStringLiteral("SpecSheet"));
   QCOMPARE(Cell(1, 6), QStringLiteral("SpecSheet"));
-  QCOMPARE(Cell(2, 6), QStringLiteral("Valve"));
+  QCOMPARE(Cell(2, 6), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));
 
   window->griditems->selectRow(0);
   window->griditems->selectRow(1);
@@ -224,7 +235,7 @@ void TestQuoteManager::changePdfOptionsWritesTheSelectedRows() {
     return false;
   };
   Act("actChangePDFOptions")->trigger();
-  QCOMPARE(Cell(2, 6), QStringLiteral("Valve"));  // cancel changes nothing
+  QCOMPARE(Cell(2, 6), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));  // cancel changes nothing
 }
 
 void TestQuoteManager::draggingARowMovesTheItem() {
@@ -290,10 +301,58 @@ void TestQuoteManager::editItemReloadsTheQuote() {
   QVERIFY(window->btnEdit->isEnabled());
 }
 
+void TestQuoteManager::ctrlNAddsAnItemAndCtrlSSavesTheQuote() {
+  ImportExample();
+  scripted->Take();
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  window->griditems->setFocus();
+  QTest::keyClick(window->griditems, Qt::Key_N, Qt::ControlModifier);
+  QCOMPARE(window->griditems->rowCount(), 4);
+  QVERIFY(store->Quote().Modified());
+  const auto items = [this] {
+    pugi::xml_document saved;
+    saved.load_string(ReadFileText(example).c_str());
+    return saved.select_nodes("//quote/items/item").size();
+  };
+  QCOMPARE(items(), std::size_t(3));
+  QTest::keyClick(window->griditems, Qt::Key_S, Qt::ControlModifier);
+  QVERIFY(!store->Quote().Modified());
+  QCOMPARE(items(), std::size_t(4));
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestQuoteManager::f1OpensTheUserGuideBesideTheProgram() {
+  SetProgramFolder(DORVIK_BIN_DIR);
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "captureFile");
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  const auto guide = std::filesystem::path(DORVIK_BIN_DIR) / "doc" / "user-guide.md";
+  QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(Q(guide.string()))});
+  QVERIFY(std::filesystem::exists(guide.parent_path() / "images" /
+                                  "walkthrough_01_quote_manager.png"));
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestQuoteManager::cancellingTheCloseQuestionKeepsTheWindowAndTheTyping() {
+  ImportExample();
+  const std::string before = ReadFileText(example);
+  window->griditems->item(0, 1)->setText(QStringLiteral("Still typing"));
+  scripted->Answer(xDialogButton::Cancel);
+  QVERIFY(!window->close());
+  QCOMPARE(window->griditems->item(0, 1)->text(), QStringLiteral("Still typing"));
+  QCOMPARE(ReadFileText(example), before);
+  scripted->Answer(xDialogButton::Discard);
+  QVERIFY(window->close());
+  QCOMPARE(ReadFileText(example), before);
+}
+
 void TestQuoteManager::closingAsksToSaveAModifiedQuote() {
   ImportExample();
   window->griditems->item(0, 1)->setText(QStringLiteral("Changed before closing"));
-  scripted->Answer(xDialogButton::Yes);
+  scripted->Answer(xDialogButton::Save);
   QVERIFY(window->close());
   QCOMPARE(
       scripted->Log().back(),

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -26,6 +28,8 @@
 #include "wizard/fSizingWizard.h"
 #include "item/uItemDocument.h"
 #include "wizard/uPageSequence.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -85,12 +89,27 @@ class TestSizingWizard : public QObject {
   void resetCascadeCutsTheButtons();
   void aMissingPageIsReportedAndTheUserStays();
   void closeQuestion();
+  void closingAsksOnlyAfterAChange();
+  void aTypeChangeWithoutProcessDataDoesNotWarn();
+  void saveAndCloseReopensWhereTheItemWasLeft();
   void analysisPageWritesTheItem();
   void saveAsDefaultItem();
+  void keysDriveTheWizard();
+  void arrowKeysInThePageListKeepThePageShown();
+  void f1OpensTheInstalledUserGuide();
   void screenshot();
+
+ public slots:
+  void captureFile(const QUrl& url) { opened << url; }
 
  private:
   TfrmSizingWizard& Open(bool standIns = true);
+  /// Keys reach shortcuts only in the active window.
+  void Activate() {
+    wizard->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wizard.get()));
+  }
+  QList<QUrl> opened;
   QStringList Buttons();
   void ClickButton(int row);
   pugi::xml_node Process() {
@@ -204,6 +223,11 @@ void TestSizingWizard::resetCascadeCutsTheButtons() {
   page->edtConditions->setValue(2);  // below the three conditions the item has
   QCOMPARE(wizard->Navigation()->count(), 4);
   QCOMPARE(ReadChildText(Process().child("management"), "pagecount"), std::string("4"));
+  // A flow entered on the process page is data that a new analysis type loses.
+  WriteText(FindOrAddChild(FindOrAddChild(Process().child("conditions").child("condition"),
+                                          "liquid"),
+                           "flow"),
+            "100");
 
   scripted->Answer(xDialogButton::Cancel);
   QTest::mouseClick(page->Gas, Qt::LeftButton);
@@ -254,7 +278,7 @@ void TestSizingWizard::closeQuestion() {
   QCOMPARE(wizard->LabelHeader()->text(), QStringLiteral("Process Details"));
   const std::string before = XmlText(document);
 
-  scripted->Answer(xDialogButton::Yes);  // the page refuses its input
+  scripted->Answer(xDialogButton::Save);  // the page refuses its input
   QTest::mouseClick(wizard->FinishButton(), Qt::LeftButton);
   QVERIFY(wizard->isVisible());
   QCOMPARE(saves, 0);
@@ -264,17 +288,66 @@ void TestSizingWizard::closeQuestion() {
   QTest::mouseClick(wizard->FinishButton(), Qt::LeftButton);
   QVERIFY(wizard->isVisible());
 
-  scripted->Answer(xDialogButton::No);
+  scripted->Answer(xDialogButton::Discard);
   QTest::keyClick(wizard.get(), Qt::Key_Escape);
   QVERIFY(!wizard->isVisible());
   QCOMPARE(saves, 0);
-  QCOMPARE(scripted->Log().size(), std::size_t(3));
+  QCOMPARE(scripted->Log(),
+           std::vector<std::string>(3, "Confirmation: Do you want to save the changes to the quote?"));
+}
 
-  pages.refusing.clear();
+void TestSizingWizard::closingAsksOnlyAfterAChange() {
   Open();
-  scripted->Answer(xDialogButton::Yes);
-  QVERIFY(wizard->close());
+  QTest::keyClick(wizard.get(), Qt::Key_Escape);
+  QVERIFY(!wizard->isVisible());
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+
+  Open();
+  TAnalysisTypePage* page = AnalysisPage();
+  QVERIFY(page);
+  page->edtConditions->setFocus();
+  QTest::keyClick(page->edtConditions, Qt::Key_Up);  // typed, not yet written to the item
+  QCOMPARE(page->edtConditions->value(), 4);
+  scripted->Answer(xDialogButton::Save);
+  QTest::keyClick(wizard.get(), Qt::Key_Escape);
+  QVERIFY(!wizard->isVisible());
   QCOMPARE(saves, 1);
+  QCOMPARE(Process().child("conditions").select_nodes("condition").size(), std::size_t(4));
+  QCOMPARE(scripted->Log(),
+           std::vector<std::string>{"Confirmation: Do you want to save the changes to the quote?"});
+}
+
+void TestSizingWizard::aTypeChangeWithoutProcessDataDoesNotWarn() {
+  Open();
+  TAnalysisTypePage* page = AnalysisPage();
+  QVERIFY(page);
+  page->Gas->setFocus();
+  QTest::keyClick(page->Gas, Qt::Key_Space);
+  QVERIFY(page->Gas->isChecked());
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+  QTest::keyClick(wizard->NextButton(), Qt::Key_Space);
+  QCOMPARE(wizard->CurrentFrame()->objectName(), QStringLiteral("TProcessPage_Gas"));
+}
+
+void TestSizingWizard::saveAndCloseReopensWhereTheItemWasLeft() {
+  pages.refusing = {PageClass::ProcessLiquid};
+  Open();
+  QTest::keyClick(wizard->NextButton(), Qt::Key_Space);
+  QCOMPARE(wizard->LabelHeader()->text(), QStringLiteral("Process Details"));
+  QAction* keep = nullptr;
+  for (QAction* action : wizard->findChildren<QAction*>())
+    if (action->text() == QStringLiteral("Save and close")) keep = action;
+  QVERIFY(keep);
+  keep->trigger();
+  QVERIFY(!wizard->isVisible());
+  QCOMPARE(saves, 1);
+  QCOMPARE(ReadChildText(Process().child("management"), "incomplete"), std::string("true"));
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+
+  Open();
+  QCOMPARE(wizard->LabelHeader()->text(), QStringLiteral("Process Details"));
+  QCOMPARE(wizard->Navigation()->currentRow(), 1);
+  QCOMPARE(Buttons(), QStringList({"Analysis Type", "Process Details"}));
 }
 
 void TestSizingWizard::analysisPageWritesTheItem() {
@@ -316,6 +389,91 @@ void TestSizingWizard::saveAsDefaultItem() {
   QCOMPARE(ReadChildText(saved.document_element().child("item").child("process"), "phase"),
            std::string("Two Phase"));
   QVERIFY(!saved.document_element().child("item").child("process").child("conditions"));
+}
+
+void TestSizingWizard::keysDriveTheWizard() {
+  Open();
+  Activate();
+  QCOMPARE(wizard->NextButton()->text(), QStringLiteral("&Next >"));
+  // A mnemonic presses its button visibly, so the click follows a moment later.
+  const struct {
+    Qt::Key key;
+    const char* heading;
+  } presses[] = {{Qt::Key_N, "Process Details"},
+                 {Qt::Key_N, "Valve Specification"},
+                 {Qt::Key_B, "Process Details"}};
+  for (const auto& press : presses) {
+    QTest::keyClick(wizard.get(), press.key, Qt::AltModifier);
+    QTRY_COMPARE(wizard->LabelHeader()->text(), QLatin1String(press.heading));
+  }
+  QCOMPARE(Buttons().size(), 3);
+
+  QTest::keyClick(wizard.get(), Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(saves, 1);
+  // Saved: finishing asks nothing.
+  QTest::keyClick(wizard.get(), Qt::Key_F, Qt::AltModifier);
+  QTRY_VERIFY(!wizard->isVisible());
+  QCOMPARE(saves, 1);
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestSizingWizard::arrowKeysInThePageListKeepThePageShown() {
+  pages.refusing = {PageClass::ValveSpecs};
+  Open();
+  for (int i = 0; i < 2; ++i) QTest::mouseClick(wizard->NextButton(), Qt::LeftButton);
+  QCOMPARE(wizard->LabelHeader()->text(), QStringLiteral("Valve Specification"));
+  QListWidget* list = wizard->Navigation();
+  list->setFocus();
+  const struct {
+    const char* name;
+    Qt::Key key;
+    const char* heading;
+  } cases[] = {
+      {"the shown page refuses its input", Qt::Key_Up, "Valve Specification"},
+      {"a letter searches nothing", Qt::Key_A, "Valve Specification"},
+  };
+  for (const auto& c : cases) {
+    QTest::keyClick(list, c.key);
+    QVERIFY2(wizard->LabelHeader()->text() == QLatin1String(c.heading), c.name);
+    QVERIFY2(list->currentRow() == 2, c.name);
+  }
+  pages.refusing.clear();
+  // The stand-in page made before stays refusing; move on from a fresh one.
+  QTest::mouseClick(wizard->BackButton(), Qt::LeftButton);
+  const struct {
+    Qt::Key key;
+    const char* heading;
+    int row;
+  } moves[] = {
+      {Qt::Key_Up, "Analysis Type", 0},       {Qt::Key_Up, "Analysis Type", 0},
+      {Qt::Key_Down, "Process Details", 1},   {Qt::Key_End, "Valve Specification", 2},
+      {Qt::Key_Down, "Valve Specification", 2}, {Qt::Key_Home, "Analysis Type", 0},
+  };
+  for (const auto& move : moves) {
+    QTest::keyClick(list, move.key);
+    QCOMPARE(wizard->LabelHeader()->text(), QLatin1String(move.heading));
+    QCOMPARE(list->currentRow(), move.row);
+  }
+  QCOMPARE(Buttons().size(), 3);
+}
+
+void TestSizingWizard::f1OpensTheInstalledUserGuide() {
+  Open();
+  Activate();
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "captureFile");
+  QTest::keyClick(wizard.get(), Qt::Key_F1);
+  const fs::path guide = *temp / "doc" / "user-guide.md";
+  QCOMPARE(scripted->Take(),
+           std::vector<std::string>{"Error: The user guide " + guide.string() +
+                                    " is not installed."});
+  QVERIFY(opened.isEmpty());
+  // As installed beside the program.
+  fs::create_directories(guide.parent_path());
+  fs::copy_file(fs::path(DORVIK_BIN_DIR) / "doc" / "user-guide.md", guide);
+  QTest::keyClick(wizard.get(), Qt::Key_F1);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(guide.string()))});
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
 }
 
 void TestSizingWizard::screenshot() {

@@ -218,7 +218,8 @@ void TestWalkthrough::EditItem(int row, const std::function<void(TfrmSizingWizar
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     road(wizard);
-    scripted->Answer(xDialogButton::Yes);  // save the item on leaving
+    // Save the item on leaving; a road that changed nothing is not asked.
+    if (wizard.Wizard().Changed()) scripted->Answer(xDialogButton::Save);
     QTest::mouseClick(wizard.FinishButton(), Qt::LeftButton);
     walked = true;
   };
@@ -238,9 +239,9 @@ void TestWalkthrough::Analysis(TfrmSizingWizard& wizard, QRadioButton* TAnalysis
   auto* page = Current<TAnalysisTypePage>(wizard);
   QVERIFY(page);
   if (!(page->*phase)->isChecked()) {
-    scripted->Answer(xDialogButton::Ok);  // a new phase starts the item afresh
+    // A new item holds no process data yet: its phase changes without a question.
     (page->*phase)->click();
-    QCOMPARE(LogText(), QStringLiteral("Confirmation: ") + kChangeAnalysisQuestion + "\n");
+    QCOMPARE(LogText(), QString());
   }
   page->edtConditions->setValue(conditions);
   WALK(Shot(&wizard, QStringLiteral("analysis")));
@@ -456,6 +457,7 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   Act("actAddQuote")->trigger();
   QCOMPARE(QString::fromStdString(ReadChildText(Quote(), "number")), QStringLiteral("HPS-2026-041"));
   QCOMPARE(window->griditems->rowCount(), 1);  // a new quote starts with one item
+  window->griditems->item(0, 1)->setText(QStringLiteral("Cooling water, temperature control"));
   window->griditems->item(0, 2)->setText(QStringLiteral("FV-101"));
   Act("actSaveQuote")->trigger();
   WALK(Shot(window.get(), QStringLiteral("new_quote")));
@@ -464,12 +466,14 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   QCOMPARE(LogText(), QString());
 
   Act("actNewItem")->trigger();
+  window->griditems->item(1, 1)->setText(QStringLiteral("High-pressure steam letdown"));
   window->griditems->item(1, 2)->setText(QStringLiteral("PV-201"));
   Act("actSaveQuote")->trigger();
   WALK(EditItem(1, [this](TfrmSizingWizard& wizard) { GasRoad(wizard); }));
   QCOMPARE(LogText(), QString());
 
   Act("actNewItem")->trigger();
+  window->griditems->item(2, 1)->setText(QStringLiteral("Water with air, level control"));
   window->griditems->item(2, 2)->setText(QStringLiteral("LV-301"));
   Act("actSaveQuote")->trigger();
   WALK(EditItem(2, [this](TfrmSizingWizard& wizard) { TwoPhaseRoad(wizard); }));
@@ -508,6 +512,12 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   QCOMPARE(items.select_nodes("item").size(), std::size_t(3));
   for (const pugi::xml_node item : items.children("item"))
     QVERIFY(!ReadChildText(item.child("process").child("valve"), "name").empty());
+
+  // The quote as the walkthrough leaves it is the example of a whole quote
+  // (`make docs` copies it into examples/ beside the pictures).
+  const std::filesystem::path example = DORVIK_ARTEFACTS_DIR "/walkthrough_quote.dqf";
+  std::filesystem::remove(example);
+  QVERIFY(std::filesystem::copy_file(store->Quote().File(), example));
 
   // The quotation the customer receives closes the walkthrough: every item
   // priced, the liquid item with its actuator.

@@ -329,7 +329,7 @@ TEST_F(QuoteStoreTest, NewQuoteDoesNotDropUnsavedChangesOfTheOpenQuote) {
   dialogs.Take();
   store->HighlightNode(QuoteNode("Acme", "Q1"));  // "Add Quote" from the quote's pop-up menu
   dialogs.Type("Q2");
-  dialogs.Answer(xDialogButton::Yes);
+  dialogs.Answer(xDialogButton::Save);
   store->NewQuote();
   EXPECT_THAT(
       dialogs.Take(),
@@ -533,7 +533,7 @@ TEST_F(QuoteStoreTest, CloseMarksTheSelectionAndTheNextStartReturnsToIt) {
   Start();
   AddCustomer("Acme");
   AddQuote("Acme", "Q1");
-  dialogs.Answer(xDialogButton::Yes);
+  dialogs.Answer(xDialogButton::Save);
   store->CloseStore();
   EXPECT_THAT(
       dialogs.Take(),
@@ -553,17 +553,40 @@ TEST_F(QuoteStoreTest, CloseMarksTheSelectionAndTheNextStartReturnsToIt) {
       store->Index().document_element().child("customer").child("quote").attribute("selected"));
 }
 
+TEST_F(QuoteStoreTest, CancellingTheCloseQuestionKeepsTheQuoteAndWritesNothing) {
+  Start();
+  AddCustomer("Acme");
+  AddQuote("Acme", "Q1");
+  store->SaveQuote();
+  const auto own = folders.Data / "quotes" / "Q1.dqf";
+  const std::string saved = ReadFileText(own);
+  const std::string index = ReadFileText(store->IndexFile());
+  store->SetHeaderField(3, "Not yet saved");
+  dialogs.Take();
+  dialogs.Answer(xDialogButton::Cancel);
+  EXPECT_FALSE(store->CloseStore());
+  EXPECT_TRUE(store->Quote().Modified());
+  EXPECT_EQ(ReadFileText(own), saved);
+  EXPECT_EQ(ReadFileText(store->IndexFile()), index) << "no selection mark written";
+  // Discard then closes without writing the quote.
+  dialogs.Answer(xDialogButton::Discard);
+  EXPECT_TRUE(store->CloseStore());
+  EXPECT_EQ(ReadFileText(own), saved);
+  EXPECT_EQ(dialogs.Unused(), 0u);
+}
+
 TEST_F(QuoteStoreTest, ClosingWhenTheQuoteCannotBeSavedThrowsSoTheWindowStaysOpen) {
   Start();
   AddCustomer("Acme");
   AddQuote("Acme", "Q1");
   dialogs.Take();
   std::filesystem::rename(folders.Data, temp / "moved");
-  dialogs.Answer(xDialogButton::Yes);
+  dialogs.Answer(xDialogButton::Save);
   EXPECT_THROW(store->CloseStore(), xError);
   EXPECT_TRUE(store->Quote().Modified());
-  // Answering No leaves only the index to save; its failure is reported and closing goes on.
-  dialogs.Answer(xDialogButton::No);
+  // Answering Discard leaves only the index to save; its failure is reported
+  // and closing goes on.
+  dialogs.Answer(xDialogButton::Discard);
   EXPECT_NO_THROW(store->CloseStore());
   const auto log = dialogs.Take();
   ASSERT_EQ(log.size(), 3u);
@@ -711,7 +734,7 @@ TEST_F(QuoteItemsTest, EditItemAsksFirstWhenTheQuoteIsModified) {
   dialogs.Answer(xDialogButton::Cancel);
   store->EditItem(1, [&](pugi::xml_node) { opened = true; });
   EXPECT_FALSE(opened);
-  dialogs.Answer(xDialogButton::Yes);
+  dialogs.Answer(xDialogButton::Save);
   store->EditItem(1, [&](pugi::xml_node) { opened = true; });
   EXPECT_TRUE(opened);
   EXPECT_THAT(

@@ -153,8 +153,9 @@ TEST_F(PriceCommand, EveryItemIsPricedUnderItsHeadingWithLabelledColumns) {
 
 // The example quote's first item sized at 6", priced, then resized to 8" (class
 // 150, A216 WCB: body 17500 at 6", 26800 at 8"; at 8" standard bonnet 3216,
-// PTFE single packing 1072, trim 8040; the sheet's first actuator PA-100 9800,
-// pneumatic positioner 6200, air filter regulator 1450, gauges 680).
+// PTFE single packing 1072, trim 8040; its actuator PA-150-SRFC-H 12400 ×
+// heavy spring 1.12 = 13888, pneumatic positioner 6200, air filter regulator
+// 1450, gauges 680).
 TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked) {
   const std::string file = (folder_ / "quote.dqf").string();
   std::filesystem::copy_file(std::filesystem::path(DORVIK_SOURCE_DIR) / "examples" /
@@ -183,8 +184,10 @@ TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked
   std::ofstream(file, std::ios::binary) << saved;
   const CliRun typed = RunCli({"price", file, "--item", "1"});
   ASSERT_EQ(typed.status, 0) << typed.err;
-  EXPECT_NE(typed.out.find("  Valve body, A216 WCB          R26800      R17000 *\n"), std::string::npos)
-      << typed.out;
+  const std::size_t body = typed.out.find("  Valve body, A216 WCB ");
+  ASSERT_NE(body, std::string::npos) << typed.out;
+  const std::string line = typed.out.substr(body, typed.out.find('\n', body) - body);
+  EXPECT_NE(line.find(" R26800      R17000 *"), std::string::npos) << line;
   EXPECT_EQ(typed.err,
             "Warning: item 1: Valve body, A216 WCB: the list price is now 26,800; your price "
             "17,000 was set against 17,500.\n");
@@ -194,8 +197,8 @@ TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked
   EXPECT_DOUBLE_EQ(json["lines"][0]["setagainst"].get<double>(), 17500);
   EXPECT_FALSE(LineNamed(json["lines"], "Trim, Standard")["override"].get<bool>());
   ASSERT_EQ(json["warnings"].size(), 1u);
-  // 17000 + 3216 + 1072 + 8040 + 9800 + 6200 + 1450 + 680.
-  EXPECT_DOUBLE_EQ(json["totalactual"].get<double>(), 47458);
+  // 17000 + 3216 + 1072 + 8040 + 13888 + 6200 + 1450 + 680.
+  EXPECT_DOUBLE_EQ(json["totalactual"].get<double>(), 51546);
 }
 
 struct StoredValueCase {

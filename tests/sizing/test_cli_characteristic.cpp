@@ -1,5 +1,6 @@
 // dorvik characteristic: the picture of a sized item and the refusals.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -57,7 +58,12 @@ TEST_F(CharacteristicCommand, RefusesWithoutPictureFileOrSizedValve) {
   const CliRun noSvg = RunCli({"characteristic", quote_.string()});
   EXPECT_EQ(noSvg.status, 2);
   EXPECT_NE(noSvg.err.find("--svg OUT.svg"), std::string::npos);
-  // The example quote as shipped has no sized valves.
+  // An item whose valve was never sized: the example with its valves taken out.
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(quote_.c_str()));
+  for (pugi::xml_node item : doc.first_element_by_path("dorvik/quote/items").children("item"))
+    item.child("process").remove_child("valve");
+  ASSERT_TRUE(doc.save_file(quote_.c_str()));
   const CliRun unsized = RunCli({"characteristic", quote_.string(), "--svg", svg.string()});
   EXPECT_EQ(unsized.status, 2);
   EXPECT_NE(unsized.err.find("has no sized valve"), std::string::npos) << unsized.err;

@@ -112,18 +112,19 @@ TEST_F(TrimCommand, AnItemWithoutAMultiStageTrimIsSaidAndPassedOver) {
   EXPECT_EQ(one.err, "Item 1: The valve has no multi-stage trim.\n");
 }
 
-TEST_F(TrimCommand, AFileWithoutAnyMultiStageTrimIsRefusedAndLeftAsItWas) {
+TEST_F(TrimCommand, AFileWithoutAnyMultiStageTrimSaysSoForEachItem) {
   xTempFolder folder;
   const auto file = CopyFixture(folder);
   Edit(file, [](pugi::xml_document& doc) {
     for (const char* flag : {"edtrim", "zztrim", "cctrim"})
       doc.first_element_by_path("items/item/process").child(flag).text().set("false");
   });
-  const std::string before = ReadFileText(file);
   const CliRun run = RunCli({"trim", file.string(), "--write"});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "No item of " + file.string() + " has a multi-stage trim.\n");
-  EXPECT_EQ(ReadFileText(file), before);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Item 1\n  The valve has no multi-stage trim. Nothing to design.\n");
+  const CliRun json = RunCli({"trim", file.string(), "--json"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(nlohmann::json::parse(json.out)["note"], "The valve has no multi-stage trim.");
 }
 
 TEST_F(TrimCommand, BadArgumentsAreRefused) {

@@ -256,6 +256,42 @@ TEST_F(AnalysisTypeTest, ConfirmingAnotherAnalysisTypeDropsConditionsFluidAndPag
   EXPECT_THAT(Titles(), ElementsAre("Condition 1", "Condition 2", "Condition 3"));
 }
 
+TEST(HoldsProcessData, TitlesAndEmptyElementsAreNoData) {
+  const struct {
+    const char* name;
+    const char* item;
+    bool holds;
+  } cases[] = {
+      {"new item", "<item><process><phase>Liquid</phase></process></item>", false},
+      {"titled empty conditions",
+       "<item><process><conditions number=\"2\"><condition><title>Condition 1</title>"
+       "</condition><condition><title>Maximum</title><p1> </p1><liquid><flow/></liquid>"
+       "</condition></conditions><fluid/></process></item>",
+       false},
+      {"a flow in the second condition",
+       "<item><process><conditions><condition><title>A</title></condition><condition>"
+       "<liquid><flow>100</flow></liquid></condition></conditions></process></item>",
+       true},
+      {"a named fluid only",
+       "<item><process><fluid><liquid><name>Water</name></liquid></fluid></process></item>",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(c.item));
+    EXPECT_EQ(HoldsProcessData(document.child("item")), c.holds);
+  }
+}
+
+TEST_F(AnalysisTypeTest, AnItemWithoutProcessDataChangesTypeWithoutAWarning) {
+  Use(kNewItem);
+  LoadAnalysisType(args);  // gives the new item its three titled conditions
+  EXPECT_TRUE(ChangeAnalysisType(args));
+  EXPECT_THAT(dialogs.Log(), ElementsAre());
+  EXPECT_FALSE(Process().child("conditions"));
+}
+
 TEST_F(AnalysisTypeTest, AConditionCountThatIsNotANumberFailsTheLoad) {
   Use(R"(<item><process><conditions number="three"/></process></item>)");
   EXPECT_THROW(LoadAnalysisType(args), xError);

@@ -41,6 +41,9 @@ class StandInPage : public xPage {
     xPage::OnNext(Action);
   }
   void OnDestroy() override { log_.destroyed.push_back(pageClass_); }
+  bool Edited() const override { return edited; }
+  /// As if the user had typed into a control.
+  bool edited = false;
 
  private:
   std::string pageClass_;
@@ -317,16 +320,26 @@ TEST_F(WizardTest, AResetCascadeCutsTheButtons) {
 
 // ---------------------------------------------------------------- closing
 
-TEST_F(WizardTest, CloseQuestionAnswers) {
+TEST_F(WizardTest, NothingChangedClosesWithoutAQuestion) {
   Load(kLiquidItem);
   Open();
+  EXPECT_FALSE(wizard->Changed());
+  EXPECT_TRUE(wizard->CloseQuery());
+  EXPECT_THAT(dialogs.Log(), ElementsAre());
+  EXPECT_EQ(saves, 0);
+}
+
+TEST_F(WizardTest, CloseQuestionAnswersWhenThePageWasEdited) {
+  Load(kLiquidItem);
+  Open();
+  static_cast<StandInPage*>(wizard->CurrentPage())->edited = true;
   dialogs.Answer(xDialogButton::Cancel);
   EXPECT_FALSE(wizard->CloseQuery());
-  dialogs.Answer(xDialogButton::No);
+  dialogs.Answer(xDialogButton::Discard);
   EXPECT_TRUE(wizard->CloseQuery());
   EXPECT_EQ(saves, 0);
   EXPECT_TRUE(factory.log.saved.empty());
-  dialogs.Answer(xDialogButton::Yes);
+  dialogs.Answer(xDialogButton::Save);
   EXPECT_TRUE(wizard->CloseQuery());
   EXPECT_EQ(saves, 1);
   EXPECT_THAT(factory.log.saved, ElementsAre("TAnalysisTypePage"));
@@ -336,13 +349,88 @@ TEST_F(WizardTest, CloseQuestionAnswers) {
                           "Confirmation: Do you want to save the changes to the quote?"));
 }
 
-TEST_F(WizardTest, YesWithARefusingPageKeepsTheWindowAndWritesNothing) {
+TEST_F(WizardTest, AChangedItemAsksUntilItIsSaved) {
+  Load(kLiquidItem);
+  Open();
+  wizard->GoNext();  // the pages reached are part of the item
+  EXPECT_TRUE(wizard->Changed());
+  wizard->Save();
+  EXPECT_FALSE(wizard->Changed());
+  EXPECT_TRUE(wizard->CloseQuery());
+  EXPECT_THAT(dialogs.Log(), ElementsAre());
+}
+
+TEST_F(WizardTest, SaveWithARefusingPageKeepsTheWindowAndWritesNothing) {
   Load(kLiquidItem);
   factory.refusing = {"TAnalysisTypePage"};
   Open();
-  dialogs.Answer(xDialogButton::Yes);
+  static_cast<StandInPage*>(wizard->CurrentPage())->edited = true;
+  dialogs.Answer(xDialogButton::Save);
   EXPECT_FALSE(wizard->CloseQuery());
   EXPECT_EQ(saves, 0);
+}
+
+TEST_F(WizardTest, SaveAndCloseKeepsAHalfEnteredItemAndReopensWhereItWasLeft) {
+  Load(kLiquidItem);
+  factory.refusing = {"TProcessPage_Liquid"};
+  Open();
+  wizard->GoNext();
+  ASSERT_EQ(wizard->CurrentClass(), "TProcessPage_Liquid");
+  wizard->SaveAndClose();  // the page's checks would refuse, but are not run
+  EXPECT_EQ(saves, 1);
+  EXPECT_THAT(factory.log.saved, ElementsAre("TAnalysisTypePage", "TProcessPage_Liquid"));
+  const auto management = document.child("item").child("process").child("management");
+  EXPECT_EQ(ReadChildText(management, "incomplete"), "true");
+  EXPECT_EQ(ReadChildText(management, "pageleft"), "TProcessPage_Liquid");
+
+  wizard.reset();
+  Open();
+  EXPECT_EQ(wizard->CurrentClass(), "TProcessPage_Liquid");
+  EXPECT_EQ(wizard->Navigation().Selected(), 1);
+  EXPECT_FALSE(wizard->Changed()) << "returning to the page is no change";
+
+  // Saved through the close question once the page accepts its input, the item is whole again.
+  factory.refusing.clear();
+  wizard.reset();
+  Open();
+  static_cast<StandInPage*>(wizard->CurrentPage())->edited = true;
+  dialogs.Answer(xDialogButton::Save);
+  EXPECT_TRUE(wizard->CloseQuery());
+  EXPECT_FALSE(management.child("incomplete"));
+  EXPECT_FALSE(management.child("pageleft"));
+  wizard.reset();
+  Open();
+  EXPECT_EQ(wizard->CurrentClass(), "TAnalysisTypePage");
+}
+
+TEST_F(WizardTest, APageLeftThatIsNoLongerReachedOpensTheFirstPage) {
+  const struct {
+    const char* name;
+    const char* item;
+  } cases[] = {
+      {"beyond the pages reached",
+       R"(<item><process><phase>Liquid</phase><management><pagecount>2</pagecount>
+          <incomplete>true</incomplete><pageleft>TValveSpecsPage</pageleft></management>
+          </process></item>)"},
+      {"not a page",
+       R"(<item><process><phase>Liquid</phase><management><pagecount>2</pagecount>
+          <incomplete>true</incomplete><pageleft>TNoSuchPage</pageleft></management>
+          </process></item>)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.item);
+    Open();
+    EXPECT_EQ(wizard->CurrentClass(), "TAnalysisTypePage");
+    EXPECT_EQ(wizard->Navigation().Selected(), 0);
+  }
+  // A page left that fails to load leaves the item on its first page too.
+  Load(R"(<item><process><phase>Liquid</phase><management><pagecount>2</pagecount>
+          <incomplete>true</incomplete><pageleft>TProcessPage_Liquid</pageleft></management>
+          </process></item>)");
+  factory.missing = {"TProcessPage_Liquid"};
+  Open();
+  EXPECT_EQ(wizard->CurrentClass(), "TAnalysisTypePage");
 }
 
 // ---------------------------------------------------------------- item upkeep
