@@ -33,6 +33,7 @@ const Command kCommands[] = {
     {"fluid", "fluid liquid NAME T | fluid gas NAME T P", CliFluid},
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
     {"price", "price FILE [--item N] [--pdf OUT.pdf] [--json] [--write]", CliPrice},
+    {"prices", "prices export FILE.csv|FILE.xlsx | prices import FILE [--name TEXT]", CliPrices},
     {"characteristic", "characteristic FILE [--item N] --svg OUT.svg [--json]", CliCharacteristic},
     {"actuator", "actuator FILE [--item N] [--size] [--write] [--json]", CliActuator},
     {"trim", "trim FILE [--item N] [--write] [--json] [--svg DIR]", CliTrim},

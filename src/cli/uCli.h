@@ -40,6 +40,7 @@ int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context
 int CliModel(const std::vector<std::string>& args, xCliContext& context);
 int CliFluid(const std::vector<std::string>& args, xCliContext& context);
 int CliPrice(const std::vector<std::string>& args, xCliContext& context);
+int CliPrices(const std::vector<std::string>& args, xCliContext& context);
 int CliActuator(const std::vector<std::string>& args, xCliContext& context);
 int CliTrim(const std::vector<std::string>& args, xCliContext& context);
 int CliSpecSheet(const std::vector<std::string>& args, xCliContext& context);

@@ -51,6 +51,10 @@ nlohmann::json PriceJson(const xPriceBuildUp& price) {
           {"sellingprice", MoneyToUnits(t.sellingPrice)},
           {"extsellingprice", MoneyToUnits(t.extSellingPrice)},
           {"localcurrency", price.localCurrency},
+          {"pricelist",
+           {{"name", price.priceList.name},
+            {"imported", price.priceList.imported},
+            {"currency", price.priceList.currency}}},
           {"warnings", PriceWarnings(price)}};
 }
 

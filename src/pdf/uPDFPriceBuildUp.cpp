@@ -11,6 +11,7 @@
 #include "pdf/uPDFUtils.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
+#include "sheets/uPriceSection.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ std::string xPDFPriceBuildUp::CreatePage(bool showLogo) const {
           ReadChildText(quote_, "customer"));
   HeadRow(content, "Enquiry Number:", ReadChildText(quote_, "enquiry"), "Contact:",
           ReadChildText(quote_, "contact"));
-  HeadRow(content, "Tag Number:", ReadChildText(item_, "tag"));
+  HeadRow(content, "Tag Number:", ReadChildText(item_, "tag"), "Price List:", PriceListText(StoredPriceList(section)));
 
   // Rows 12 points apart, closer when a long build-up would run off the page.
   const double rows = static_cast<double>(lines.size() + totals.size() + 1);

@@ -93,6 +93,9 @@ QWidget* TPriceBuildUpPage::BuildLinesPanel() {
   auto* panel = new QWidget(this);
   auto* v = new QVBoxLayout(panel);
   v->addWidget(Caption(QStringLiteral("Price Build Up"), panel));
+  lblPriceList = new QLabel(panel);
+  lblPriceList->setObjectName(QStringLiteral("lblPriceList"));
+  v->addWidget(lblPriceList);
   lvBuildUp = new QTreeWidget(panel);
   lvBuildUp->setObjectName(QStringLiteral("lvBuildUp"));
   lvBuildUp->setRootIsDecorated(false);
@@ -407,6 +410,7 @@ void TPriceBuildUpPage::ShowState() {
   const QString grey = in.foreign ? QString() : QStringLiteral("color: rgb(128, 128, 128);");
   gridForeign->verticalHeader()->setStyleSheet(grey.isEmpty() ? QString() : QStringLiteral("QHeaderView { %1 }").arg(grey));
   gridForeignResults->verticalHeader()->setStyleSheet(gridForeign->verticalHeader()->styleSheet());
+  lblPriceList->setText(QStringLiteral("Price list: ") + Q(PriceListText(price_.priceList)));
   QString warnings;
   for (const std::string& w : PriceWarnings(price_)) warnings += Q(w) + QLatin1Char('\n');
   lblWarnings->setText(warnings.trimmed());

@@ -46,6 +46,7 @@ class TPriceBuildUpPage : public TFramePage {
   /// Opens a written document for the user; tests put a recorder here.
   std::function<void(const std::string& path)> OpenDocument;
 
+  QLabel* lblPriceList = nullptr;
   QTreeWidget* lvBuildUp = nullptr;
   TCellGrid* gridTotal = nullptr;
   TCellGrid* gridInput = nullptr;

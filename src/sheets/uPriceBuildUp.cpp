@@ -6,6 +6,7 @@
 
 #include "platform/uNumberFormat.h"
 #include "reference/uDatabase.h"
+#include "sheets/uPriceList.h"
 
 namespace {
 
@@ -183,8 +184,26 @@ struct xPlacedLine {
   std::string warning;
 };
 
+// The price of the line's column in the row: the company's list where it has
+// the entry, else the sample row's own number.
+std::optional<double> ListedPrice(const xDBConnection& db, const std::string& table,
+                                  const xPriceRow& row, const std::string& column,
+                                  const xPriceList* list) {
+  if (list && !row.columns.empty()) {
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const std::string& key : PriceKeyColumns(db, table)) {
+      const auto value = row.columns.find(Lower(key));
+      keys.emplace_back(key, value == row.columns.end() ? "" : value->second.AsString());
+    }
+    if (const std::optional<double> price = list->Find(table, keys, column)) return price;
+  }
+  const auto value = row.columns.find(Lower(column));
+  if (value == row.columns.end() || !value->second.IsNumber()) return std::nullopt;
+  return value->second.AsFloat();
+}
+
 void AddLines(const xDBConnection& db, const std::string& table, const std::vector<xOptionRow>& rows,
-              std::vector<xPlacedLine>& out) {
+              const xPriceList* list, std::vector<xPlacedLine>& out) {
   std::vector<const xOptionRow*> keys;
   for (const xOptionRow& row : rows) {
     if (row.lookup) keys.push_back(&row);
@@ -197,14 +216,14 @@ void AddLines(const xDBConnection& db, const std::string& table, const std::vect
     line.description = row.display;
     const auto column = priceRow.columns.find(Lower(row.fileField));
     std::optional<xMoney> price;
-    if (column != priceRow.columns.end() && column->second.IsNumber()) {
+    if (const std::optional<double> listed = ListedPrice(db, table, priceRow, row.fileField, list)) {
       double multiplier = 0;
       if (row.value.IsNumber()) {
         multiplier = row.value.AsFloat();
       } else if (!TryTextToFloat(row.value.AsString(), multiplier)) {
         multiplier = NAN;
       }
-      price = CentsOf(static_cast<long double>(multiplier) * column->second.AsFloat() * 100.0L);
+      price = CentsOf(static_cast<long double>(multiplier) * *listed * 100.0L);
     }
     if (price) {
       line.defaultPrice = line.actualPrice = *price;
@@ -240,7 +259,8 @@ std::optional<xMoney> MoneyFromUnits(double units) {
 
 double MoneyToUnits(xMoney cents) { return static_cast<double>(cents) / 100.0; }
 
-xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices) {
+xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices,
+                            const xPriceList* list) {
   std::vector<xPricedField> fields;
   const std::vector<xOptionRow> rows = PricedRows(db, choices, fields);
   std::vector<xPlacedLine> placed;
@@ -250,7 +270,7 @@ xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices
     // A downstream device of the tab's own table is priced by its plate
     // material and the size of its one plate.
     if (Lower(table) == Lower(kDownstreamTable) && keys != 2) continue;
-    AddLines(db, table, tableRows, placed);
+    AddLines(db, table, tableRows, list, placed);
   }
   // A component chosen that the price list does not know is shown, never a silent nothing.
   for (const xPricedField& field : fields) {

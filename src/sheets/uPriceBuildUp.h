@@ -9,6 +9,7 @@
 #include <vector>
 
 class xDBConnection;
+struct xPriceList;
 
 /// An amount of money in cents of its currency.
 using xMoney = long long;
@@ -62,8 +63,10 @@ using xSpecChoices = std::map<int, std::string>;
 /// downstream devices, whose lines need exactly two key options, Spec_Prices
 /// otherwise); a line is priced from the row that its own field's keys and
 /// the other chosen options' keys on the remaining columns select. A chosen
-/// option of a priced field that has no price row is a missing line.
-xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices);
+/// option of a priced field that has no price row is a missing line. The
+/// company's price list, when given, prices every entry it holds.
+xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices,
+                            const xPriceList* list = nullptr);
 
 /// A stored line price as the page keeps it: a whole number, halves to even.
 /// Negative and non-finite amounts are not prices and give nothing.

@@ -7,7 +7,9 @@
 
 #include "item/uItemDocument.h"
 #include "item/uPageArgs.h"
+#include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
+#include "platform/uProgramFolders.h"
 #include "sheets/uSpecSheetPage.h"
 #include "sizing/uCalculation_Phase.h"
 
@@ -183,10 +185,31 @@ pugi::xml_node PriceSectionOf(const xPageArgs& args) {
   return FindOrAddChild(PhaseItem::Process(args), "pricebuildup");
 }
 
+std::optional<xPriceList> UserPriceList(std::vector<std::string>& warnings) {
+  const std::filesystem::path file = PriceListFile(UserDataFolder());
+  try {
+    return LoadPriceList(file);
+  } catch (const xError& error) {
+    warnings.push_back(std::string("The company's price list cannot be used (") + error.what() +
+                       "): the lines are priced from the sample prices.");
+    return std::nullopt;
+  }
+}
+
+xPriceListInfo StoredPriceList(pugi::xml_node section) {
+  const pugi::xml_node list = section.child("pricelist");
+  return {list.attribute("name").as_string(), list.attribute("imported").as_string(),
+          list.attribute("currency").as_string()};
+}
+
 xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
   xPriceBuildUp price;
   const pugi::xml_node section = PriceSectionOf(args);
-  xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(RefreshSpecSheet(args)));
+  const std::optional<xPriceList> list = UserPriceList(price.warnings);
+  price.priceList = list ? list->info
+                         : xPriceListInfo{kSamplePriceListName, "", SampleCurrency(*args.DBConnection)};
+  xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(RefreshSpecSheet(args)),
+                                      list ? &*list : nullptr);
   price.lines = std::move(built.lines);
   WarnOfTheValve(PhaseItem::Process(args), price.warnings);
   price.warnings.insert(price.warnings.end(), built.warnings.begin(), built.warnings.end());
@@ -235,6 +258,13 @@ void SavePriceBuildUp(const xPriceBuildUp& price, pugi::xml_node section) {
   WriteBoolean(FindOrAddChild(section, "foreign"), price.inputs.foreign);
   WriteFloat(FindOrAddChild(section, "exchange"), price.inputs.exchange);
   WriteText(FindOrAddChild(section, "quantity"), std::to_string(price.inputs.quantity));
+  // The list that priced the lines, so a later reader can tell what stood behind them.
+  section.remove_child("pricelist");
+  pugi::xml_node list = section.append_child("pricelist");
+  list.append_attribute("name") = price.priceList.name.c_str();
+  if (!price.priceList.imported.empty())
+    list.append_attribute("imported") = price.priceList.imported.c_str();
+  list.append_attribute("currency") = price.priceList.currency.c_str();
   section.remove_child("additional");
   section.remove_child("items");
   pugi::xml_node additional = section.append_child("additional");

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <pugixml.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sheets/uPriceBuildUp.h"
+#include "sheets/uPriceList.h"
 
 struct xPageArgs;
 
@@ -15,6 +17,8 @@ struct xPriceBuildUp {
   std::vector<xPriceLine> lines;  ///< priced lines, then the additional lines
   std::size_t additional = 0;     ///< how many of the lines are additional
   std::string localCurrency, foreignCurrency;
+  /// The list that priced the lines.
+  xPriceListInfo priceList;
   xPriceInputs inputs;
   xPriceResult result;
   /// Lines without a list price and stored values clamped.
@@ -27,6 +31,14 @@ struct xPriceBuildUp {
 /// The chosen option of every stored field, by field number: the option
 /// behind a custom text, else the stored text.
 xSpecChoices SpecChoicesOf(pugi::xml_node specsheet);
+
+/// The company's price list in the user's data folder, or nothing when none
+/// was imported. A list that cannot be read is a warning and prices nothing.
+std::optional<xPriceList> UserPriceList(std::vector<std::string>& warnings);
+
+/// The list a saved build-up records; empty for build-ups saved before lists
+/// were recorded.
+xPriceListInfo StoredPriceList(pugi::xml_node section);
 
 /// Builds the lines from the item's current specification sheet (written
 /// back, so its locked fields follow the valve now chosen), reads the stored

@@ -1,0 +1,43 @@
+#pragma once
+// The company's price list as a spreadsheet: the sheet "Prices", one row per
+// priced entry (the table, its key columns, the entry, "Price" and
+// "Currency"), written by the export and read back by the import, which
+// checks every row against the price tables before anything is kept.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exchange/uQuoteExport.h"
+#include "exchange/uSheetData.h"
+#include "sheets/uPriceList.h"
+
+class xDBConnection;
+
+namespace PriceListHeader {
+inline constexpr const char* Table = "Table";
+inline constexpr const char* Entry = "Entry";
+inline constexpr const char* Price = "Price";
+inline constexpr const char* Currency = "Currency";
+}  // namespace PriceListHeader
+
+/// The sheet of the entries: key columns in the order the tables first name them.
+xExportSheet PriceListSheet(const xDBConnection& db, const std::vector<xPriceEntry>& entries,
+                            const std::string& currency);
+
+/// Every price the program can use: the company's list over the sample rows.
+std::vector<xPriceEntry> PricesInForce(const xDBConnection& db, const xPriceList* list);
+
+struct xPriceListImport {
+  xPriceList list;
+  /// Each fault, naming its cell: "Prices!E3: 'abc' is not a number (Price)".
+  std::vector<std::string> errors;
+  bool Ok() const { return errors.empty(); }
+};
+
+/// Reads the sheet as a price list named `name`, imported on `date`; the
+/// currency is the sheet's (one for all rows), else the sample rows'.
+xPriceListImport ReadPriceListSheet(const xSheet& sheet, const xDBConnection& db,
+                                    const std::string& name, const std::string& date);
+
+/// The sheet of a .csv or .xlsx file (an xlsx workbook's "Prices", else its first sheet).
+xSheet ReadPriceListFile(const std::filesystem::path& file);

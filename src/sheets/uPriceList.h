@@ -1,0 +1,73 @@
+// The prices the build-up draws on: the sample rows of the reference
+// database, and over them the company's own price list, imported into the
+// data folder, wherever it has a row. One priced entry is one price column
+// of one row of a price table, the row named by its key columns.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class xDBConnection;
+
+struct xPriceEntry {
+  std::string table;
+  /// The key columns of the row and their values, in the table's column order.
+  std::vector<std::pair<std::string, std::string>> keys;
+  /// The price column of the row ("WCB", "Price").
+  std::string column;
+  double price = 0;
+};
+
+/// The list that priced a build-up: the company's own, or the sample rows.
+struct xPriceListInfo {
+  std::string name;
+  /// The date the list was imported (YYYY-MM-DD); empty for the sample rows.
+  std::string imported;
+  std::string currency;
+  bool operator==(const xPriceListInfo&) const = default;
+};
+
+/// The list as people see it: "Acme 2027 (2026-12-18)", the sample rows by name alone.
+std::string PriceListText(const xPriceListInfo& info);
+
+struct xPriceList {
+  xPriceListInfo info;
+  std::vector<xPriceEntry> entries;
+
+  /// The price of the entry, matched without letter case as the tables compare.
+  std::optional<double> Find(const std::string& table,
+                             const std::vector<std::pair<std::string, std::string>>& keys,
+                             const std::string& column) const;
+  /// Builds the look-up after the entries were filled.
+  void Index();
+
+ private:
+  std::map<std::string, double> index_;
+};
+
+/// The name the sample rows go by.
+inline constexpr const char* kSamplePriceListName = "Sample prices";
+
+/// The price tables the specification options name, in the order first named.
+std::vector<std::string> PriceTables(const xDBConnection& db);
+/// The key columns (text, other than ID) and the price columns (numbers) of a table.
+std::vector<std::string> PriceKeyColumns(const xDBConnection& db, const std::string& table);
+std::vector<std::string> PriceColumns(const xDBConnection& db, const std::string& table);
+
+/// Every priced entry of the sample rows: each price table, row and price
+/// column that holds a number.
+std::vector<xPriceEntry> SamplePriceEntries(const xDBConnection& db);
+/// The code of the sample rows' own currency; empty when the list names none.
+std::string SampleCurrency(const xDBConnection& db);
+
+/// The user's price list beside the quote index.
+std::filesystem::path PriceListFile(const std::filesystem::path& dataFolder);
+/// Reads a stored price list; nothing when the file does not exist. Throws
+/// xError for a file that cannot be read or is not a price list.
+std::optional<xPriceList> LoadPriceList(const std::filesystem::path& file);
+/// Writes the list atomically.
+void SavePriceList(const xPriceList& list, const std::filesystem::path& file);
+

@@ -1,0 +1,208 @@
+// The company's price list: written out, read back with every fault named by
+// its cell, kept in the data folder beside the quote index, and pricing the
+// build-up wherever it has a row, while the program's own database stays
+// untouched.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "CliRunner.h"
+#include "ExchangeTestSupport.h"
+#include "TempFolder.h"
+#include "platform/uProgramFolders.h"
+#include "sheets/uPriceList.h"
+
+namespace {
+
+// A bare 4" ASME 300# valve: carbon steel body 12535, standard bonnet 1504,
+// PTFE single packing 501, standard trim 3760 from the sample rows: 18300.
+constexpr const char* kBareItem = R"(<?xml version="1.0" encoding="utf-8"?>
+<items><item><description>Feedwater bypass</description><process>
+  <valve><size>4"</size><diameter>100</diameter></valve>
+  <prating>ASME 300#</prating><trim>Standard</trim>
+  <actuator><type>None</type><model>None</model></actuator>
+  <specsheet><item32>None</item32></specsheet>
+</process></item></items>
+)";
+
+// The header the export writes: the table, every table's keys, the entry,
+// the price and the currency (columns A to K).
+constexpr const char* kHeader = "Table,Size,Rating,Model,Type,Item,Material,PlateSize,Entry,Price,Currency\n";
+
+class PriceListTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    SetProgramFolder(DORVIK_BIN_DIR);
+    // Each test has a data folder of its own (each runs in its own process).
+    ::setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
+  }
+  std::filesystem::path Stored() const { return PriceListFile(UserDataFolder()); }
+  std::string Write(const std::string& name, const std::string& text) {
+    WriteFileText(folder / name, text);
+    return (folder / name).string();
+  }
+  nlohmann::json PriceJson() {
+    const CliRun run = RunCli({"price", Write("item.xml", kBareItem), "--item", "1", "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(run.out);
+  }
+};
+
+// Every sample entry comes back with its own price through either file kind.
+TEST_F(PriceListTest, ExportThenImportGivesTheSamePrices) {
+  const std::vector<xPriceEntry> samples = SamplePriceEntries(*db);
+  ASSERT_FALSE(samples.empty());
+  for (const char* name : {"prices.xlsx", "prices.csv"}) {
+    SCOPED_TRACE(name);
+    const std::string file = (folder / name).string();
+    const CliRun exported = RunCli({"prices", "export", file});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const CliRun imported = RunCli({"prices", "import", file});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const std::optional<xPriceList> list = LoadPriceList(Stored());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->info.name, name);
+    EXPECT_EQ(list->info.currency, "ZAR");
+    EXPECT_EQ(list->info.imported.size(), 10u) << list->info.imported;  // YYYY-MM-DD
+    EXPECT_EQ(list->entries.size(), samples.size());
+    for (const xPriceEntry& sample : samples) {
+      const std::optional<double> price = list->Find(sample.table, sample.keys, sample.column);
+      ASSERT_TRUE(price) << sample.table << " " << sample.column;
+      EXPECT_DOUBLE_EQ(*price, sample.price) << sample.table << " " << sample.column;
+    }
+  }
+}
+
+// A list of one row prices that entry and leaves the rest to the sample rows:
+// body 13000 in place of 12535, so 18300 - 12535 + 13000 = 18765.
+TEST_F(PriceListTest, AnImportedPricePricesTheBuildUp) {
+  EXPECT_EQ(PriceJson()["pricelist"]["name"], kSamplePriceListName);
+  const std::string csv = Write("own.csv", "Table,Size,Rating,Entry,Price,Currency\n"
+                                           "Spec_Prices,\"4\"\"\",asme 300#,BodyCS,13000,ZAR\n");
+  const CliRun imported = RunCli({"prices", "import", csv, "--name", "Acme 2027"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const nlohmann::json json = PriceJson();
+  EXPECT_EQ(json["lines"][0]["description"], "Valve body, A216 WCB");
+  EXPECT_DOUBLE_EQ(json["lines"][0]["default"].get<double>(), 13000);
+  EXPECT_DOUBLE_EQ(json["totaldefault"].get<double>(), 18765);
+  EXPECT_EQ(json["pricelist"]["name"], "Acme 2027");
+  EXPECT_EQ(json["pricelist"]["currency"], "ZAR");
+
+  // The saved build-up records the list that priced it.
+  const std::string item = (folder / "item.xml").string();
+  ASSERT_EQ(RunCli({"price", item, "--write"}).status, 0);
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file(item.c_str()));
+  const pugi::xml_node list = saved.select_node("//pricebuildup/pricelist").node();
+  EXPECT_STREQ(list.attribute("name").as_string(), "Acme 2027");
+  EXPECT_STREQ(list.attribute("currency").as_string(), "ZAR");
+  EXPECT_EQ(std::string(list.attribute("imported").as_string()).size(), 10u);
+}
+
+struct xBadSheet {
+  const char* what;
+  const char* rows;  // after the export's header
+  std::vector<const char*> errors;
+};
+
+TEST_F(PriceListTest, EveryFaultIsNamedByItsCellAndNothingIsImported) {
+  const xBadSheet cases[] = {
+      {"unknown table", "Spec_Nothing,,,PA-100,,,,,Price,100,ZAR\n",
+       {"Prices!A2: 'Spec_Nothing' is not a price table (Table)"}},
+      {"unknown keys", "Spec_Prices,\"7\"\"\",ASME 300#,,,,,,BodyCS,100,ZAR\n",
+       {"Prices!B2: Spec_Prices has no row of these keys (Size)"}},
+      {"unknown entry", "Spec_ActuatorPrices,,,PA-100,,,,,Gold,100,ZAR\n",
+       {"Prices!I2: 'Gold' is not a price of Spec_ActuatorPrices (Entry)"}},
+      {"not a number", "Spec_ActuatorPrices,,,PA-100,,,,,Price,abc,ZAR\n",
+       {"Prices!J2: 'abc' is not a number (Price)"}},
+      {"empty price", "Spec_ActuatorPrices,,,PA-100,,,,,Price,,ZAR\n",
+       {"Prices!J2: '' is not a number (Price)"}},
+      {"negative", "Spec_ActuatorPrices,,,PA-100,,,,,Price,-5,ZAR\n",
+       {"Prices!J2: '-5' is negative (Price)"}},
+      {"a key the table lacks", "Spec_ActuatorPrices,,ASME 300#,PA-100,,,,,Price,100,ZAR\n",
+       {"Prices!C2: 'ASME 300#' is not a key of Spec_ActuatorPrices (Rating)"}},
+      {"a key left empty", "Spec_ActuatorPrices,,,,,,,,Price,100,ZAR\n",
+       {"Prices!D2: empty, a key of Spec_ActuatorPrices (Model)"}},
+      {"unknown currency", "Spec_ActuatorPrices,,,PA-100,,,,,Price,100,XYZ\n",
+       {"Prices!K2: 'XYZ' is not a currency of the price list (Currency)"}},
+      {"two currencies",
+       "Spec_ActuatorPrices,,,PA-100,,,,,Price,100,ZAR\nSpec_ActuatorPrices,,,PA-150,,,,,Price,100,USD\n",
+       {"Prices!K3: 'USD' differs from 'ZAR' of row 2 (Currency)"}},
+      {"the same entry twice",
+       "Spec_ActuatorPrices,,,PA-100,,,,,Price,100,ZAR\nSpec_ActuatorPrices,,,pa-100,,,,,price,120,ZAR\n",
+       {"Prices!I3: the same entry as row 2 (Entry)"}},
+      {"every fault listed",
+       "Spec_ActuatorPrices,,,PA-100,,,,,Price,abc,ZAR\nSpec_ActuatorPrices,,,PA-150,,,,,Price,-1,ZAR\n",
+       {"Prices!J2: 'abc' is not a number (Price)", "Prices!J3: '-1' is negative (Price)"}},
+  };
+  // A list imported earlier stays as it was.
+  const std::string good = Write("good.csv", std::string(kHeader) + "Spec_ActuatorPrices,,,PA-100,,,,,Price,9900,ZAR\n");
+  ASSERT_EQ(RunCli({"prices", "import", good}).status, 0);
+  const std::string before = ReadFileText(Stored());
+  for (const xBadSheet& bad : cases) {
+    SCOPED_TRACE(bad.what);
+    const CliRun run = RunCli({"prices", "import", Write("Prices.csv", std::string(kHeader) + bad.rows)});
+    EXPECT_EQ(run.status, 2);
+    std::string expected;
+    for (const char* error : bad.errors) expected += std::string(error) + "\n";
+    expected += std::to_string(bad.errors.size()) + (bad.errors.size() == 1 ? " error" : " errors") +
+                ": nothing imported, the price list in use is unchanged.\n";
+    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(ReadFileText(Stored()), before);
+  }
+}
+
+TEST_F(PriceListTest, ASheetWithoutThePriceColumnIsRefused) {
+  const CliRun run = RunCli({"prices", "import", Write("Prices.csv", "Table,Model,Entry\nSpec_ActuatorPrices,PA-100,Price\n")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("Prices!1:1: no \"Price\" column."), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(Stored()));
+}
+
+TEST_F(PriceListTest, TheProgramsOwnDatabaseIsNeverWritten) {
+  const std::filesystem::path database = std::filesystem::path(DORVIK_BIN_DIR) / "dorvik.db";
+  const std::string before = ReadFileText(database);
+  const auto written = std::filesystem::last_write_time(database);
+  const std::string file = (folder / "prices.xlsx").string();
+  ASSERT_EQ(RunCli({"prices", "export", file}).status, 0);
+  ASSERT_EQ(RunCli({"prices", "import", file}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(Stored()));
+  EXPECT_EQ(Stored().parent_path(), UserDataFolder());
+  EXPECT_TRUE(ReadFileText(database) == before);
+  EXPECT_EQ(std::filesystem::last_write_time(database), written);
+}
+
+// openpyxl finds the header in bold and the first sample entry with its
+// price as a number cell: Spec_Prices, 1/2" ASME 150#... as the database holds it.
+TEST_F(PriceListTest, AnIndependentReaderReadsTheExport) {
+  const std::string file = (folder / "prices.xlsx").string();
+  ASSERT_EQ(RunCli({"prices", "export", file}).status, 0);
+  const nlohmann::json dump = ReadWithOpenpyxl(file, folder);
+  ASSERT_EQ(dump["sheets"].size(), 1u);
+  const nlohmann::json& sheet = dump["sheets"][0];
+  EXPECT_EQ(sheet["name"], "Prices");
+  const nlohmann::json& cells = sheet["cells"];
+  const std::vector<std::string> header{"Table", "Size", "Rating", "Model", "Type", "Item",
+                                        "Material", "PlateSize", "Entry", "Price", "Currency"};
+  ASSERT_EQ(cells[0].size(), header.size());
+  for (std::size_t c = 0; c < header.size(); ++c) {
+    EXPECT_EQ(cells[0][c]["value"], header[c]);
+    EXPECT_TRUE(cells[0][c]["bold"].get<bool>());
+  }
+  const xPriceEntry first = SamplePriceEntries(*db).front();
+  EXPECT_EQ(cells[1][0]["value"], first.table);
+  EXPECT_EQ(cells[1][1]["value"], first.keys[0].second);
+  EXPECT_EQ(cells[1][2]["value"], first.keys[1].second);
+  EXPECT_EQ(cells[1][8]["value"], first.column);
+  EXPECT_TRUE(cells[1][9]["number"].get<bool>());
+  EXPECT_DOUBLE_EQ(cells[1][9]["value"].get<double>(), first.price);
+  EXPECT_EQ(cells[1][10]["value"], "ZAR");
+  EXPECT_EQ(cells.size(), SamplePriceEntries(*db).size() + 1);
+}
+
+}  // namespace
