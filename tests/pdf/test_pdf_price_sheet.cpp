@@ -191,3 +191,33 @@ TEST_F(PriceSheet, PriceCommandWritesTheSheetOfTheItemAsBuiltWithoutChangingTheF
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet names the list that priced the build-up, with the day it was
+// imported; a build-up saved before lists were recorded leaves it blank.
+TEST_F(PriceSheet, TheListThatPricedTheBuildUpIsNamed) {
+  struct {
+    const char* what;
+    const char* list;  // the recorded element, or none
+    const char* shown;
+  } const cases[] = {
+      {"company list", R"(<pricelist name="Acme 2027" imported="2026-12-18" currency="ZAR"/>)",
+       "(Acme 2027 \\(2026-12-18\\)) Tj -310 -14 TD"},
+      {"sample rows", R"(<pricelist name="Sample prices" currency="ZAR"/>)", "(Sample prices) Tj -310 -14 TD"},
+      {"older file", nullptr, "() Tj -310 -14 TD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Section().remove_child("pricelist");
+    if (c.list) {
+      pugi::xml_document list;
+      ASSERT_TRUE(list.load_string(c.list));
+      Section().append_copy(list.first_child());
+    }
+    EXPECT_TRUE(Has("(Price List:) Tj 90 0 TD"));
+    EXPECT_TRUE(Has(c.shown));
+  }
+}
+
+}  // namespace
