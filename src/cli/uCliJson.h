@@ -119,6 +119,8 @@ inline nlohmann::json ReadInput(std::istream& in) {
       throw xError("The input ends at " + TextPosition(text, text.size() + 1) +
                    " before its JSON is complete.");
     throw xError("The input is not valid JSON at " + TextPosition(text, error.byte) + ".");
+  } catch (const nlohmann::json::out_of_range&) {
+    throw xError("The input holds a number too large to be held (beyond 1.8e308).");
   } catch (const nlohmann::json::exception&) {
     throw xError("The input is not valid JSON.");
   }

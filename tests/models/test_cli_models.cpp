@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         // two bytes (column 8), so the line break is column 9.
         BadJsonCase{"ColumnsCountCharacters", "{\"Q\": \"\xc3\x84\n\"}",
                     "The input is not valid JSON at line 1, column 9."},
+        BadJsonCase{"NumberTooLarge", "{\"valve\": 1e400}",
+                    "The input holds a number too large to be held (beyond 1.8e308)."},
         // {} {} : the second object starts at column 4.
         BadJsonCase{"TwoValues", "{} {}", "The input is not valid JSON at line 1, column 4."}),
     RowName());
