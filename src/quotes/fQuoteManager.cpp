@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/fCutTextTips.h"
 #include "platform/fUserDialogs.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
@@ -78,6 +79,7 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
       units_(units) {
   setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5"));
   setObjectName(QStringLiteral("frmProjectManager"));
+  ShowCutTextsInTooltips();
 
   ItemEditor = [this](pugi::xml_node item) {
     TfrmSizingWizard wizard(this, item, connection_, units_, dialogs_,
@@ -85,7 +87,7 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
     wizard.exec();
   };
   OpenDocument = [](const std::filesystem::path& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
   };
   DutyPreviewDialog = [this](xDutyPreview& preview) {
     TfrmImportDuties dialog(preview, this);
@@ -441,6 +443,8 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   connect(griditems, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (!rendering_ && row >= 0) store_.SetCurrentRow(row + 1);
   });
+  connect(griditems, &QTableWidget::itemSelectionChanged, this,
+          &TfrmProjectManager::UpdateEditButton);
   connect(griditems, &QTableWidget::cellDoubleClicked, this, [this](int row) {
     const int itemRow = row + 1;
     Run([this, itemRow] { store_.EditItem(itemRow, ItemEditor); });
@@ -490,6 +494,10 @@ void TfrmProjectManager::ChangePdfOptions() {
   int options = store_.PdfOptionsOf(rows);
   // Cancel changes nothing: the other selected items keep their own options.
   if (PdfOptionsDialog && PdfOptionsDialog(options)) store_.SetPdfOptions(rows, options);
+}
+
+void TfrmProjectManager::UpdateEditButton() {
+  btnEdit->setEnabled(store_.EditEnabled() && griditems->SelectedRows().size() == 1);
 }
 
 void TfrmProjectManager::EditSelectedItem() {
@@ -561,7 +569,7 @@ void TfrmProjectManager::Render() {
   RenderLists();
   RenderItems();
   RenderHeaderBoxes();
-  btnEdit->setEnabled(store_.EditEnabled());
+  UpdateEditButton();
   UpdateActions();
   rendering_ = false;
 }
@@ -638,7 +646,9 @@ void TfrmProjectManager::RenderItems() {
     rows.push_back(std::move(texts));
   }
   griditems->SetRows(rows);
-  if (!items.empty() && renderedItems_.size() != items.size())
+  // A new list selects the current row; so does a reloaded one that lost its selection.
+  if (!items.empty() &&
+      (renderedItems_.size() != items.size() || griditems->SelectedRows().empty()))
     griditems->selectRow(store_.CurrentRow() - 1);
   renderedItems_ = std::move(items);
 }

@@ -36,8 +36,9 @@ class TfrmProjectManager : public QMainWindow {
   /// Offers the PDF options of the selected items; false when cancelled
   /// (replaceable for tests).
   std::function<bool(int& options)> PdfOptionsDialog;
-  /// Shows a written PDF in the desktop's viewer (replaceable for tests).
-  std::function<void(const std::filesystem::path& file)> OpenDocument;
+  /// Shows a written PDF or a folder with the desktop; false when nothing
+  /// opened it (replaceable for tests).
+  std::function<bool(const std::filesystem::path& file)> OpenDocument;
   /// Shows the preview of a duty list; true when the user imports
   /// (replaceable for tests).
   std::function<bool(xDutyPreview& preview)> DutyPreviewDialog;
@@ -86,6 +87,8 @@ class TfrmProjectManager : public QMainWindow {
   xStoreNode* NodeOf(const QTreeWidgetItem* item) const;
   void TreeMenu(const QPoint& at);
   void ChangePdfOptions();
+  /// "Edit >" is for one selected item of an open quote.
+  void UpdateEditButton();
   void EditSelectedItem();
   void CheckForUpdate();
 

@@ -39,5 +39,9 @@ void CreateQuotePdf(pugi::xml_node quote, const std::filesystem::path& dataFolde
     for (const std::string& problem : made.Problems) lines += (lines.empty() ? "" : "\n") + problem;
     dialogs.MessageBox(xMessageKind::Warning, lines, {xDialogButton::Ok});
   }
-  if (made.Pages > 0 && open) open(file);
+  if (made.Pages <= 0 || (open && open(file))) return;
+  if (dialogs.MessageBox(xMessageKind::Information, FormatMessage(kPdfNotShown, file.string()),
+                         {xDialogButton::Ok, xDialogButton::Open}) == xDialogButton::Open &&
+      open)
+    open(file.parent_path());
 }

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/fCutTextTips.h"
 #include "platform/fUserDialogs.h"
 #include "platform/uProgramFolders.h"
 #include "quotes/fAboutBox.h"
@@ -26,6 +27,7 @@ TfrmSizingWizard::TfrmSizingWizard(QWidget* owner, pugi::xml_node node,
     : QDialog(owner), dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("Sizing Wizard"));
   setObjectName(QStringLiteral("frmSizingWizard"));
+  ShowCutTextsInTooltips();
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -59,6 +59,7 @@ class TestQuoteManager : public QObject {
   void closingAsksToSaveAModifiedQuote();
   void ctrlNAddsAnItemAndCtrlSSavesTheQuote();
   void f1OpensTheUserGuideBesideTheProgram();
+  void editIsDisabledWithoutASelection();
   void pdfOptionsDialog();
   void screenshot();
 
@@ -304,22 +305,37 @@ void TestQuoteManager::editItemReloadsTheQuote() {
 void TestQuoteManager::ctrlNAddsAnItemAndCtrlSSavesTheQuote() {
   ImportExample();
   scripted->Take();
+  const auto items = [this] {
+    pugi::xml_document saved;
+    saved.load_string(ReadFileText(example).c_str());
+    return saved.document_element().child("quote").child("items").select_nodes("item").size();
+  };
+  const std::size_t before = items();
+  QCOMPARE(before, std::size_t(3));
   window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
   window->griditems->setFocus();
   QTest::keyClick(window->griditems, Qt::Key_N, Qt::ControlModifier);
   QCOMPARE(window->griditems->rowCount(), 4);
   QVERIFY(store->Quote().Modified());
-  const auto items = [this] {
-    pugi::xml_document saved;
-    saved.load_string(ReadFileText(example).c_str());
-    return saved.select_nodes("//item").size();
-  };
-  QCOMPARE(items(), std::size_t(3));
+  QCOMPARE(items(), before);
   QTest::keyClick(window->griditems, Qt::Key_S, Qt::ControlModifier);
   QVERIFY(!store->Quote().Modified());
-  QCOMPARE(items(), std::size_t(4));
+  QCOMPARE(items(), before + 1);
   QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestQuoteManager::editIsDisabledWithoutASelection() {
+  ImportExample();
+  QVERIFY(window->btnEdit->isEnabled());
+  window->griditems->setFocus();
+  window->griditems->clearSelection();
+  QVERIFY(!window->btnEdit->isEnabled());
+  QTest::keyClick(window->griditems, Qt::Key_Down);  // the keyboard selects the next row
+  QCOMPARE(window->griditems->SelectedRows(), std::vector<int>{2});
+  QVERIFY(window->btnEdit->isEnabled());
+  QTest::keyClick(window->griditems, Qt::Key_Down, Qt::ShiftModifier);  // two rows: which one?
+  QVERIFY(!window->btnEdit->isEnabled());
 }
 
 void TestQuoteManager::f1OpensTheUserGuideBesideTheProgram() {
