@@ -33,6 +33,7 @@
 #include "quotes/fImportDuties.h"
 #include "quotes/fPDFOptions.h"
 #include "quotes/uCreatePdf.h"
+#include "quotes/uItemRows.h"
 #include "quotes/uStartup.h"
 #include "wizard/fSizingWizard.h"
 
@@ -82,8 +83,9 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   ShowCutTextsInTooltips();
 
   ItemEditor = [this](pugi::xml_node item) {
+    // The wizard's saves write the quote as it stands: it asks its own question.
     TfrmSizingWizard wizard(this, item, connection_, units_, dialogs_,
-                            [this] { store_.SaveQuote(); });
+                            [this] { store_.Quote().Save(); });
     wizard.exec();
   };
   OpenDocument = [](const std::filesystem::path& file) {
@@ -144,6 +146,12 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   BuildMenu();
   panels->setCurrentWidget(panelCustomer);
   resize(1100, 700);
+}
+
+TfrmProjectManager::~TfrmProjectManager() {
+  // A cell still being typed into is committed while the window goes; the
+  // store must not hear of it any more.
+  griditems->blockSignals(true);
 }
 
 // ---------------------------------------------------------------- building
@@ -333,7 +341,11 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
       QStringLiteral("New Item"), QStringLiteral("actNewItem"), [this] { store_.NewItem(); },
       QKeySequence(Qt::CTRL | Qt::Key_N), panelItems);
   QAction* save = Action(
-      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"), [this] { store_.SaveQuote(); },
+      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"),
+      [this] {
+        griditems->CommitEditing();
+        store_.SaveQuote();
+      },
       QKeySequence(Qt::CTRL | Qt::Key_S), panelItems);
   QAction* exportQuote = Action(QStringLiteral("Export Quote"), QStringLiteral("actExportQuote"),
                                 [this] { store_.ExportQuote(); });
@@ -527,6 +539,7 @@ void TfrmProjectManager::showEvent(QShowEvent* event) {
 
 void TfrmProjectManager::closeEvent(QCloseEvent* event) {
   // When the quote could not be saved the window stays, so that nothing is lost.
+  griditems->CommitEditing();
   bool close = false;
   if (RunShowingFailure(dialogs_, [this, &close] { close = store_.CloseStore(); }) && close)
     event->accept();
@@ -646,6 +659,7 @@ void TfrmProjectManager::RenderItems() {
     rows.push_back(std::move(texts));
   }
   griditems->SetRows(rows);
+  griditems->MarkDuplicateTags(DuplicateTagGroups(store_.ItemTags()));
   // A new list selects the current row; so does a reloaded one that lost its selection.
   if (!items.empty() &&
       (renderedItems_.size() != items.size() || griditems->SelectedRows().empty()))

@@ -30,6 +30,7 @@ class TfrmProjectManager : public QMainWindow {
  public:
   TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs, const xDBConnection* connection,
                      const xUnits& units, QWidget* parent = nullptr);
+  ~TfrmProjectManager() override;
 
   /// Opens the sizing wizard modally on an item (replaceable for tests).
   xItemEditor ItemEditor;

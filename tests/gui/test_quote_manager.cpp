@@ -1,6 +1,7 @@
 // The quote manager window, drawn off screen: the tree, the three panels, the
 // item grid, the header boxes and the PDF options dialog.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -60,6 +61,7 @@ class TestQuoteManager : public QObject {
   void ctrlNAddsAnItemAndCtrlSSavesTheQuote();
   void f1OpensTheUserGuideBesideTheProgram();
   void editIsDisabledWithoutASelection();
+  void duplicateTagsAreMarked();
   void pdfOptionsDialog();
   void screenshot();
 
@@ -323,6 +325,36 @@ void TestQuoteManager::ctrlNAddsAnItemAndCtrlSSavesTheQuote() {
   QVERIFY(!store->Quote().Modified());
   QCOMPARE(items(), before + 1);
   QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestQuoteManager::duplicateTagsAreMarked() {
+  ImportExample();
+  const QBrush plain = window->griditems->item(0, 2)->background();
+  // Typed into the Tag cell of row 3: the tag of row 1.
+  const QString first = Cell(0, 2);
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  window->griditems->setCurrentCell(2, 2);
+  window->griditems->setFocus();
+  QTest::keyClick(window->griditems, Qt::Key_F2);
+  auto* editor = window->griditems->findChild<QLineEdit*>();
+  QVERIFY(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, first);
+  // Saved with the cell still open: what was typed is committed first, then
+  // the duplicate is asked about.
+  scripted->Answer(xDialogButton::No);
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(Cell(2, 2), first);
+  QCOMPARE(scripted->Take().back(), "Warning: Items share a tag:\n" + first.toStdString() +
+                                        ": items 1 and 3\nSave the quote anyway?");
+  for (const int row : {0, 2}) {
+    QVERIFY(window->griditems->item(row, 2)->background() != plain);
+    QCOMPARE(window->griditems->item(row, 2)->toolTip(),
+             QStringLiteral("Item %1 has the same tag.").arg(row == 0 ? 3 : 1));
+  }
+  QCOMPARE(window->griditems->item(1, 2)->background(), plain);
+  QVERIFY(window->griditems->item(1, 2)->toolTip().isEmpty());
 }
 
 void TestQuoteManager::editIsDisabledWithoutASelection() {
