@@ -1,11 +1,12 @@
-# dorvik_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# dorvik_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
+#                 [FIXTURES <ctest fixtures every case needs>])
 # dorvik_add_test(<name> COMMAND <command...> [LABELS <labels...>])
 # Registers one GoogleTest program with ctest, or a check that runs a command. Tests find the program folder
 # (the reference database and data files) through DORVIK_BIN_DIR, their
 # fixtures through DORVIK_FIXTURES_DIR and the sources through DORVIK_SOURCE_DIR.
 include(GoogleTest)
 function(dorvik_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;COMMAND;FIXTURES" ${ARGN})
   if(ARG_COMMAND)
     add_test(NAME ${name} COMMAND ${ARG_COMMAND})
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
@@ -23,7 +24,8 @@ function(dorvik_add_test name)
   set_property(GLOBAL APPEND PROPERTY DORVIK_GTEST_PROGRAMS ${name})
   # Parameterised tests are listed by their generated names alone, without the
   # bytes of the parameter.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    PROPERTIES LABELS "${ARG_LABELS}" FIXTURES_REQUIRED "${ARG_FIXTURES}")
 endfunction()
 
 # dorvik_add_gui_test(<name> SOURCES <files...> [LIBS <targets...>])

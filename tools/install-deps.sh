@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libvulkan-dev libxkbcommon-dev
   qt6-charts-dev qt6-svg-dev libssl-dev fonts-dejavu-core
   libxlsxwriter-dev libzip-dev python3-openpyxl
+  libpq-dev postgresql
+  libharfbuzz-dev fonts-droid-fallback
 )
 
 missing=()

@@ -16,7 +16,7 @@
 
 namespace {
 
-int TimeoutSeconds(const std::filesystem::path& folder) {
+std::int64_t TimeoutSeconds(const std::filesystem::path& folder) {
   try {
     return LoadInstallationSettings(folder / kInstallationSettingsFile).TimeoutSeconds;
   } catch (const std::exception&) {

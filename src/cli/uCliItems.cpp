@@ -77,12 +77,7 @@ void PrintNotices(std::ostream& out, const nlohmann::json& items) {
 
 void CheckConditionCount(pugi::xml_node item, int number) {
   if (!item.child("process")) return;
-  const auto conditions = item.child("process").child("conditions").children("condition");
-  const auto held = std::distance(conditions.begin(), conditions.end());
-  if (held < 1 || held > kMaxItemConditions)
-    throw xError("An item holds 1 to " + std::to_string(kMaxItemConditions) +
-                 " operating conditions; item " + std::to_string(number) + " has " +
-                 std::to_string(held) + ".");
+  HeldConditionCount(item.child("process"), number);
 }
 
 nlohmann::json WorkOnItem(int number, const std::function<nlohmann::json()>& work) {

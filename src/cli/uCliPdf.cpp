@@ -48,9 +48,12 @@ int CliPdf(const std::vector<std::string>& args, xCliContext& context) {
     made = xPDFCreator::MakeQuotePDF(quote, files[1]);
   } catch (const xError&) {
     throw;
-  } catch (const std::exception& error) {
-    // Status 1 means a written file: a failure of another kind must not pass for it.
-    throw xError("The PDF " + files[1] + " could not be made: " + error.what());
+  } catch (const std::bad_alloc&) {
+    throw xError("The PDF " + files[1] + " could not be made: there is not enough memory.");
+  } catch (const std::exception&) {
+    // Status 1 means a written file: a failure of another kind must not pass
+    // for it. The library's own words are no message for an engineer.
+    throw xError("The PDF " + files[1] + " could not be made from what the quote holds.");
   }
   for (const std::string& problem : made.Problems) context.err << problem << "\n";
   if (json)

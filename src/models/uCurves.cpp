@@ -93,7 +93,10 @@ double SolveNewton(F f, DF df, double value, double tolerance, double zeroSlope)
   return t;
 }
 
+/// A content-stream number to two decimals; xError when not finite, which no
+/// PDF reader can draw.
 std::string Fixed2(double value) {
+  if (!std::isfinite(value)) throw xError("Invalid number in PDF output.");
   char buffer[64];
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);

@@ -52,7 +52,10 @@ xPDFActuator::xPDFActuator(pugi::xml_node quote, pugi::xml_node item) {
   auto with = [](const std::string& value, const std::string& unit) { return value + " " + unit; };
 
   HeaderField = {"Quote Number", "Tag Number"};
-  HeaderValue = {ReadChildText(quote, "number"), ReadChildText(item, "tag")};
+  // The values stand at x 185 and 425: up to the right label at 330, and up
+  // to 30 points from the page's edge.
+  HeaderValue = {FitHeaderValue(ReadChildText(quote, "number"), HeaderField[0], 139, 9, Shortened),
+                 FitHeaderValue(ReadChildText(item, "tag"), HeaderField[1], 141, 9, Shortened)};
   GeneralField = {"Actuator Type", "Actuator Model",    "Spring",
                   "Fail Action",   "Shut off (FCI 70-2)", "Seat Material",
                   "Packing Material", "Valve Model",    "Flow Direction",
@@ -180,7 +183,9 @@ std::vector<std::string> xPDFActuator::MakePDF(xPDFCombo& combo) const {
   const bool logo = pictures.LoadLogo();
   combo.AddPage(CreatePage(closed, open, logo));
   pictures.PlaceOn(combo);
-  return pictures.Problems();
+  std::vector<std::string> problems = pictures.Problems();
+  problems.insert(problems.end(), Shortened.begin(), Shortened.end());
+  return problems;
 }
 
 std::vector<std::string> xPDFActuator::MakePDF(const std::filesystem::path& file) const {

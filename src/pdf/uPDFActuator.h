@@ -35,6 +35,8 @@ class xPDFActuator {
   std::vector<std::string> MakePDF(const std::filesystem::path& file) const;
 
   std::array<std::string, 2> HeaderField, HeaderValue;
+  /// A sentence for each header value shortened to fit its box.
+  std::vector<std::string> Shortened;
   std::array<std::string, 14> GeneralField, GeneralValue;
   std::vector<std::string> SpecField, SpecValue;
   /// [load case 1 to 7][spring, air, packing, line, seat, nett]

@@ -7,16 +7,6 @@
 
 namespace {
 
-std::unique_ptr<xPDFName> Name(std::string value) {
-  return std::make_unique<xPDFName>(std::move(value));
-}
-std::unique_ptr<xPDFNumber> Number(double value) {
-  return std::make_unique<xPDFNumber>(value);
-}
-std::unique_ptr<xPDFObjectReference> Ref(const xPDFIndirectObject& object) {
-  return std::make_unique<xPDFObjectReference>(object);
-}
-
 struct FontEntry {
   const char* subtype;
   const char* baseFont;
@@ -50,24 +40,24 @@ xPDFCombo::xPDFCombo(std::filesystem::path fname, double pageWidth, double pageH
   body.version = "1.3";
 
   auto pages = std::make_unique<xPDFDictionary>();
-  pages->addElement("Type", Name("Pages"));
+  pages->addElement("Type", MakeName("Pages"));
   PagesKidsArray_ = pages->addElement("Kids", std::make_unique<xPDFArray>());
-  PagesKidsCount_ = pages->addElement("Count", Number(0));
+  PagesKidsCount_ = pages->addElement("Count", MakeNumber(0));
   auto pagesObject = std::make_unique<xPDFIndirectObject>(std::move(pages));
 
   auto catalog = std::make_unique<xPDFDictionary>();
-  catalog->addElement("Type", Name("Catalog"));
-  catalog->addElement("Pages", Ref(*pagesObject));
+  catalog->addElement("Type", MakeName("Catalog"));
+  catalog->addElement("Pages", MakeRef(*pagesObject));
   body.addObject(std::move(catalog));
   Pages_ = body.addObject(std::move(pagesObject));
 
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
     auto font = std::make_unique<xPDFDictionary>();
-    font->addElement("Type", Name("Font"));
-    font->addElement("Subtype", Name(kFonts[i].subtype));
-    font->addElement("Name", Name("F" + std::to_string(i)));
-    font->addElement("BaseFont", Name(kFonts[i].baseFont));
-    if (kFonts[i].winAnsi) font->addElement("Encoding", Name("WinAnsiEncoding"));
+    font->addElement("Type", MakeName("Font"));
+    font->addElement("Subtype", MakeName(kFonts[i].subtype));
+    font->addElement("Name", MakeName("F" + std::to_string(i)));
+    font->addElement("BaseFont", MakeName(kFonts[i].baseFont));
+    if (kFonts[i].winAnsi) font->addElement("Encoding", MakeName("WinAnsiEncoding"));
     fonts_[i] = body.addObject(std::move(font));
   }
 }
@@ -76,26 +66,27 @@ void xPDFCombo::AddPage(std::string_view content) {
   xPDFBody& body = PDFFile_.body();
   body.checkRoom(2);
   auto contentObject = std::make_unique<xPDFIndirectObject>(
-      std::make_unique<xPDFStream>(Utf8ToWindows1252(content)));
+      std::make_unique<xPDFStream>(Utf8ToWindows1252(unicode_.Rewrite(content))));
 
   auto page = std::make_unique<xPDFDictionary>();
-  page->addElement("Type", Name("Page"));
-  page->addElement("Parent", Ref(*Pages_));
+  page->addElement("Type", MakeName("Page"));
+  page->addElement("Parent", MakeRef(*Pages_));
   auto* mediaBox = page->addElement("MediaBox", std::make_unique<xPDFArray>());
   for (const double value : {0.0, 0.0, pageWidth_, pageHeight_})
-    mediaBox->addElement(Number(value));
-  page->addElement("Contents", Ref(*contentObject));
+    mediaBox->addElement(MakeNumber(value));
+  page->addElement("Contents", MakeRef(*contentObject));
   auto* resources = page->addElement("Resources", std::make_unique<xPDFDictionary>());
   auto* fonts = resources->addElement("Font", std::make_unique<xPDFDictionary>());
   for (std::size_t i = 0; i < fonts_.size(); ++i)
-    fonts->addElement("F" + std::to_string(i), Ref(*fonts_[i]));
+    fonts->addElement("F" + std::to_string(i), MakeRef(*fonts_[i]));
+  for (const auto& [name, font] : unicode_.Resources()) fonts->addElement(name, MakeRef(*font));
   auto* procSet = resources->addElement("ProcSet", std::make_unique<xPDFArray>());
   for (const char* name : {"PDF", "Text", "ImageB", "ImageC", "ImageI"})
-    procSet->addElement(Name(name));
+    procSet->addElement(MakeName(name));
 
   CurrentPage_ = body.addObject(std::move(page));
   CurrentPageResources_ = resources;
-  PagesKidsArray_->addElement(Ref(*CurrentPage_));
+  PagesKidsArray_->addElement(MakeRef(*CurrentPage_));
   PagesKidsCount_->value += 1;
   body.addObject(std::move(contentObject));
 }
@@ -115,24 +106,24 @@ void xPDFCombo::AddImage(rJpegPicture picture, const std::string& name) {
   const rJpegHeader header = picture.Header;
   auto image = std::make_unique<xPDFStream>(std::move(picture.Bytes));
   xPDFDictionary& dictionary = image->dictionary();
-  dictionary.addElement("Type", Name("XObject"));
-  dictionary.addElement("Subtype", Name("Image"));
-  dictionary.addElement("Name", Name(name));
-  dictionary.addElement("Filter", Name("DCTDecode"));
-  dictionary.addElement("Width", Number(header.Width));
-  dictionary.addElement("Height", Number(header.Height));
-  dictionary.addElement("BitsPerComponent", Number(8));
-  dictionary.addElement("ColorSpace", Name(ColorSpace(header.Components)));
+  dictionary.addElement("Type", MakeName("XObject"));
+  dictionary.addElement("Subtype", MakeName("Image"));
+  dictionary.addElement("Name", MakeName(name));
+  dictionary.addElement("Filter", MakeName("DCTDecode"));
+  dictionary.addElement("Width", MakeNumber(header.Width));
+  dictionary.addElement("Height", MakeNumber(header.Height));
+  dictionary.addElement("BitsPerComponent", MakeNumber(8));
+  dictionary.addElement("ColorSpace", MakeName(ColorSpace(header.Components)));
   if (header.Components == 4 && header.Adobe) {
     // Adobe programs store CMYK inverted; the decode array turns it back.
     auto* decode = dictionary.addElement("Decode", std::make_unique<xPDFArray>());
     for (int i = 0; i < 4; ++i) {
-      decode->addElement(Number(1));
-      decode->addElement(Number(0));
+      decode->addElement(MakeNumber(1));
+      decode->addElement(MakeNumber(0));
     }
   }
   const xPDFIndirectObject* added = PDFFile_.body().addObject(std::move(image));
-  CurrentXObjects().addElement(name, Ref(*added));
+  CurrentXObjects().addElement(name, MakeRef(*added));
 }
 
 bool xPDFCombo::LocateImage(const std::string& name) {
@@ -146,13 +137,14 @@ bool xPDFCombo::LocateImage(const std::string& name) {
     const auto* xobjects = resources ? resources->findAs<xPDFDictionary>("XObject") : nullptr;
     const auto* image = xobjects ? xobjects->findAs<xPDFObjectReference>(name) : nullptr;
     if (!image) continue;
-    CurrentXObjects().addElement(name, Ref(*image->value));
+    CurrentXObjects().addElement(name, MakeRef(*image->value));
     return true;
   }
   return false;
 }
 
 void xPDFCombo::CreateFile() {
+  unicode_.AddToBody(PDFFile_.body());
   PDFFile_.SaveFile(fname_);
 }
 

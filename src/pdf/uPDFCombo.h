@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pdf/uJpegHeader.h"
+#include "pdf/uPDFUnicodeText.h"
 #include "pdf/uPDFUtils.h"
 
 class xPDFCombo {
@@ -27,9 +29,10 @@ class xPDFCombo {
   xPDFCombo& operator=(const xPDFCombo&) = delete;
 
   /// Adds a page showing `content`, a content-stream text in UTF-8 that is
-  /// written in Windows-1252. The page becomes the current page. An empty
-  /// content cannot be written: CreateFile then fails with "Error with stream
-  /// object.".
+  /// written in Windows-1252; text the standard fonts cannot show is set in
+  /// the embedded Unicode fonts (xPDFUnicodeFonts). The page becomes the
+  /// current page. An empty content cannot be written: CreateFile then fails
+  /// with "Error with stream object.".
   void AddPage(std::string_view content);
 
   /// Embeds the JPEG file `picture` unchanged as an image object and names it
@@ -43,8 +46,13 @@ class xPDFCombo {
   /// result is true. Otherwise false and nothing changes.
   bool LocateImage(const std::string& name);
 
-  /// Writes the document to the file name given at creation (xPDFFile::SaveFile).
+  /// Writes the document to the file name given at creation (xPDFFile::SaveFile),
+  /// with the subsets of the Unicode fonts its pages use.
   void CreateFile();
+
+  /// What the pages added so far leave the reader to know about their text
+  /// (characters drawn as a replacement mark); each sentence taken once.
+  std::vector<std::string> TakeNotes() { return unicode_.TakeNotes(); }
 
   xPDFFile& PDFFile() { return PDFFile_; }
   const std::filesystem::path& FileName() const { return fname_; }
@@ -66,6 +74,7 @@ class xPDFCombo {
   xPDFNumber* PagesKidsCount_ = nullptr;
   xPDFIndirectObject* CurrentPage_ = nullptr;
   xPDFDictionary* CurrentPageResources_ = nullptr;
+  xPDFUnicodeFonts unicode_;
 };
 
 /// The name under which every document shows the company logo.

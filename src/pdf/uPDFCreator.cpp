@@ -51,9 +51,15 @@ rQuotePDF xPDFCreator::MakeQuotePDF(pugi::xml_node quote, const std::filesystem:
       anyOption = true;
       try {
         document.Make(combo, quote, item, number);
-      } catch (const std::exception& error) {
+      } catch (const xError& error) {
         result.Problems.push_back("item " + itemText + ": " + error.what());
+      } catch (const std::exception&) {
+        // A library's own words mean nothing to the engineer reading the list.
+        result.Problems.push_back("item " + itemText +
+                                  ": its document could not be made from what the item holds.");
       }
+      for (const std::string& note : combo.TakeNotes())
+        result.Problems.push_back("item " + itemText + ": " + note);
     }
   }
   if (combo.PageCount() == 0) {

@@ -3,10 +3,16 @@
 #include <string>
 
 #include "item/uItemDocument.h"
+#include "pdf/uPDFTextFit.h"
 #include "pdf/uPDFUtils.h"
 #include "platform/uNumberFormat.h"
 
 namespace {
+
+// The header's value boxes in points: a left value runs up to 6 points before
+// the right label (283.5 − 94.5 − 6), a right one from x 453 to 566.
+constexpr double kLeftValueWidth = 183;
+constexpr double kRightValueWidth = 113;
 
 /// A text shown with Tj followed by the move to the next text, on one line.
 std::string Shown(std::string_view text, std::string_view move) {
@@ -69,6 +75,16 @@ void AddFourTextRow(xPDFContent& content, std::string_view leftLabel, std::strin
       .Line(Shown(rightValue, "-378 -12 TD"));
 }
 
+std::string FitHeaderValue(const std::string& value, std::string_view field, double width,
+                           double size, std::vector<std::string>& shortened) {
+  bool cut = false;
+  std::string fitted = FitLine(value, width, size, true, cut);
+  if (cut)
+    shortened.push_back("The " + std::string(field.substr(0, field.find(" :"))) +
+                        " is too long for its box on the page and is printed shortened.");
+  return fitted;
+}
+
 rHeaderBlock MakeHeaderBlock(pugi::xml_node quote, pugi::xml_node item, int itemNumber) {
   rHeaderBlock header;
   header.Field = {"Quote No :", "Customer :",  "Project :",   "Tag No :",
@@ -81,6 +97,10 @@ rHeaderBlock MakeHeaderBlock(pugi::xml_node quote, pugi::xml_node item, int item
                   QuoteDateText(ReadChildText(quote, "date")),
                   ReadChildText(quote, "quotedby"),
                   ReadChildText(quote, "enquiry")};
+  for (std::size_t row = 0; row < header.Value.size(); ++row)
+    header.Value[row] =
+        FitHeaderValue(header.Value[row], header.Field[row],
+                       row < 4 ? kLeftValueWidth : kRightValueWidth, 9, header.Shortened);
   return header;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -39,15 +40,26 @@ void AddFourTextRow(xPDFContent& content, std::string_view leftLabel, std::strin
                     std::string_view leftValue, std::string_view rightValue,
                     bool leftValueRed = false);
 
+/// `value` on one line of `width` points in Helvetica-Bold of `size`,
+/// shortened with "…" when it is wider; then a sentence naming `field` (its
+/// label, without a trailing " :") is added to `shortened`.
+std::string FitHeaderValue(const std::string& value, std::string_view field, double width,
+                           double size, std::vector<std::string>& shortened);
+
 /// The header block's texts: left column rows 0 to 3, right column 4 to 7.
 struct rHeaderBlock {
   std::array<std::string, 8> Field;
   std::array<std::string, 8> Value;
+  /// A sentence for each value shortened to fit its box.
+  std::vector<std::string> Shortened;
 };
 
 /// The header block of item `itemNumber` (from 1) of `quote`: quote number,
 /// customer, project and tag on the left; item number, date (the user's
-/// short date), quoted by and enquiry on the right.
+/// short date), quoted by and enquiry on the right. Each value is fitted to
+/// its box in Helvetica-Bold 9 (a left value up to the right label, a right
+/// one up to 30 points from the page's edge); the rows are 12 points apart,
+/// so a longer one is shortened with "…" and said so in `Shortened`.
 rHeaderBlock MakeHeaderBlock(pugi::xml_node quote, pugi::xml_node item, int itemNumber);
 
 /// Opens a text object at (75, 708) and appends the header block's four rows.

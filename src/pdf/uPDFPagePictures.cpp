@@ -81,6 +81,7 @@ std::vector<std::string> WriteOwnDocument(
     const std::function<std::vector<std::string>(xPDFCombo&)>& add) {
   xPDFCombo combo(file, 596, 842);
   std::vector<std::string> problems = add(combo);
+  for (std::string& note : combo.TakeNotes()) problems.push_back(std::move(note));
   combo.CreateFile();
   return problems;
 }

@@ -71,6 +71,9 @@ xPDFSpecSheetPage::xPDFSpecSheetPage(pugi::xml_node quote, pugi::xml_node item, 
                ReadChildText(quote, "fax"),      ReadChildText(quote, "enquiry"),
                ReadChildText(quote, "project"),  ReadChildText(quote, "number"),
                ReadChildText(quote, "quotedby"), MakeHeaderBlock(quote, item, 0).Value[5]};
+  // Each value's box runs from x 144 to 259 (or 374 to 489) of the ruled head.
+  for (std::size_t row = 0; row < HeadValue.size(); ++row)
+    HeadValue[row] = FitHeaderValue(HeadValue[row], HeadField[row], 112, 6.5, Shortened);
   FillItemLines(item, specsheet);
   FillProcess(process, specsheet, first, last);
 
@@ -253,7 +256,10 @@ void xPDFSpecSheetPage::FillProcess(pugi::xml_node process, pugi::xml_node specs
 }
 
 std::vector<std::string> xPDFSpecSheetPage::MakePDF(xPDFCombo& combo) const {
-  return AddPageWithLogo(combo, [this](bool showLogo) { return CreatePage(showLogo); });
+  std::vector<std::string> problems =
+      AddPageWithLogo(combo, [this](bool showLogo) { return CreatePage(showLogo); });
+  problems.insert(problems.end(), Shortened.begin(), Shortened.end());
+  return problems;
 }
 
 xPDFSpecSheet::xPDFSpecSheet(pugi::xml_node quote, pugi::xml_node item)

@@ -34,6 +34,8 @@ class xPDFSpecSheetPage {
   /// Lines 1 to 66 (index line − 1): label, value and revision mark.
   std::array<std::string, 66> Field, Value, Revision;
   std::array<std::string, 8> HeadField, HeadValue;
+  /// A sentence for each head value shortened to fit its box.
+  std::vector<std::string> Shortened;
   /// Per process line (39 to 61), its unit and its value per column.
   std::array<std::string, kProcessLines> Units;
   std::array<std::array<std::string, kProcessLines>, 3> ProcessValue;

@@ -249,6 +249,7 @@ std::vector<std::string> xPDFTrimPage::MakePDF(xPDFCombo& combo) const {
     problems.insert(problems.end(), logo.begin(), logo.end());
   }
   if (!graphProblem.empty()) problems.push_back(graphProblem);
+  problems.insert(problems.end(), Header.Shortened.begin(), Header.Shortened.end());
   return problems;
 }
 

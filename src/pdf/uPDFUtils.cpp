@@ -34,21 +34,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string PDFNumberText(double value) {
-  if (!std::isfinite(value)) throw xError("Invalid number in PDF output.");
-  // Fixed notation of a double needs at most 309 integer digits.
-  char buffer[400];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-  std::string text(buffer, result.ptr);
-  if (const auto point = text.find('.'); point != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-  }
-  if (text == "-0") text = "0";
-  return text;
-}
-
 std::string PDFLiteral(std::string_view text) {
   std::string out = "(";
   AppendEscaped(out, text);

@@ -18,12 +18,7 @@
 #include <vector>
 
 #include "platform/uFontMetrics.h"
-
-/// A number as PDF text: "." as decimal separator whatever the user's format,
-/// never an exponent, whole numbers without a decimal point ("596"), others
-/// rounded to at most six decimals with trailing zeros dropped ("14.25").
-/// Throws xError for infinity and NaN, which PDF cannot hold.
-std::string PDFNumberText(double value);
+#include "platform/uNumberFormat.h"  // PDFNumberText
 
 /// `text` as a PDF literal string: "(" + text + ")" with each backslash, "("
 /// and ")" preceded by a backslash. The text is otherwise unchanged.
@@ -196,6 +191,17 @@ class xPDFBody {
  private:
   std::vector<std::unique_ptr<xPDFIndirectObject>> objects_;
 };
+
+/// Shorthands for the values a document's dictionaries are built of.
+inline std::unique_ptr<xPDFName> MakeName(std::string value) {
+  return std::make_unique<xPDFName>(std::move(value));
+}
+inline std::unique_ptr<xPDFNumber> MakeNumber(double value) {
+  return std::make_unique<xPDFNumber>(value);
+}
+inline std::unique_ptr<xPDFObjectReference> MakeRef(const xPDFIndirectObject& object) {
+  return std::make_unique<xPDFObjectReference>(object);
+}
 
 /// A PDF file: creates its body, whose version the caller sets.
 class xPDFFile {

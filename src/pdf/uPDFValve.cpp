@@ -14,6 +14,7 @@
 #include "platform/uErrors.h"
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCharacteristic.h"
+#include "sizing/uSizingChecks.h"
 #include "sizing/uSizingLimits.h"
 
 namespace {
@@ -168,29 +169,12 @@ void AppendLines(xPDFContent& content, const std::string& text) {
 
 }  // namespace
 
-int DatasheetConditionCount(pugi::xml_node process) {
-  const pugi::xml_attribute number = process.child("conditions").attribute("number");
-  const std::string text = number.value();
-  const bool digits = !text.empty() && text.size() < 4 &&
-                      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digits || std::stoi(text) < 1) throw xError("Error reading the number of conditions.");
-  return std::min(std::stoi(text), kPDFMaxConditions);
-}
+static_assert(kPDFMaxPlates == PhaseItem::kMaxItemPlates, "the plate page has a column per plate");
 
-int DatasheetPlateCount(pugi::xml_node process) {
-  const pugi::xml_node plates = process.child("plates");
-  if (ReadChildText(plates, "number").empty()) return 0;
-  const long long number = ReadChildInteger(plates, "number");
-  return static_cast<int>(std::clamp<long long>(number, 0, kPDFMaxPlates));
-}
+int DatasheetPlateCount(pugi::xml_node process) { return PhaseItem::PlateCount(process).Count; }
 
 std::string DatasheetPlateCountNotice(pugi::xml_node process) {
-  const std::string stored = ReadChildText(process.child("plates"), "number");
-  const int shown = DatasheetPlateCount(process);
-  if (stored.empty() || ReadChildInteger(process.child("plates"), "number") == shown) return {};
-  return "The plate count (plates/number) is " + stored + "; an item has 0 to " +
-         std::to_string(kPDFMaxPlates) + " restriction plates, so the datasheet shows " +
-         std::to_string(shown) + ".";
+  return PhaseItem::PlateCount(process).Notice;
 }
 
 // ---------------------------------------------------------------- datasheet page
@@ -400,7 +384,10 @@ void xPDFValvePage::DrawGraph(pugi::xml_node item) {
   xPageArgs args;
   args.Item = item;
   try {
-    chargraph = xCharacteristic(args).makePDFGraph();
+    std::vector<std::string> offGraph;
+    chargraph = xCharacteristic(args).makePDFGraph(&offGraph);
+    for (const std::string& note : offGraph)
+      GraphProblem += (GraphProblem.empty() ? "" : " ") + note;
   } catch (const std::exception& error) {
     chargraph.clear();
     GraphProblem = std::string("The characteristic graph cannot be drawn: ") + error.what();
@@ -576,7 +563,7 @@ std::string xPDFPlatePage::MakePDF(xPDFCombo& combo) const {
 void MakeValveDatasheet(xPDFCombo& combo, pugi::xml_node quote, pugi::xml_node item,
                         int itemNumber) {
   const pugi::xml_node process = item.child("process");
-  const int conditions = DatasheetConditionCount(process);
+  const int conditions = HeldConditionCount(process, itemNumber);
   std::vector<std::string> problems;
   const auto note = [&problems](const std::string& problem) {
     if (!problem.empty() &&
@@ -590,6 +577,8 @@ void MakeValveDatasheet(xPDFCombo& combo, pugi::xml_node quote, pugi::xml_node i
     note(page.MakePDF(combo));
   }
   if (DatasheetPlateCount(process) >= 1) note(xPDFPlatePage(quote, item, itemNumber).MakePDF(combo));
+  for (const std::string& shortened : MakeHeaderBlock(quote, item, itemNumber).Shortened)
+    note(shortened);
 
   if (problems.empty()) return;
   std::string message = problems.front();

@@ -15,15 +15,10 @@
 class xPDFCombo;
 class xPDFContent;
 
-/// Most conditions and plates an item holds; an imported item with more is
-/// printed with these many.
+/// Most conditions and plates an item holds; an imported item with more
+/// conditions is refused, one with more plates printed with these many.
 inline constexpr int kPDFMaxConditions = 9;
 inline constexpr int kPDFMaxPlates = 3;
-
-/// The number of conditions of `process`/`conditions` (its `number`
-/// attribute), at most kPDFMaxConditions. Throws xError when it is missing or
-/// not a whole number from 1.
-int DatasheetConditionCount(pugi::xml_node process);
 
 /// One datasheet page: the conditions `first` to `last` (from 1) of the item.
 class xPDFValvePage {
@@ -60,7 +55,8 @@ class xPDFValvePage {
   /// The characteristic graph's content text, drawn from the item; empty when
   /// it cannot be drawn.
   std::string chargraph;
-  /// Why the graph could not be drawn; empty when it was.
+  /// Why the graph, or a condition's marker on it, could not be drawn; empty
+  /// when all of it was.
   std::string GraphProblem;
 
  private:
@@ -111,13 +107,13 @@ class xPDFPlatePage {
 /// kPDFMaxPlates; 0 when there is none. Throws xError for a number that is
 /// not a whole number.
 int DatasheetPlateCount(pugi::xml_node process);
-/// What DatasheetPlateCount could not keep of the stored count: "The plate
-/// count (plates/number) is 4; an item has 0 to 3 restriction plates, so the
-/// datasheet shows 3." Empty when the count is kept.
+/// What DatasheetPlateCount could not keep of the stored count
+/// (PhaseItem::PlateCount's notice); empty when the count is kept.
 std::string DatasheetPlateCountNotice(pugi::xml_node process);
 
-/// The valve datasheet of one item: its pages, then the plate page when
-/// plates are fitted. Throws xError with the reason when a page cannot be
+/// The valve datasheet of one item: a page per three of the conditions it
+/// holds (HeldConditionCount: more than nine, or none, are refused before any
+/// page is added), then the plate page when plates are fitted. Throws xError with the reason when a page cannot be
 /// made; the pages added before stay. A graph or picture that cannot be drawn
 /// leaves its page without it, and is reported by an xError after all pages
 /// have been added.

@@ -84,3 +84,11 @@ double HelveticaTextWidth(std::string_view text, double size, bool bold) {
   }
   return static_cast<double>(units) * size / 1000;
 }
+
+bool NextUtf8CodePoint(std::string_view text, std::size_t& i, char32_t& code) {
+  return NextCodePoint(text, i, code);
+}
+
+bool InWindows1252(char32_t code) {
+  return code == '?' || Windows1252Byte(code) != '?';
+}

@@ -16,3 +16,11 @@ std::string Utf8ToWindows1252(std::string_view text);
 /// `size`, in the units of `size`, without kerning, as a PDF viewer sets it.
 /// A character outside Windows-1252 counts as "?", as it is printed.
 double HelveticaTextWidth(std::string_view text, double size, bool bold = false);
+
+/// Decodes one UTF-8 character at `text[i]` and advances `i` past it. An
+/// invalid or truncated sequence, an overlong form or a surrogate advances by
+/// one byte and gives false.
+bool NextUtf8CodePoint(std::string_view text, std::size_t& i, char32_t& code);
+
+/// Whether Windows-1252, and so the standard fonts, holds the character.
+bool InWindows1252(char32_t code);

@@ -63,6 +63,12 @@ long long TextToInteger(std::string_view text);
 /// Rounds half to the even neighbour, as the system rounds displayed values.
 double RoundHalfEven(double value);
 
+/// A number as PDF text: "." as decimal separator whatever the user's format,
+/// never an exponent, whole numbers without a decimal point ("596"), others
+/// rounded to at most six decimals with trailing zeros dropped ("14.25").
+/// Throws xError for infinity and NaN, which PDF cannot hold.
+std::string PDFNumberText(double value);
+
 /// Whole days since 30 December 1899 of today's local date.
 int DayNumberToday();
 /// Whole days since 30 December 1899 of a calendar date.

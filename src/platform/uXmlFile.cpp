@@ -1,5 +1,6 @@
 #include "platform/uXmlFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -11,6 +12,7 @@
 
 #include "platform/uAtomicFile.h"
 #include "platform/uErrors.h"
+#include "platform/uTextEncoding.h"
 
 namespace {
 
@@ -39,6 +41,62 @@ std::string Utf8Declaration(const pugi::xml_document& document) {
   std::string text = "<?xml version=\"" + version + "\" encoding=\"UTF-8\"";
   if (!standalone.empty()) text += " standalone=\"" + standalone + "\"";
   return text + "?>\n";
+}
+
+/// The encoding the document's declaration names, in lower case; "" for none.
+std::string DeclaredEncoding(const pugi::xml_document& document) {
+  for (pugi::xml_node node : document.children()) {
+    if (node.type() != pugi::node_declaration) continue;
+    std::string name = node.attribute("encoding").value();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+  }
+  return {};
+}
+
+/// Encodings the parser turns into UTF-8 by itself (from the byte-order mark
+/// or the declaration), or whose bytes are UTF-8 already.
+bool ParserReads(const std::string& encoding) {
+  static const char* const known[] = {"",          "utf-8",    "utf8",     "us-ascii", "ascii",
+                                      "iso-8859-1", "latin1",  "utf-16",   "utf-16le", "utf-16be",
+                                      "utf-32",    "utf-32le", "utf-32be"};
+  for (const char* name : known)
+    if (encoding == name) return true;
+  return false;
+}
+
+/// Turns the bytes of a one-byte encoding into UTF-8.
+using OneByteDecoder = std::string (*)(std::string_view);
+
+/// The one-byte encodings read here: the other names of ISO-8859-1, and
+/// Windows-1252. Null when `encoding` is neither.
+OneByteDecoder OneByteReader(const std::string& encoding) {
+  for (const char* name : {"latin-1", "iso_8859-1", "iso8859-1", "iso-ir-100", "l1", "cp819"})
+    if (encoding == name) return Utf8FromLatin1;
+  if (encoding == "windows-1252" || encoding == "cp1252") return Utf8FromWindows1252;
+  return nullptr;
+}
+
+/// Reads `file` again when its declaration names a one-byte encoding the
+/// parser took as UTF-8. Returns what is wrong with the encoding, empty when
+/// the document now holds the file's text.
+std::string ReadDeclaredEncoding(const fs::path& file, pugi::xml_document& document) {
+  const std::string encoding = DeclaredEncoding(document);
+  if (ParserReads(encoding)) return {};
+  const auto toUtf8 = OneByteReader(encoding);
+  if (!toUtf8)
+    return "it is written in the encoding " + encoding +
+           ", which the program does not read; save it as UTF-8.";
+  std::string bytes;
+  if (std::FILE* stream = std::fopen(file.c_str(), "rb")) {
+    char block[65536];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, stream)) > 0;) bytes.append(block, n);
+    std::fclose(stream);
+  }
+  const std::string text = toUtf8(bytes);
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+  return parsed ? std::string() : std::string(parsed.description()) + ".";
 }
 
 /// Opens the file to find out whether, and why not, it can be read.
@@ -81,6 +139,8 @@ xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document) {
   if (!parsed) {
     result = {xXmlFileProblem::Malformed, std::string(parsed.description()) + " at byte " +
                                               std::to_string(parsed.offset) + "."};
+  } else if (const std::string wrong = ReadDeclaredEncoding(file, document); !wrong.empty()) {
+    result = {xXmlFileProblem::Malformed, wrong};
   } else if (!document.document_element()) {
     result = {xXmlFileProblem::Malformed, "there is no document element."};
   } else if (!XmlDepthWithin(document, kMaxXmlDepth)) {

@@ -25,7 +25,9 @@ struct xXmlFileResult {
 
 /// Reads an XML file into `document` and says what was wrong when it could
 /// not: missing, unreadable (permissions, a folder, a name too long), or not
-/// well-formed XML with a document element nested at most kMaxXmlDepth deep.
+/// well-formed XML with a document element nested at most kMaxXmlDepth deep,
+/// or in an encoding other than UTF-8, UTF-16, UTF-32, ISO-8859-1 and
+/// Windows-1252 (each read as its byte-order mark or declaration says).
 /// `document` is empty after a failure. Temporary copies a killed save left
 /// beside the file are removed.
 xXmlFileResult ReadXmlFile(const std::filesystem::path& file, pugi::xml_document& document);

@@ -3,10 +3,16 @@
 // folder: where updates are published, the support and web addresses shown in
 // the Help menu, and the day the next automatic update check is due. None of
 // these is built into the program.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 inline constexpr const char* kInstallationSettingsFile = "updatesettings.xml";
+
+/// The bounds of the `timeout` setting in seconds: one second to one hour.
+inline constexpr std::int64_t kMinUpdateTimeout = 1;
+inline constexpr std::int64_t kMaxUpdateTimeout = 3600;
+inline constexpr std::int64_t kDefaultUpdateTimeout = 30;
 
 struct xInstallationSettings {
   std::string Network;
@@ -15,13 +21,18 @@ struct xInstallationSettings {
   std::string SupportMail;
   std::string Website;
   std::string Developer;
-  /// Seconds without progress before a download is given up.
-  int TimeoutSeconds = 30;
+  /// Seconds without progress before a download is given up, from
+  /// kMinUpdateTimeout to kMaxUpdateTimeout. Wide, so that no setting can
+  /// overflow on its way to milliseconds.
+  std::int64_t TimeoutSeconds = kDefaultUpdateTimeout;
+  /// Why the `timeout` setting was not used as written; empty when it was.
+  std::string TimeoutProblem;
 };
 
 /// Reads the settings file. Throws xError with the reason when the file is
 /// missing, unreadable or not an XML document.
 xInstallationSettings LoadInstallationSettings(const std::filesystem::path& file);
 /// Writes `date` (a day number) into the settings file, atomically, keeping
-/// everything else in it.
+/// everything else in it, its comments included. Throws xError naming the
+/// file and the reason when it cannot be written (a read-only file).
 void WriteNextCheckDate(const std::filesystem::path& file, int dayNumber);

@@ -1,5 +1,6 @@
 #include "sizing/uCalculation_Phase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "models/IEC60534_8_3_2010.h"
@@ -207,6 +208,20 @@ void WritePlate(const xPageArgs& Args, pugi::xml_node process, pugi::xml_node pl
   WriteResult(
       FindOrAddChild(plate, "maxvelocity"),
       Args.Units.Velocity->convert(CalcUnit::Velocity, Unit(process, "velocity"), maxVelocity));
+}
+
+rPlateCount PlateCount(pugi::xml_node process) {
+  const pugi::xml_node plates = process.child("plates");
+  const std::string stored = ReadChildText(plates, "number");
+  if (stored.empty()) return {};
+  const double number = ReadChildFloat(plates, "number");
+  // Bounded before the conversion: 1e300 plates is no count an int holds.
+  rPlateCount result{static_cast<int>(std::clamp(std::floor(number), 0.0, double(kMaxItemPlates))), {}};
+  if (number != result.Count)
+    result.Notice = "The plate count (plates/number) is " + stored + "; an item has 0 to " +
+                    std::to_string(kMaxItemPlates) + " restriction plates, so " +
+                    std::to_string(result.Count) + " are used.";
+  return result;
 }
 
 bool PlatesFitted(pugi::xml_node process) {

@@ -118,6 +118,18 @@ void ReadValveCore(pugi::xml_node process, pugi::xml_node v, ValveData& valve) {
 bool NoiseIEC(pugi::xml_node process);
 double MaxNoise(pugi::xml_node process);
 bool PlatesFitted(pugi::xml_node process);
+/// The most restriction plates an item holds.
+inline constexpr int kMaxItemPlates = 3;
+/// The restriction plates of `plates`/`number` (0 when missing), brought into
+/// 0 to kMaxItemPlates, with what became of a stored count outside: "The
+/// plate count (plates/number) is 4; an item has 0 to 3 restriction plates,
+/// so 3 are used." Throws xError naming the element for a text that is not
+/// a number.
+struct rPlateCount {
+  int Count = 0;
+  std::string Notice;  ///< empty when the stored count was kept
+};
+rPlateCount PlateCount(pugi::xml_node process);
 
 // Result writers (all clear the attributes and write sigfigs 3).
 void WriteResultTo(pugi::xml_node condition, const char* name, double value, bool error = false);

@@ -1,21 +1,26 @@
 #include "sizing/uCharacteristic.h"
 
 #include <charconv>
-#include <cstdio>
+#include <cmath>
+#include <cstdlib>
 
 #include "models/uCurves.h"
+#include "platform/uNumberFormat.h"
 #include "platform/uVectorPicture.h"
 #include "sizing/uCalculation_Phase.h"
 #include "item/uItemDocument.h"
 
 namespace {
 
-/// "%g" with "." as decimal separator whatever the locale.
+/// A content-stream number to 6 significant figures, written fixed point with
+/// "." whatever the locale; a value that is not finite throws xError rather
+/// than reach the page.
 std::string G(double value) {
+  if (!std::isfinite(value)) return PDFNumberText(value);
   char buffer[32];
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return std::string(buffer, result.ptr);
+  return PDFNumberText(std::strtod(std::string(buffer, result.ptr).c_str(), nullptr));
 }
 
 std::string Pair(double x, double y) { return G(x) + ' ' + G(y); }
@@ -39,6 +44,12 @@ constexpr double kCharW = 3.0;                       // character width for plac
 constexpr double kMarker = 1.25;                     // half-size of the diamonds
 
 double TextWidth(const std::string& text) { return kCharW * static_cast<double>(text.size()); }
+
+/// Whether an operating point at (x, y) in graph points stands inside the
+/// graph's box, where its marker can be drawn.
+bool OnGraph(double x, double y) {
+  return x >= 0 && x <= kTotalW && y >= 0 && y <= kTotalH;
+}
 
 // The viewer picture: size, margins and plot area in picture units.
 constexpr double kPicW = 27500, kPicH = 17500;
@@ -75,7 +86,7 @@ std::vector<rOperatingPoint> xCharacteristic::OperatingPoints() const {
   return points;
 }
 
-std::string xCharacteristic::makePDFGraph() const {
+std::string xCharacteristic::makePDFGraph(std::vector<std::string>* offGraph) const {
   const pugi::xml_node process = PhaseItem::Process(Args);
   const xBezierCurve curve = Curve();
   const double vc = ReadChildFloat(process.child("valve"), "vc");
@@ -154,11 +165,23 @@ std::string xCharacteristic::makePDFGraph() const {
   // Operating points: a filled diamond and the condition number.
   lines.push_back("0 g");
   int n = 0;
+  const std::vector<pugi::xml_node> conditions = PhaseItem::Conditions(process);
   for (const rOperatingPoint& point : OperatingPoints()) {
     const double x = kX0 + kW * point.V, y = kY0 + kH * point.W;
+    ++n;
+    if (!OnGraph(x, y)) {
+      // A stored opening far outside 0 to 100 % would put the marker off the
+      // page, or write a number no reader can draw.
+      if (offGraph)
+        offGraph->push_back("Condition " + std::to_string(n) + " at " +
+                            ReadChildDisplay(conditions[static_cast<std::size_t>(n - 1)],
+                                             "percentopen") +
+                            " % open lies off the characteristic graph and is not marked.");
+      continue;
+    }
     lines.push_back(Pair(x - kMarker, y) + " m " + Pair(x, y + kMarker) + " l " +
                     Pair(x + kMarker, y) + " l " + Pair(x, y - kMarker) + " l b");
-    lines.push_back("BT " + Pair(x - 3, y + 3) + " Td (" + std::to_string(++n) + ") Tj ET");
+    lines.push_back("BT " + Pair(x - 3, y + 3) + " Td (" + std::to_string(n) + ") Tj ET");
   }
 
   std::string text;

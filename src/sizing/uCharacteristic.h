@@ -31,8 +31,11 @@ class xCharacteristic {
   std::vector<rOperatingPoint> OperatingPoints() const;
 
   /// The graph as PDF content-stream text in points, lines joined by "\n",
-  /// every number written with "." whatever the user's separator.
-  std::string makePDFGraph() const;
+  /// every number written fixed point with "." whatever the user's
+  /// separator. A condition whose operating point lies outside the graph's
+  /// box is not marked; a sentence naming it is added to `offGraph` when
+  /// given. Throws xError when a number of the graph is not finite.
+  std::string makePDFGraph(std::vector<std::string>* offGraph = nullptr) const;
   /// The graph as a vector picture of 27500 × 17500 units.
   std::unique_ptr<xVectorPicture> makeEMFGraph() const;
 

@@ -1,5 +1,7 @@
 #include "sizing/uSizingChecks.h"
 
+#include <iterator>
+
 #include "item/uItemDocument.h"
 #include "reference/uConverters.h"
 #include "sizing/uCalculation_Phase.h"
@@ -45,6 +47,16 @@ void CheckCondition(const xPageArgs& args, pugi::xml_node process, pugi::xml_nod
 }
 
 }  // namespace
+
+int HeldConditionCount(pugi::xml_node process, int itemNumber) {
+  const auto conditions = process.child("conditions").children("condition");
+  const auto held = std::distance(conditions.begin(), conditions.end());
+  if (held < 1 || held > kMaxItemConditions)
+    throw xError("An item holds 1 to " + std::to_string(kMaxItemConditions) +
+                 " operating conditions; item " + std::to_string(itemNumber) + " has " +
+                 std::to_string(held) + ".");
+  return static_cast<int>(held);
+}
 
 std::string ConditionLabel(pugi::xml_node condition, int number) {
   const std::string title = ReadChildText(condition, "title");

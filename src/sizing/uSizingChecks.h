@@ -12,6 +12,11 @@
 /// The largest number of operating conditions an item holds.
 inline constexpr int kMaxItemConditions = 9;
 
+/// The number of `condition` elements of `process`/`conditions`, whatever its
+/// `number` attribute says. Throws xError "An item holds 1 to 9 operating
+/// conditions; item <itemNumber> has <n>." for none or more than nine.
+int HeldConditionCount(pugi::xml_node process, int itemNumber);
+
 /// Throws xError naming what is missing or impossible: no phase, no fluid
 /// section for the phase, a Cv percentage or factor at or below 0, an
 /// atmospheric pressure at or below 0, and per condition (named by

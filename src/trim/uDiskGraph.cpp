@@ -1,7 +1,6 @@
 #include "trim/uDiskGraph.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -15,13 +14,8 @@
 
 namespace {
 
-/// Shortest general form with up to 15 significant digits, "." always.
-std::string Num(double value) {
-  char buffer[64];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  std::string text(buffer, r.ptr);
-  return text == "-0" ? "0" : text;
-}
+/// A content-stream number: fixed point, "." always; xError when not finite.
+std::string Num(double value) { return PDFNumberText(value); }
 
 /// SigFigText with "." as separator: it never writes a thousands separator.
 std::string SigFigTextC(int sigfigs, double value) {
@@ -89,6 +83,12 @@ xDiskGraph::Profile xDiskGraph::ReadProfile(double headroom) const {
 
 std::string xDiskGraph::makePDFGraph() const {
   const Profile p = ReadProfile(135.0 / 130.0);
+  // A stage pressure above the inlet's (or below vacuum) would draw its bar
+  // off the graph, beyond what the page can hold; the document says so instead.
+  for (std::size_t k = 1; k < p.bars.size(); ++k)
+    if (!(p.bars[k] >= 0 && p.bars[k] <= p.F))
+      throw xError("The pressure after stage " + std::to_string(k) +
+                   " lies outside the graph, above the section inlet pressure or below 0 kPa(a).");
   std::vector<std::string> lines;
   lines.push_back("0.75 w");
   for (int i = 1; i <= 10; ++i) {

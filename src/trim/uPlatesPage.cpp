@@ -3,6 +3,7 @@
 #include "item/uItemDocument.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
+#include "platform/uUserDialogs.h"
 
 namespace {
 
@@ -43,7 +44,14 @@ xPlatesPage::xPlatesPage(const xPageArgs& args)
   nomPipeSize_ = OutletPipeNominal(*args.DBConnection, process_);
   for (int k = 1; k <= kMaxPlates; ++k) FillSizeList(k, 0, nomPipeSize_);
   allowed_ = PlatesAllowed(process_);
-  plates_ = static_cast<int>(ReadChildFloat(process_.child("plates"), "number"));
+  const PhaseItem::rPlateCount stored = PhaseItem::PlateCount(process_);
+  plates_ = stored.Count;
+  if (!stored.Notice.empty()) {
+    // The columns hold three plates: the page works on those and says so.
+    WriteText(process_.child("plates").child("number"), std::to_string(plates_));
+    if (args.Dialogs)
+      args.Dialogs->MessageBox(xMessageKind::Warning, stored.Notice, {xDialogButton::Ok});
+  }
 
   if (!allowed_) {
     ChangeCount(0);

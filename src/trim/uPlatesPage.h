@@ -15,7 +15,7 @@
 #include "sizing/uCalculation_Phase.h"
 
 inline constexpr const char* kP1GreaterThanP2 = "P1 must be greater than P2.";
-inline constexpr int kMaxPlates = 3;
+inline constexpr int kMaxPlates = PhaseItem::kMaxItemPlates;
 
 /// A plate size offered in a size list: its text and the line size it fits.
 struct rPlateSize {

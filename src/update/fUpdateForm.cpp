@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-TForm1::TForm1(const xUpdateRun& run, int timeoutSeconds, QWidget* parent)
+TForm1::TForm1(const xUpdateRun& run, std::int64_t timeoutSeconds, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       run_(run),
       dialogs_(this),

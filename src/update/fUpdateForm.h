@@ -16,7 +16,7 @@ class TForm1 : public QWidget, public xUpdateHost {
   Q_OBJECT
 
  public:
-  TForm1(const xUpdateRun& run, int timeoutSeconds, QWidget* parent = nullptr);
+  TForm1(const xUpdateRun& run, std::int64_t timeoutSeconds, QWidget* parent = nullptr);
 
   void Log(const std::string& line) override;
   xUserDialogs& Dialogs() override { return answers_ ? *answers_ : dialogs_; }

@@ -4,7 +4,14 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
+
+#include "quotes/uInstallationSettings.h"
+
+TQtUpdateTransport::TQtUpdateTransport(std::int64_t timeoutSeconds)
+    : timeout_(std::chrono::seconds(
+          std::clamp(timeoutSeconds, kMinUpdateTimeout, kMaxUpdateTimeout))) {}
 
 bool TQtUpdateTransport::Get(const std::string& address, std::uint64_t limit,
                              const std::function<bool(const QByteArray&)>& sink,
@@ -12,7 +19,8 @@ bool TQtUpdateTransport::Get(const std::string& address, std::uint64_t limit,
   QNetworkRequest request(QUrl(QString::fromStdString(address)));
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::UserVerifiedRedirectPolicy);
-  request.setTransferTimeout(timeoutMs_);
+  // At most an hour: 3 600 000 ms fits Qt's int.
+  request.setTransferTimeout(static_cast<int>(timeout_.count()));
   QNetworkReply* reply = network_.get(request);
   std::uint64_t received = 0;
   bool stopped = false;

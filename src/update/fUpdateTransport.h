@@ -6,13 +6,18 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "update/uUpdateCheck.h"
 
 class TQtUpdateTransport : public xUpdateTransport {
  public:
-  explicit TQtUpdateTransport(int timeoutSeconds) : timeoutMs_(timeoutSeconds * 1000) {}
+  /// `timeoutSeconds` is held within kMinUpdateTimeout to kMaxUpdateTimeout.
+  explicit TQtUpdateTransport(std::int64_t timeoutSeconds);
+  /// The stall timeout of every transfer.
+  std::chrono::milliseconds Timeout() const { return timeout_; }
 
   bool Fetch(const std::string& address, std::size_t limit, std::string& body,
              std::string& reason) override;
@@ -30,5 +35,5 @@ class TQtUpdateTransport : public xUpdateTransport {
            const std::function<bool(const QByteArray&)>& sink, std::string& reason);
 
   QNetworkAccessManager network_;
-  int timeoutMs_;
+  std::chrono::milliseconds timeout_;
 };

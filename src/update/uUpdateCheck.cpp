@@ -207,7 +207,14 @@ xUpdateOutcome RunUpdateCheck(const xUpdateRun& run, xUpdateTransport& transport
   try {
     const fs::path settingsFile = run.ProgramFolder / kInstallationSettingsFile;
     const xInstallationSettings settings = LoadInstallationSettings(settingsFile);
-    WriteNextCheckDate(settingsFile, run.Today + 7);
+    if (!settings.TimeoutProblem.empty()) host.Log(settings.TimeoutProblem);
+    try {
+      WriteNextCheckDate(settingsFile, run.Today + 7);
+    } catch (const xError& error) {
+      // A read-only settings file must not keep the installation from updates.
+      host.Log(std::string(error.what()) +
+               " The date of the next automatic check could not be saved; the check goes on.");
+    }
     return CheckPublishedVersion(run, settings, transport, host);
   } catch (const std::exception& error) {
     host.Dialogs().MessageBox(xMessageKind::Error, error.what(), {xDialogButton::Ok});

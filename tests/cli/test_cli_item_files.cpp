@@ -9,11 +9,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "CliRunner.h"
 #include "TempFolder.h"
+#include "cli/uCliItems.h"
+#include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
 
 namespace {
@@ -185,6 +188,37 @@ TEST_F(ItemFiles, AnItemWithoutConditionsIsNamedNotAnIndexOutOfRange) {
     const CliRun run = RunCli(Args(command, file));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "An item holds 1 to 9 operating conditions; item 1 has 0.\n");
+  }
+}
+
+TEST(ItemWork, AFailureComesBackAsASentenceNamingTheItemNeverInTheLibrarysWords) {
+  const struct {
+    const char* name;
+    std::function<void()> fail;
+    const char* message;
+  } cases[] = {
+      {"the item's own refusal", [] { throw xError("P1 must be greater than P2."); },
+       "Item 3: P1 must be greater than P2."},
+      {"an index out of range", [] { std::vector<int>().at(0); },
+       "Item 3 holds data that cannot be worked out; check its values against the pages of the "
+       "desktop program."},
+      {"a JSON type", [] { static_cast<void>(nlohmann::json("text").get<int>()); },
+       "Item 3 holds data that cannot be worked out; check its values against the pages of the "
+       "desktop program."},
+      {"no memory", [] { throw std::bad_alloc(); },
+       "Item 3: there is not enough memory to work it out."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      WorkOnItem(3, [&]() -> nlohmann::json {
+        c.fail();
+        return {};
+      });
+      ADD_FAILURE() << "the failure was lost";
+    } catch (const xError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
   }
 }
 

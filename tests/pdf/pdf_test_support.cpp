@@ -1,9 +1,15 @@
 #include "pdf_test_support.h"
 
+#include "platform/uProgramFolders.h"
+
+#include <cctype>
+#include <regex>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +33,16 @@ void ScratchFolder::TearDown() {
 
 std::size_t ScratchFolder::Entries() const {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+}
+
+void ProgramFolderTest::SetUp() {
+  ScratchFolder::SetUp();
+  SetProgramFolder(DORVIK_BIN_DIR);
+}
+
+void ProgramFolderTest::TearDown() {
+  SetProgramFolder(DORVIK_BIN_DIR);
+  ScratchFolder::TearDown();
 }
 
 std::string ReadBytes(const fs::path& path) {
@@ -111,6 +127,56 @@ std::vector<std::string> ContentLines(const std::string& text) {
     lines.push_back(text.substr(start, end - start));
   EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
   return lines;
+}
+
+std::vector<std::string> BadNumbers(const std::string& content) {
+  static const std::regex fixedPoint(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+))");
+  std::vector<std::string> bad;
+  std::string word;
+  const auto endWord = [&] {
+    const bool numeric = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) ||
+                                           word[0] == '-' || word[0] == '+' || word[0] == '.');
+    std::string lower = word;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if ((numeric && !std::regex_match(word, fixedPoint)) || lower.find("inf") == 0 ||
+        lower.find("nan") == 0)
+      bad.push_back(word);
+    word.clear();
+  };
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    const char c = content[i];
+    if (c == '(') {
+      // Skip the literal string, its escapes included.
+      endWord();
+      for (++i; i < content.size() && content[i] != ')'; ++i)
+        if (content[i] == '\\') ++i;
+    } else if (std::isspace(static_cast<unsigned char>(c)) || c == '[' || c == ']' || c == '/') {
+      endWord();
+    } else {
+      word += c;
+    }
+  }
+  endWord();
+  return bad;
+}
+
+std::vector<rPlacedWord> PlacedWords(const fs::path& pdf, const fs::path& scratch) {
+  const fs::path html = scratch / "words.html";
+  const ToolRun run = RunTool({"pdftotext", "-bbox", pdf.string(), html.string()});
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadBytes(html);
+  std::vector<rPlacedWord> words;
+  int page = 0;
+  double x = 0, right = 0, top = 0, bottom = 0;
+  char word[256];
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) ++page;
+    if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]",
+                    &x, &top, &right, &bottom, word) == 5)
+      words.push_back({page, x, right, top, bottom, word});
+  }
+  return words;
 }
 
 bool Picture::Any(int x0, int y0, int x1, int y1, bool (*test)(int r, int g, int b)) const {

@@ -21,6 +21,14 @@ class ScratchFolder : public testing::Test {
   fs::path dir_;
 };
 
+/// A scratch folder with the program folder set to the build's, as it is
+/// again afterwards (a test may point it elsewhere).
+class ProgramFolderTest : public ScratchFolder {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 std::string ReadBytes(const fs::path& path);
 void WriteBytes(const fs::path& path, const std::string& bytes);
 
@@ -48,6 +56,21 @@ void ExpectRendersCleanly(const fs::path& pdf, const fs::path& folder);
 
 /// The operator lines of a content text, each ended by CR LF.
 std::vector<std::string> ContentLines(const std::string& text);
+
+/// The operands of a content text that are not fixed-point numbers: every
+/// word outside the literal strings that starts like a number ("-3.4e+06")
+/// and every "inf" or "nan" word. Empty when all numbers can be read.
+std::vector<std::string> BadNumbers(const std::string& content);
+
+/// A word that pdftotext placed on a page: its left and right edges and its
+/// height from the top [pt].
+struct rPlacedWord {
+  int page;
+  double x, right, top, bottom;
+  std::string text;
+};
+/// The words of every page of the document with where they stand.
+std::vector<rPlacedWord> PlacedWords(const fs::path& pdf, const fs::path& scratch);
 
 /// A PPM picture as pdftoppm writes it.
 struct Picture {

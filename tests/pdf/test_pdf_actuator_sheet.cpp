@@ -106,6 +106,19 @@ TEST_F(ActuatorSheet, GeneralRowsShowShutOffPressureAsADifference) {
             expected);
 }
 
+TEST_F(ActuatorSheet, ALongTagIsShortenedBeforeThePageEdgeAndSaidSo) {
+  Item().child("tag").text() = std::string(2000, 'T').c_str();
+  const xPDFActuator sheet(Quote(), Item());
+  // The tag stands at x 425; 141 points take 24 T of 5.499 points (611/1000
+  // of 9) and the ellipsis of 9: 131.98 + 9 = 140.98, a 25th would pass 141.
+  EXPECT_EQ(sheet.HeaderValue[1], std::string(24, 'T') + "\u2026");
+  EXPECT_EQ(sheet.Shortened, std::vector<std::string>{"The Tag Number is too long for its box on "
+                                                      "the page and is printed shortened."});
+  const fs::path pdf = dir_ / "long_tag.pdf";
+  EXPECT_EQ(sheet.MakePDF(pdf), sheet.Shortened);
+  ExpectQpdfClean(pdf);
+}
+
 TEST_F(ActuatorSheet, SpecificationRowsListTheSleeveOnlyWhenBalanced) {
   const xPDFActuator unbalanced(Quote(), Item());
   const std::vector<std::string> six = {"Stem Diameter",        "Seat Diameter",

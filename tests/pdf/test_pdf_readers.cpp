@@ -17,17 +17,7 @@ namespace {
 
 using namespace pdftest;
 
-class Readers : public ScratchFolder {
- protected:
-  void SetUp() override {
-    ScratchFolder::SetUp();
-    SetProgramFolder(DORVIK_BIN_DIR);
-  }
-  void TearDown() override {
-    SetProgramFolder(DORVIK_BIN_DIR);
-    ScratchFolder::TearDown();
-  }
-};
+class Readers : public ProgramFolderTest {};
 
 const char* const kUnitLine = "120 °C, 450 m³/hr, 12.5 m², ±0.5 µm (rated) \\ € –";
 
@@ -50,7 +40,8 @@ TEST_F(Readers, TextInEveryFontReadsBackWithItsSpecialCharacters) {
     EXPECT_NE(text.find("F" + std::to_string(font) + " " + kUnitLine + "\n"), std::string::npos)
         << "font F" << font << " in:\n"
         << text;
-  EXPECT_NE(text.find("Not in the code page: ?p ?\n"), std::string::npos) << text;
+  // Set in the embedded Unicode face, and read back as written.
+  EXPECT_NE(text.find("Not in the code page: Δp ✓\n"), std::string::npos) << text;
   EXPECT_NE(text.find("↑"), std::string::npos) << text;
   EXPECT_NE(text.find("↓"), std::string::npos) << text;
 }

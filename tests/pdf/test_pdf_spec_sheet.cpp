@@ -106,6 +106,26 @@ TEST_F(SpecSheet, LiquidAndGasSheetsAreReadAndDrawnByRealReaders) {
   }
 }
 
+TEST_F(SpecSheet, ALongCustomerIsShortenedToItsRuledBoxAndSaidSo) {
+  std::string customer;
+  while (customer.size() < 2000) customer += "Northern Refining Company ";
+  Quote().child("customer").text() = customer.c_str();
+  const fs::path pdf = dir_ / "long_customer.pdf";
+  EXPECT_EQ(xPDFSpecSheet(Quote(), Item(1)).MakePDF(pdf),
+            std::vector<std::string>{
+                "The CUSTOMER is too long for its box on the page and is printed shortened."});
+  ExpectQpdfClean(pdf);
+  // The head's rows stand from y 700 down (about 135 to 180 points from the
+  // top), its value column ruled from x 144 to 259.
+  bool seen = false;
+  for (const rPlacedWord& word : PlacedWords(pdf, dir_)) {
+    if (word.x < 144 || word.x > 259 || word.top < 120 || word.top > 190) continue;
+    seen = seen || word.text == "Northern";
+    EXPECT_LT(word.right, 259) << word.text << " at " << word.x << ", " << word.top;
+  }
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(SpecSheet, EveryLineOfTheFormShowsItsChosenOption) {
   // The reference options store each printed field under its line's number,
   // so a sheet filled from them leaves no line of the form empty.

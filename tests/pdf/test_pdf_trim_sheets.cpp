@@ -168,6 +168,20 @@ TEST_F(TrimSheets, GraphIsDrawnFromTheStagesNotPastedFromTheFile) {
   EXPECT_NE(content.find("(Pressure [kPa\\(a\\)]) Tj"), std::string::npos);
 }
 
+TEST_F(TrimSheets, AStagePressureTheGraphCannotHoldIsReportedNotWritten) {
+  // 1e308 of the stage's pressure unit after stage 2 puts its bar's top
+  // about 1e307 points up: the graph used to write it "1.3e+307".
+  pugi::xml_node stage = Section(1).child("stagedata").child("stage").next_sibling("stage");
+  ASSERT_TRUE(stage.child("p2"));
+  stage.child("p2").text() = "1e308";
+  const auto page = MakeTrimPage("zz", Quote(), Item(), 1, 1);
+  EXPECT_TRUE(page->graph.empty());
+  EXPECT_EQ(page->graphProblem,
+            "Section 1 graph: The pressure after stage 2 lies outside the graph, above the "
+            "section inlet pressure or below 0 kPa(a).");
+  EXPECT_EQ(BadNumbers(page->CreatePage(true)), std::vector<std::string>{});
+}
+
 struct rFlagCase {
   const char* type;
   const char* flag;
@@ -227,32 +241,6 @@ TEST_F(TrimSheets, WrittenSheetsAreReadAndDrawnByRealReadersAndTheItemIsUnchange
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
   ExpectEveryPageDrawnWithLogo(pdf, 2, dir_);
   KeepArtefact(pdf, "trim_sheets.pdf");
-}
-
-/// A word that pdftotext placed on a page, with its height from the top [pt].
-struct rPlacedWord {
-  int page;
-  double x, top, bottom;
-  std::string text;
-};
-
-std::vector<rPlacedWord> PlacedWords(const fs::path& pdf, const fs::path& scratch) {
-  const fs::path html = scratch / "words.html";
-  const ToolRun run = RunTool({"pdftotext", "-bbox", pdf.string(), html.string()});
-  EXPECT_EQ(run.status, 0) << run.output;
-  const std::string text = ReadBytes(html);
-  std::vector<rPlacedWord> words;
-  int page = 0;
-  double x = 0, top = 0, bottom = 0;
-  char word[256];
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("<page ") != std::string::npos) ++page;
-    if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%*f\" yMax=\"%lf\">%255[^<]",
-                    &x, &top, &bottom, word) == 4)
-      words.push_back({page, x, top, bottom, word});
-  }
-  return words;
 }
 
 TEST_F(TrimSheets, ALongStageTableRunsOnOverPagesAndLeavesTheGraphClear) {

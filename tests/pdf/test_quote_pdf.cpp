@@ -243,30 +243,55 @@ struct ConditionPagesCase {
   const char* name;
   int count;  ///< the conditions' `number`
   int held;   ///< condition elements in the item
-  int pages;
+  int pages;  ///< 0: the datasheet is refused
+  const char* lastHeading;  ///< the heading of the last condition printed
 };
 
 class ConditionPages : public QuotePdf, public testing::WithParamInterface<ConditionPagesCase> {};
 
-TEST_P(ConditionPages, OnePagePerThreeConditions) {
+// The pages follow the condition elements the item holds, whatever its
+// `number` says: three to a page, and more than nine refused with the item named.
+TEST_P(ConditionPages, OnePagePerThreeConditionsHeld) {
   const ConditionPagesCase& c = GetParam();
   SetConditions(Process(1), c.count, c.held);
-  xPDFCombo combo(dir_ / "datasheet.pdf", 596, 842);
+  const fs::path pdf = dir_ / "datasheet.pdf";
+  xPDFCombo combo(pdf, 596, 842);
+  if (c.pages == 0) {
+    try {
+      MakeValveDatasheet(combo, Quote(), Item(1), 1);
+      ADD_FAILURE() << "refused";
+    } catch (const xError& error) {
+      EXPECT_EQ(std::string(error.what()), "An item holds 1 to 9 operating conditions; item 1 has " +
+                                               std::to_string(c.held) + ".");
+    }
+    EXPECT_EQ(combo.PageCount(), 0);
+    return;
+  }
   MakeValveDatasheet(combo, Quote(), Item(1), 1);
   EXPECT_EQ(combo.PageCount(), c.pages);
   combo.CreateFile();
-  ExpectReadable(dir_ / "datasheet.pdf", c.pages, dir_);
+  const std::string text = ExpectReadable(pdf, c.pages, dir_);
+  EXPECT_NE(text.find(c.lastHeading), std::string::npos) << text;
+  const std::string next = "Condition " + std::to_string(c.held + 1);
+  EXPECT_EQ(text.find(next), std::string::npos) << "no empty column headed " << next;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, ConditionPages,
-    testing::Values(ConditionPagesCase{"One", 1, 1, 1}, ConditionPagesCase{"Three", 3, 3, 1},
-                    ConditionPagesCase{"Four", 4, 4, 2}, ConditionPagesCase{"Six", 6, 6, 2},
-                    ConditionPagesCase{"Seven", 7, 7, 3}, ConditionPagesCase{"Nine", 9, 9, 3},
-                    // Imported items beyond the nine an item holds print nine.
-                    ConditionPagesCase{"TwelveClampedToNine", 12, 12, 3},
-                    // A count above the conditions held prints empty columns.
-                    ConditionPagesCase{"FourCountedThreeHeld", 4, 3, 2}),
+    testing::Values(ConditionPagesCase{"One", 1, 1, 1, "Condition 1"},
+                    ConditionPagesCase{"Three", 3, 3, 1, "Condition 3"},
+                    ConditionPagesCase{"Four", 4, 4, 2, "Condition 4"},
+                    ConditionPagesCase{"Six", 6, 6, 2, "Condition 6"},
+                    ConditionPagesCase{"Seven", 7, 7, 3, "Condition 7"},
+                    ConditionPagesCase{"Nine", 9, 9, 3, "Condition 9"},
+                    // A count below the conditions held used to hide the rest.
+                    ConditionPagesCase{"OneCountedTwoHeld", 1, 2, 1, "Condition 2"},
+                    // A count above them used to print seven empty columns.
+                    ConditionPagesCase{"NineCountedTwoHeld", 9, 2, 1, "Condition 2"},
+                    ConditionPagesCase{"FourCountedThreeHeld", 4, 3, 1, "Condition 3"},
+                    // A tenth condition used to be dropped without a word.
+                    ConditionPagesCase{"TenHeld", 10, 10, 0, ""},
+                    ConditionPagesCase{"TwelveHeldCountedNine", 9, 12, 0, ""}),
     [](const testing::TestParamInfo<ConditionPagesCase>& param) {
       return std::string(param.param.name);
     });
@@ -285,13 +310,31 @@ TEST_F(QuotePdf, SecondPageOfFourConditionsShowsConditionFourAlone) {
   EXPECT_EQ(page.SideValue[5], SigFigText(3, ReadChildFloat(fourth.child("gas"), "z")));
 }
 
-TEST_F(QuotePdf, ConditionCountThatCannotBeReadFailsTheDatasheet) {
+TEST_F(QuotePdf, ConditionCountAttributeIsNotNeededButConditionsAre) {
+  const int held = static_cast<int>(std::distance(
+      Process(1).child("conditions").children("condition").begin(),
+      Process(1).child("conditions").children("condition").end()));
   for (const char* count : {"", "0", "three", "-2"}) {
+    SCOPED_TRACE(count);
     Process(1).child("conditions").attribute("number").set_value(count);
     xPDFCombo combo(dir_ / "datasheet.pdf", 596, 842);
-    EXPECT_THROW(MakeValveDatasheet(combo, Quote(), Item(1), 1), xError) << count;
-    EXPECT_EQ(combo.PageCount(), 0) << count;
+    MakeValveDatasheet(combo, Quote(), Item(1), 1);
+    EXPECT_EQ(combo.PageCount(), (held + 2) / 3);
   }
+  pugi::xml_node conditions = Process(1).child("conditions");
+  while (conditions.child("condition")) conditions.remove_child("condition");
+  xPDFCombo combo(dir_ / "datasheet.pdf", 596, 842);
+  EXPECT_THROW(
+      {
+        try {
+          MakeValveDatasheet(combo, Quote(), Item(1), 1);
+        } catch (const xError& error) {
+          EXPECT_STREQ(error.what(), "An item holds 1 to 9 operating conditions; item 1 has 0.");
+          throw;
+        }
+      },
+      xError);
+  EXPECT_EQ(combo.PageCount(), 0);
 }
 
 TEST_F(QuotePdf, PlatePageHasAPressureColumnPerPlateAndOneMore) {
@@ -322,7 +365,7 @@ TEST_F(QuotePdf, PlatePageHasAPressureColumnPerPlateAndOneMore) {
                       "(Cv Multiplier :) Tj 90 0 TD"));
 }
 
-TEST_F(QuotePdf, ImportedItemWithTooManyPlatesAndConditionsIsClamped) {
+TEST_F(QuotePdf, ImportedItemWithTooManyPlatesIsClampedAndTooManyConditionsRefused) {
   pugi::xml_node plates = Process(2).child("plates");
   WriteText(plates.child("number"), "5");
   for (int p = 3; p <= 5; ++p)
@@ -338,13 +381,16 @@ TEST_F(QuotePdf, ImportedItemWithTooManyPlatesAndConditionsIsClamped) {
 
   const fs::path pdf = dir_ / "clamped.pdf";
   xPDFCombo combo(pdf, 596, 842);
+  EXPECT_THROW(MakeValveDatasheet(combo, Quote(), Item(2), 2), xError);
+  EXPECT_EQ(combo.PageCount(), 0) << "eleven conditions are refused before any page";
+  SetConditions(Process(2), 11, 9);
   // The pages are made, and the plates left out are reported.
   try {
     MakeValveDatasheet(combo, Quote(), Item(2), 2);
     ADD_FAILURE() << "two plates were left out without a word";
   } catch (const xError& e) {
     EXPECT_THAT(e.what(), testing::HasSubstr("The plate count (plates/number) is 5; an item has 0 "
-                                             "to 3 restriction plates, so the datasheet shows 3."));
+                                             "to 3 restriction plates, so 3 are used."));
   }
   EXPECT_EQ(combo.PageCount(), 4) << "three datasheet pages and the plate page";
   combo.CreateFile();
@@ -516,6 +562,112 @@ TEST_F(QuotePdf, GraphIsDrawnFromTheItemNeverPastedFromTheFile) {
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
     return line.ends_with("(Percent Open) Tj");
   }));
+}
+
+struct rOpeningCase {
+  const char* name;
+  const char* percentOpen;  ///< stored in the first condition of item 1
+  bool marked;              ///< the condition's marker is drawn on the graph
+};
+
+class OpeningOnGraph : public QuotePdf, public testing::WithParamInterface<rOpeningCase> {};
+
+// The graph's box is 400 × 175 points with the plot 343.2 points wide from
+// x 50: an opening of 100 % stands at x 393.2, 101 % at 396.6, 150 % at 564.8
+// (outside), and 1e6 % at 3 432 050, which used to be written "3.43205e+06".
+TEST_P(OpeningOnGraph, AMarkerOffTheGraphIsReportedAndEveryNumberIsFixedPoint) {
+  const rOpeningCase& c = GetParam();
+  pugi::xml_node condition = Process(1).child("conditions").child("condition");
+  condition.child("percentopen").text() = c.percentOpen;
+  const xPDFValvePage page(Quote(), Item(1), 1, 1, 3);
+  ASSERT_FALSE(page.chargraph.empty()) << page.GraphProblem;
+  const std::string content = page.CreatePage();
+  EXPECT_EQ(BadNumbers(content), std::vector<std::string>{});
+  const std::string note = "Condition 1 at " + ReadChildDisplay(condition, "percentopen") +
+                           " % open lies off the characteristic graph and is not marked.";
+  EXPECT_EQ(page.GraphProblem, c.marked ? "" : note);
+  EXPECT_EQ(page.chargraph.find("(1) Tj ET") != std::string::npos, c.marked);
+
+  const fs::path pdf = dir_ / "opening.pdf";
+  xPDFCombo combo(pdf, 596, 842);
+  if (c.marked) {
+    MakeValveDatasheet(combo, Quote(), Item(1), 1);
+  } else {
+    try {
+      MakeValveDatasheet(combo, Quote(), Item(1), 1);
+      ADD_FAILURE() << "the marker left out is reported";
+    } catch (const xError& error) {
+      EXPECT_EQ(error.what(), note);
+    }
+  }
+  EXPECT_EQ(combo.PageCount(), 1) << "the page is printed either way";
+  combo.CreateFile();
+  ExpectReadable(pdf, 1, dir_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openings, OpeningOnGraph,
+    testing::Values(rOpeningCase{"Half", "50", true}, rOpeningCase{"Full", "100", true},
+                    rOpeningCase{"JustPastFull", "101", true},
+                    rOpeningCase{"HalfAgainPastFull", "150", false},
+                    rOpeningCase{"Million", "1e6", false},
+                    rOpeningCase{"NearLargestDouble", "1e308", false},
+                    rOpeningCase{"Negative", "-50", false}),
+    [](const testing::TestParamInfo<rOpeningCase>& param) { return std::string(param.param.name); });
+
+TEST_F(QuotePdf, ALongCustomerAndTagAreShortenedToTheirBoxesAndSaidSo) {
+  for (int item = 2; item <= 5; ++item)
+    WriteBoolean(Item(item).child("pdfoptions").child("valve"), false);
+  std::string customer;
+  while (customer.size() < 2000) customer += "Northern Refining Company ";
+  Quote().child("customer").text() = customer.c_str();
+  Item(1).child("tag").text() = std::string(2000, 'T').c_str();
+  const fs::path pdf = dir_ / "long.pdf";
+  const rQuotePDF made = xPDFCreator::MakeQuotePDF(Quote(), pdf);
+  EXPECT_EQ(made.Problems,
+            (std::vector<std::string>{
+                "item 1: The Customer is too long for its box on the page and is printed "
+                "shortened. The Tag No is too long for its box on the page and is printed "
+                "shortened.",
+                "error finding pdf options in item 5"}));
+  ExpectReadable(pdf, 1, dir_);
+  KeepArtefact(pdf, "datasheet_long_texts.pdf");
+  // The header rows stand 134 to 180 points from the top; the left values
+  // start at x 169.5 and end before the right labels at 358.5.
+  bool sawCustomer = false, sawTag = false;
+  for (const rPlacedWord& word : PlacedWords(pdf, dir_)) {
+    EXPECT_LE(word.right, 596) << word.text << " stays on the page";
+    if (word.text.starts_with("TTTT")) {
+      sawTag = true;
+      EXPECT_LT(word.right, 358.5) << word.text;
+      EXPECT_TRUE(word.text.ends_with("\u2026")) << word.text;
+    }
+    if (word.x >= 169 && word.x < 358.5 && word.top < 200 && word.text == "Northern")
+      sawCustomer = true;
+    if (word.x >= 169 && word.x < 358.5 && word.top < 200) {
+      EXPECT_LT(word.right, 358.5) << word.text;
+    }
+  }
+  EXPECT_TRUE(sawCustomer);
+  EXPECT_TRUE(sawTag);
+}
+
+TEST_F(QuotePdf, ACustomerAndTagInGreekCyrillicAndChinesePrintAsWritten) {
+  for (int item = 2; item <= 5; ++item)
+    WriteBoolean(Item(item).child("pdfoptions").child("valve"), false);
+  Quote().child("customer").text() = "ΔΕΗ Θεσσαλονίκης";
+  Quote().child("project").text() = "Установка № 3";
+  Item(1).child("tag").text() = "调节阀 FV-101";
+  const fs::path pdf = dir_ / "scripts.pdf";
+  const rQuotePDF made = xPDFCreator::MakeQuotePDF(Quote(), pdf);
+  EXPECT_EQ(made.Problems, std::vector<std::string>{"error finding pdf options in item 5"});
+  const std::string text = ExpectReadable(pdf, 1, dir_);
+  KeepArtefact(pdf, "datasheet_scripts.pdf");
+  for (const char* written :
+       {"ΔΕΗ Θεσσαλονίκης",
+        "Установка № 3", "调节阀 FV-101"})
+    EXPECT_NE(text.find(written), std::string::npos) << written << " in:\n" << text;
+  EXPECT_EQ(text.find("???"), std::string::npos);
 }
 
 TEST_F(QuotePdf, ValveWithoutCharacteristicPrintsWithoutGraphAndSaysWhy) {

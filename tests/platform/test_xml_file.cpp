@@ -81,15 +81,19 @@ TEST(XmlFile, ASaveWritesUtf8UnderAUtf8DeclarationWhateverTheFileWasReadFrom) {
   auto declared = [&](const char* encoding) {
     return std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>";
   };
-  std::string latin1 = declared("ISO-8859-1") + body;
-  latin1.replace(latin1.find('~'), 1, "\xB0");
+  auto oneByte = [&](const char* encoding) {
+    std::string text = declared(encoding) + body;
+    return text.replace(text.find('~'), 1, "\xB0");
+  };
   std::string utf8 = declared("UTF-8") + body;
   utf8.replace(utf8.find('~'), 1, "\xC2\xB0");
   const struct {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"ISO-8859-1", latin1},
+      {"ISO-8859-1", oneByte("ISO-8859-1")},
+      {"latin-1, a name the parser does not know", oneByte("latin-1")},
+      {"Windows-1252", oneByte("windows-1252")},
       {"UTF-16 little-endian", Utf16(declared("UTF-16") + body, false)},
       {"UTF-16 big-endian", Utf16(declared("UTF-16") + body, true)},
       {"UTF-8", utf8},
@@ -111,6 +115,20 @@ TEST(XmlFile, ASaveWritesUtf8UnderAUtf8DeclarationWhateverTheFileWasReadFrom) {
       EXPECT_EQ(saved.find("<?xml ", 1), std::string::npos) << "one declaration only";
     }
   }
+}
+
+TEST(XmlFile, Windows1252TextIsReadAsWindowsShowsIt) {
+  // Bytes 80 to 9F are printing characters in Windows-1252, control codes
+  // in ISO-8859-1; 81 is unused and becomes the replacement character.
+  xTempFolder temp;
+  WriteFileText(temp / "Q1.dqf",
+                "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><xml>"
+                "<customer>Caf\xE9 \x93Ost\x94 \x96 \x80" "5 \x81</customer></xml>");
+  pugi::xml_document document;
+  ASSERT_TRUE(LoadXmlFile(temp / "Q1.dqf", document));
+  EXPECT_STREQ(document.document_element().child_value("customer"),
+               "Caf\xC3\xA9 \xE2\x80\x9COst\xE2\x80\x9D \xE2\x80\x93 \xE2\x82\xAC" "5 "
+               "\xEF\xBF\xBD");
 }
 
 TEST(XmlFile, LoadingRemovesWhatAKilledSaveLeftBeside) {
@@ -145,6 +163,7 @@ TEST(XmlFile, ReadingSaysWhyAFileCannotBeRead) {
   fs::create_symlink("loop.dqf", temp / "loop.dqf");
   WriteFileText(temp / "broken.dqf", "<xml><quote>");
   WriteFileText(temp / "empty.dqf", "");
+  WriteFileText(temp / "japanese.dqf", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><xml/>");
   const struct {
     const char* name;
     xXmlFileProblem problem;
@@ -155,6 +174,9 @@ TEST(XmlFile, ReadingSaysWhyAFileCannotBeRead) {
       {"loop.dqf", xXmlFileProblem::Unreadable, "the path is a loop of symbolic links."},
       {"broken.dqf", xXmlFileProblem::Malformed, "Start-end tags mismatch at byte 11."},
       {"empty.dqf", xXmlFileProblem::Malformed, "No document element found at byte 0."},
+      {"japanese.dqf", xXmlFileProblem::Malformed,
+       "it is written in the encoding shift_jis, which the program does not read; save it as "
+       "UTF-8."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

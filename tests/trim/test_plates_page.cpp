@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../sizing/SizingTestSupport.h"
+#include "ScriptedDialogs.h"
 #include "item/uPageManagement.h"
 #include "platform/uErrors.h"
 #include "trim/uPlatesPage.h"
@@ -29,6 +30,40 @@ class PlatesPage : public SizingTest {
   }
   std::unique_ptr<xPageManagement> management_;
 };
+
+TEST_F(PlatesPage, AStoredPlateCountBeyondThreeIsBroughtToThreeAndSaid) {
+  // The page's columns hold three plates; a count of 4 read plate4 past them.
+  const struct {
+    const char* stored;
+    int shown;
+    const char* said;  ///< nullptr: nothing to say
+  } cases[] = {
+      {"2", 2, nullptr},
+      {"4", 3, "Warning: The plate count (plates/number) is 4; an item has 0 to 3 restriction "
+               "plates, so 3 are used."},
+      {"100", 3, "Warning: The plate count (plates/number) is 100; an item has 0 to 3 "
+                 "restriction plates, so 3 are used."},
+      {"-1", 0, "Warning: The plate count (plates/number) is -1; an item has 0 to 3 restriction "
+                "plates, so 0 are used."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    xPageArgs args = Open("sizing_liquid.xml");
+    { xPlatesPage(args).SetPlateCount(3); }
+    management_->SetDiffuserReset(false);
+    pugi::xml_node plates = Process(args).child("plates");
+    WriteText(plates.child("number"), c.stored);
+    xScriptedDialogs dialogs;
+    args.Dialogs = &dialogs;
+    const xPlatesPage page(args);
+    EXPECT_EQ(page.Plates(), c.shown);
+    EXPECT_EQ(ReadChildText(plates, "number"), std::to_string(c.shown));
+    if (c.said)
+      EXPECT_EQ(dialogs.Log(), std::vector<std::string>{c.said});
+    else
+      EXPECT_TRUE(dialogs.Log().empty());
+  }
+}
 
 struct AllowedCase {
   const char* name;

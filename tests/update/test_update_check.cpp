@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "UpdateKeys.h"
 #include "platform/uErrors.h"
+#include "quotes/uInstallationSettings.h"
 #include "update/uUpdateCheck.h"
 #include "update/uUpdateSignature.h"
 
@@ -257,6 +258,94 @@ TEST_F(UpdateCheck, TheNextCheckIsDueAWeekAfterTheRunAndOtherSettingsStay) {
   ASSERT_TRUE(settings.load_file((program_ / "updatesettings.xml").c_str()));
   EXPECT_EQ(settings.child("settings").child("date").text().as_int(), 45007);
   EXPECT_STREQ(settings.child("settings").child("network").text().as_string(), "lan");
+}
+
+TEST_F(UpdateCheck, AReadOnlySettingsFileDoesNotStopTheCheck) {
+  const fs::path file = program_ / "updatesettings.xml";
+  const std::string before = ReadFileText(file);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(Run(), xUpdateOutcome::InstallerStarted);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFileText(file), before);
+  ASSERT_FALSE(host_.LogLines.empty());
+  EXPECT_NE(host_.LogLines.front().find(
+                "The date of the next automatic check could not be saved; the check goes on."),
+            std::string::npos)
+      << host_.LogLines.front();
+  EXPECT_EQ(host_.LogLines.at(1), "Trying to connect to internet ...");
+  EXPECT_EQ(host_.Started.size(), 1u);
+}
+
+TEST_F(UpdateCheck, SavingTheDateKeepsTheFilesComments) {
+  const fs::path file = program_ / "updatesettings.xml";
+  WriteFileText(file,
+                "<?xml version=\"1.0\"?>\n<!-- set up by the site's IT desk -->\n<settings>"
+                "<!-- the company mirror --><internet>https://updates.example.com/version.xml"
+                "</internet><date>1</date></settings>");
+  Run();
+  Run();
+  const std::string after = ReadFileText(file);
+  EXPECT_NE(after.find("<!-- set up by the site's IT desk -->"), std::string::npos) << after;
+  EXPECT_NE(after.find("<!-- the company mirror -->"), std::string::npos) << after;
+  EXPECT_NE(after.find("<date>45007</date>"), std::string::npos) << after;
+}
+
+struct rTimeoutCase {
+  const char* name;
+  const char* setting;  ///< the `timeout` element's text; nullptr: no element
+  std::int64_t seconds;
+  std::string problem;  ///< "" when the setting is used as written
+};
+
+std::string Outside(const std::string& setting, int used) {
+  return "The timeout in updatesettings.xml, " + setting +
+         " s, is outside 1 s to 3600 s (one hour); " + std::to_string(used) + " s is used.";
+}
+std::string NotANumber(const std::string& setting) {
+  return "The timeout in updatesettings.xml, \"" + setting +
+         "\", is not a whole number of seconds; 30 s is used.";
+}
+
+class TimeoutSetting : public testing::TestWithParam<rTimeoutCase> {};
+
+// The timeout used to go to milliseconds in an int: 2 147 484 s became
+// negative and 4 294 968 s (4 294 968 000 ms, 2^32 + 704 ms) a 0.7 s timeout.
+TEST_P(TimeoutSetting, IsHeldWithinASecondAndAnHourAndSaysWhenItIsNot) {
+  const rTimeoutCase& c = GetParam();
+  xTempFolder folder;
+  const fs::path file = folder / "updatesettings.xml";
+  WriteFileText(file, std::string("<settings>") +
+                          (c.setting ? std::string("<timeout>") + c.setting + "</timeout>" : "") +
+                          "</settings>");
+  const xInstallationSettings settings = LoadInstallationSettings(file);
+  EXPECT_EQ(settings.TimeoutSeconds, c.seconds);
+  EXPECT_EQ(settings.TimeoutProblem, c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TimeoutSetting,
+    testing::Values(
+        rTimeoutCase{"NotSet", nullptr, 30, ""}, rTimeoutCase{"Empty", "", 30, ""},
+        rTimeoutCase{"OneSecond", "1", 1, ""}, rTimeoutCase{"Usual", " 45 ", 45, ""},
+        rTimeoutCase{"OneHour", "3600", 3600, ""},
+        rTimeoutCase{"JustOverAnHour", "3601", 3600, Outside("3601", 3600)},
+        rTimeoutCase{"NegativeInMilliseconds", "2147484", 3600, Outside("2147484", 3600)},
+        rTimeoutCase{"WrapsToAFraction", "4294968", 3600, Outside("4294968", 3600)},
+        rTimeoutCase{"BeyondSixtyFourBits", "99999999999999999999999", 3600,
+                     Outside("99999999999999999999999", 3600)},
+        rTimeoutCase{"Zero", "0", 1, Outside("0", 1)},
+        rTimeoutCase{"Negative", "-5", 1, Outside("-5", 1)},
+        rTimeoutCase{"Words", "half a minute", 30, NotANumber("half a minute")},
+        rTimeoutCase{"Fraction", "2.5", 30, NotANumber("2.5")}),
+    [](const testing::TestParamInfo<rTimeoutCase>& param) { return std::string(param.param.name); });
+
+TEST_F(UpdateCheck, ATimeoutOutsideItsBoundsIsLoggedAndTheCheckGoesOn) {
+  WriteFileText(program_ / "updatesettings.xml",
+                "<settings><internet>https://updates.example.com/version.xml</internet>"
+                "<timeout>4294968</timeout></settings>");
+  EXPECT_EQ(Run(), xUpdateOutcome::InstallerStarted);
+  ASSERT_FALSE(host_.LogLines.empty());
+  EXPECT_EQ(host_.LogLines.front(), Outside("4294968", 3600));
 }
 
 TEST_F(UpdateCheck, NothingNewIsSaidInteractivelyAndNotInTheBackground) {

@@ -1,0 +1,103 @@
+#pragma once
+// Where quotes are kept: the engineer's own data folder, or a team store on a
+// PostgreSQL server shared by many engineers. Both keep customers and their
+// quotes as quote documents; the team store also keeps every saved revision,
+// and refuses a save that was based on a revision someone else has since
+// saved over, so that nobody's work is overwritten.
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// One quote as a listing shows it.
+struct xStoredQuote {
+  std::string Customer;
+  std::string Number;
+  int Revision = 0;
+  int Items = 0;
+  /// The items' tags, joined by ", ".
+  std::string Tags;
+  std::string SavedBy;
+  /// Seconds since 1970-01-01 00:00 UTC.
+  std::int64_t SavedAt = 0;
+};
+
+/// One saved revision of a quote.
+struct xQuoteRevision {
+  int Revision = 0;
+  std::string SavedBy;
+  std::int64_t SavedAt = 0;
+  std::string Comment;
+};
+
+/// A quote document as stored, with the revision it was read at.
+struct xOpenedQuote {
+  std::string Xml;
+  int Revision = 0;
+};
+
+/// What became of a save. When it was refused, the revision, user and time
+/// are those of the stored revision that the save would have overwritten.
+struct xSaveOutcome {
+  bool Saved = false;
+  int Revision = 0;
+  std::string SavedBy;
+  std::int64_t SavedAt = 0;
+};
+
+class xQuoteBackend {
+ public:
+  virtual ~xQuoteBackend() = default;
+  /// Names the store for a window title: the folder, or server and database.
+  virtual std::string Describe() const = 0;
+  virtual std::vector<std::string> Customers() = 0;
+  /// Adds a customer; nothing happens when it already exists.
+  virtual void AddCustomer(const std::string& name) = 0;
+  /// Every quote of every customer: by customer and quote number in the team
+  /// store, in the index's order in the data folder.
+  virtual std::vector<xStoredQuote> Quotes() = 0;
+  /// The latest revision, or revision `revision` when it is above 0. Throws
+  /// xError when there is no such quote or revision.
+  virtual xOpenedQuote Open(const std::string& customer, const std::string& number,
+                            int revision = 0) = 0;
+  /// Saves `document` as the next revision when the stored revision is still
+  /// `basedOn` (0 for a quote not yet stored); otherwise nothing is saved.
+  virtual xSaveOutcome Save(const std::string& customer, const std::string& number,
+                            const pugi::xml_document& document, int basedOn,
+                            const std::string& comment) = 0;
+  /// Every revision, oldest first.
+  virtual std::vector<xQuoteRevision> History(const std::string& customer,
+                                              const std::string& number) = 0;
+};
+
+/// True when the store setting is a PostgreSQL connection URI.
+bool IsTeamStoreSetting(const std::string& setting);
+/// The store a setting names: empty for the data folder `dataFolder`, a
+/// PostgreSQL connection URI for the team store. Throws xError for anything
+/// else, or when the team store cannot be opened.
+std::unique_ptr<xQuoteBackend> OpenQuoteBackend(const std::string& setting,
+                                                const std::filesystem::path& dataFolder);
+
+/// What a copy from one store into another did.
+struct xStoreCopy {
+  int Copied = 0;
+  /// One line per quote that the target already holds, which was left as it was.
+  std::vector<std::string> Clashes;
+};
+/// Copies every customer and quote of `from` into `to` as new quotes, with
+/// `comment` on each saved revision. A quote number a customer already has
+/// in `to` is reported as a clash and never overwritten.
+xStoreCopy CopyStore(xQuoteBackend& from, xQuoteBackend& to, const std::string& comment);
+
+/// The item count and tags a listing shows of a quote document.
+void SummariseQuote(const pugi::xml_document& document, int& items, std::string& tags);
+/// A time as the user reads it: "10:42" today, "2026-12-16 10:42" on another day.
+std::string SavedAtText(std::int64_t savedAt);
+/// A time for scripts: "2026-12-17T10:42:05Z".
+std::string SavedAtIso(std::int64_t savedAt);
+/// The refusal of a save that was based on an older revision: "HW-1 was saved
+/// by alice at 10:42 as revision 5 after you opened it; your changes were not saved."
+std::string StaleSaveMessage(const std::string& number, const xSaveOutcome& stored);

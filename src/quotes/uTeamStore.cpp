@@ -1,0 +1,174 @@
+#include "quotes/uTeamStore.h"
+
+#include "platform/uErrors.h"
+#include "platform/uXmlFile.h"
+#include "quotes/uPgConnection.h"
+
+namespace {
+
+std::string Number(int value) { return std::to_string(value); }
+
+constexpr const char* kFindQuote =
+    "SELECT q.id, q.revision, q.saved_by, extract(epoch FROM q.saved_at)::bigint"
+    " FROM quotes q JOIN customers c ON c.id = q.customer_id"
+    " WHERE c.name = $1 AND q.number = $2";
+
+}  // namespace
+
+std::string RedactedStoreUri(const std::string& uri) {
+  // postgresql://user:password@host/...: the password is dropped.
+  const std::size_t scheme = uri.find("://");
+  if (scheme == std::string::npos) return uri;
+  const std::size_t start = scheme + 3;
+  const std::size_t end = uri.find_first_of("/?", start);
+  const std::size_t at = uri.rfind('@', end == std::string::npos ? uri.size() : end);
+  if (at == std::string::npos || at < start) return uri;
+  const std::size_t colon = uri.find(':', start);
+  std::string out = uri;
+  if (colon != std::string::npos && colon < at) out.erase(colon, at - colon);
+  // ...?password=...: the value is dropped.
+  const std::size_t query = out.find("password=", out.find('?') == std::string::npos
+                                                      ? out.size()
+                                                      : out.find('?'));
+  if (query != std::string::npos) {
+    const std::size_t stop = out.find('&', query);
+    out.erase(query + 9, (stop == std::string::npos ? out.size() : stop) - (query + 9));
+  }
+  return out;
+}
+
+xTeamStore::xTeamStore(const std::string& uri) : db_(std::make_unique<xPgConnection>(uri)) {
+  const int version = TeamStoreSchemaVersion(*db_);
+  const std::string where = RedactedStoreUri(uri);
+  if (version == 0)
+    throw xError("The database at " + where +
+                 " holds no quote store yet; run \"dorvik store init " + where + "\" first.");
+  if (version < kTeamStoreSchemaVersion)
+    throw xError("The quote store at " + where + " has schema version " + Number(version) +
+                 "; run \"dorvik store init " + where + "\" to bring it to version " +
+                 Number(kTeamStoreSchemaVersion) + ".");
+  if (version > kTeamStoreSchemaVersion)
+    throw xError("The quote store at " + where + " has schema version " + Number(version) +
+                 ", made by a newer Dorvik; this one knows version " +
+                 Number(kTeamStoreSchemaVersion) + " only.");
+}
+
+xTeamStore::~xTeamStore() = default;
+
+std::string xTeamStore::Describe() const {
+  return "team store " + db_->Database() + " on " + db_->Host() + ":" + db_->Port();
+}
+
+std::vector<std::string> xTeamStore::Customers() {
+  const xPgResult rows = db_->Run("SELECT name FROM customers ORDER BY name");
+  std::vector<std::string> names;
+  for (int row = 0; row < rows.Rows(); ++row) names.push_back(rows.Text(row, 0));
+  return names;
+}
+
+void xTeamStore::AddCustomer(const std::string& name) {
+  db_->Run("INSERT INTO customers (name) VALUES ($1) ON CONFLICT (name) DO NOTHING", {name});
+}
+
+std::vector<xStoredQuote> xTeamStore::Quotes() {
+  const xPgResult rows = db_->Run(
+      "SELECT c.name, q.number, q.revision, q.items, q.tags, q.saved_by,"
+      " extract(epoch FROM q.saved_at)::bigint"
+      " FROM quotes q JOIN customers c ON c.id = q.customer_id ORDER BY c.name, q.number");
+  std::vector<xStoredQuote> quotes;
+  quotes.reserve(static_cast<std::size_t>(rows.Rows()));
+  for (int row = 0; row < rows.Rows(); ++row)
+    quotes.push_back({rows.Text(row, 0), rows.Text(row, 1), rows.Integer(row, 2),
+                      rows.Integer(row, 3), rows.Text(row, 4), rows.Text(row, 5),
+                      rows.Long(row, 6)});
+  return quotes;
+}
+
+xOpenedQuote xTeamStore::Open(const std::string& customer, const std::string& number,
+                              int revision) {
+  const xPgResult rows = db_->Run(
+      "SELECT r.document, r.revision FROM quote_revisions r"
+      " JOIN quotes q ON q.id = r.quote_id JOIN customers c ON c.id = q.customer_id"
+      " WHERE c.name = $1 AND q.number = $2 AND r.revision = CASE WHEN $3::integer > 0"
+      " THEN $3::integer ELSE q.revision END",
+      {customer, number, Number(revision)});
+  if (rows.Rows() == 0)
+    throw xError(revision > 0 ? "Customer " + customer + " has no revision " + Number(revision) +
+                                    " of quote " + number + " in the store."
+                              : "Customer " + customer + " has no quote " + number +
+                                    " in the store.");
+  return {rows.Text(0, 0), rows.Integer(0, 1)};
+}
+
+xSaveOutcome xTeamStore::Save(const std::string& customer, const std::string& number,
+                              const pugi::xml_document& document, int basedOn,
+                              const std::string& comment) {
+  int items = 0;
+  std::string tags;
+  SummariseQuote(document, items, tags);
+  const std::string xml = XmlText(document);
+  try {
+    xPgTransaction transaction(*db_);
+    db_->Run("INSERT INTO customers (name) VALUES ($1) ON CONFLICT (name) DO NOTHING",
+             {customer});
+    // The quote's row is locked until the end of the transaction, so that of
+    // two saves based on one revision the second sees the first's result.
+    const std::string lock = std::string(kFindQuote) + " FOR UPDATE OF q";
+    xPgResult stored = db_->Run(lock.c_str(), {customer, number});
+    std::string quoteId;
+    if (stored.Rows() == 0) {
+      if (basedOn != 0)
+        throw xError("Customer " + customer + " has no quote " + number +
+                     " in the store, so there is no revision " + Number(basedOn) +
+                     " to save over.");
+      const xPgResult created = db_->Run(
+          "INSERT INTO quotes (customer_id, number, revision, items, tags, saved_by, saved_at)"
+          " SELECT id, $2, 1, $3, $4, current_user, now() FROM customers WHERE name = $1"
+          " ON CONFLICT (customer_id, number) DO NOTHING RETURNING id",
+          {customer, number, Number(items), tags});
+      // Created meanwhile by someone else: their revision refuses this save.
+      if (created.Rows() == 0) stored = db_->Run(lock.c_str(), {customer, number});
+      else quoteId = created.Text(0, 0);
+    }
+    if (quoteId.empty()) {
+      const int revision = stored.Integer(0, 1);
+      if (revision != basedOn) return {false, revision, stored.Text(0, 2), stored.Long(0, 3)};
+      quoteId = stored.Text(0, 0);
+      db_->Run(
+          "UPDATE quotes SET revision = revision + 1, items = $2, tags = $3,"
+          " saved_by = current_user, saved_at = now() WHERE id = $1",
+          {quoteId, Number(items), tags});
+    }
+    const xPgResult saved = db_->Run(
+        "INSERT INTO quote_revisions (quote_id, revision, document, saved_by, saved_at, comment)"
+        " SELECT id, revision, $2, saved_by, saved_at, $3 FROM quotes WHERE id = $1"
+        " RETURNING revision, saved_by, extract(epoch FROM saved_at)::bigint",
+        {quoteId, xml, comment});
+    transaction.Commit();
+    return {true, saved.Integer(0, 0), saved.Text(0, 1), saved.Long(0, 2)};
+  } catch (const xError& failure) {
+    if (db_->Lost())
+      throw xError(number + " was not saved: the connection to the quote store was lost (" +
+                   failure.what() +
+                   "). The stored quote is whole, at its old revision or as this save; "
+                   "open it again to see which.");
+    throw xError(number + " was not saved. " + failure.what());
+  }
+}
+
+std::vector<xQuoteRevision> xTeamStore::History(const std::string& customer,
+                                                const std::string& number) {
+  const xPgResult rows = db_->Run(
+      "SELECT r.revision, r.saved_by, extract(epoch FROM r.saved_at)::bigint, r.comment"
+      " FROM quote_revisions r JOIN quotes q ON q.id = r.quote_id"
+      " JOIN customers c ON c.id = q.customer_id"
+      " WHERE c.name = $1 AND q.number = $2 ORDER BY r.revision",
+      {customer, number});
+  if (rows.Rows() == 0)
+    throw xError("Customer " + customer + " has no quote " + number + " in the store.");
+  std::vector<xQuoteRevision> history;
+  for (int row = 0; row < rows.Rows(); ++row)
+    history.push_back(
+        {rows.Integer(row, 0), rows.Text(row, 1), rows.Long(row, 2), rows.Text(row, 3)});
+  return history;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The team store: customers, quotes and every saved revision in a PostgreSQL
+// database, reached through libpq. The connection setting is a libpq URI;
+// the password comes from libpq's password file, service file or
+// environment, never from Dorvik. Every outside value reaches the server as
+// a statement parameter.
+#include <memory>
+#include <string>
+
+#include "quotes/uQuoteBackend.h"
+
+class xPgConnection;
+
+/// The schema version this program reads and writes.
+inline constexpr int kTeamStoreSchemaVersion = 1;
+
+class xTeamStore : public xQuoteBackend {
+ public:
+  /// Connects and checks that the database holds the schema this program
+  /// knows. Throws xError with the reason when it cannot.
+  explicit xTeamStore(const std::string& uri);
+  ~xTeamStore() override;
+
+  /// Creates the tables or brings them to the current schema version; may be
+  /// run any number of times, also by two engineers at once. Returns the
+  /// schema version the database is at afterwards.
+  static int Initialise(const std::string& uri);
+
+  std::string Describe() const override;
+  std::vector<std::string> Customers() override;
+  void AddCustomer(const std::string& name) override;
+  std::vector<xStoredQuote> Quotes() override;
+  xOpenedQuote Open(const std::string& customer, const std::string& number,
+                    int revision = 0) override;
+  xSaveOutcome Save(const std::string& customer, const std::string& number,
+                    const pugi::xml_document& document, int basedOn,
+                    const std::string& comment) override;
+  std::vector<xQuoteRevision> History(const std::string& customer,
+                                      const std::string& number) override;
+
+ private:
+  std::unique_ptr<xPgConnection> db_;
+};
+
+/// The schema version the database holds; 0 when it holds no quote store.
+int TeamStoreSchemaVersion(xPgConnection& db);
+
+/// The URI with any password in it left out, for messages.
+std::string RedactedStoreUri(const std::string& uri);
