@@ -46,6 +46,7 @@ int CliRating(const std::vector<std::string>& args, xCliContext& context);
 int CliRecommend(const std::vector<std::string>& args, xCliContext& context);
 int CliImportDuties(const std::vector<std::string>& args, xCliContext& context);
 int CliExport(const std::vector<std::string>& args, xCliContext& context);
+int CliInstalled(const std::vector<std::string>& args, xCliContext& context);
 int CliStore(const std::vector<std::string>& args, xCliContext& context);
 
 // Subcommands of `model`, reading their JSON input from `context.in`.

@@ -32,35 +32,77 @@ void CheckInputs(const rAerodynamicNoiseInputs& in) {
           "the atmospheric pressure, pipe sound speed and pipe density must be positive");
 }
 
-/// Transmission of the pipe wall at the band centre f as an energy factor
-/// (TL = 10 lg of it), with the frequency factors Gx and Gy of the ring
-/// frequency fr, the first coincidence frequency fo and the coincidence
-/// frequency fg, and the wall's structural damping ηs = √(0.01 Hz ÷ f).
+/// What the jet shape and the wall transmission take from each band centre f
+/// alone: 1/f, √f, f^2.5, f^−1.7 and f·ηs with the wall's structural damping
+/// ηs = √(0.01 Hz ÷ f).
+struct xBandTerms {
+  std::array<double, NoiseBands::kCount> invF, rootF, f25, invF17, dampedF;
+};
+
+const xBandTerms& BandTerms() {
+  static const xBandTerms terms{
+      NoiseBands::OfCentres([](double f) { return 1 / f; }),
+      NoiseBands::OfCentres([](double f) { return std::sqrt(f); }),
+      NoiseBands::OfCentres([](double f) { return f * f * std::sqrt(f); }),
+      NoiseBands::OfCentres([](double f) { return std::pow(f, -1.7); }),
+      NoiseBands::OfCentres([](double f) { return f * std::sqrt(0.01 / f); })};
+  return terms;
+}
+
+/// A factor kept as numerator and denominator, so that the factors of a band
+/// multiply together before the one division.
+struct xRatio {
+  double over, under;
+};
+
+/// The jet spectrum of a source with peak frequency fp in band i, as the
+/// denominator of its energy factor 10^−0.8 ÷ [(1 + (f/2fp)^2.5)(1 +
+/// (fp/2f)^1.7)], with the powers of fp worked out once.
+struct xJetShape {
+  explicit xJetShape(double fp)
+      : above(std::pow(2 * fp, -2.5)), below(std::pow(fp / 2, 1.7)) {}
+  double Denominator(int i) const {
+    const xBandTerms& band = BandTerms();
+    return (1 + above * band.f25[i]) * (1 + below * band.invF17[i]);
+  }
+  double above, below;
+};
+
+/// Transmission of the pipe wall in band i as an energy factor (TL = 10 lg
+/// of it), with the frequency factors Gx and Gy of the ring frequency fr, the
+/// first coincidence frequency fo and the coincidence frequency fg.
 struct xPipeWall {
-  xPipeWall(double c2_, double rho2_, double Di, double ts_, double cs, double rhos_, double pa)
-      : c2(c2_), rho2(rho2_), ts(ts_), rhos(rhos_) {
+  xPipeWall(double c2, double rho2, double Di, double ts, double cs, double rhos, double pa)
+      : impedance(rho2 * c2) {
     fr = cs / (kPi * Di);
     fo = fr / 4 * (c2 / kAirSoundSpeed);
     fg = std::sqrt(3.0) * kAirSoundSpeed * kAirSoundSpeed / (kPi * ts * cs);
     GxBelowFo = std::cbrt((fo / fr) * (fo / fr));
     scale = 8.25e-7 * (pa / kStandardAtmosphere);
+    invFo = 1 / fo;
+    invFg = 1 / fg;
+    invRootFr = 1 / std::sqrt(fr);
+    damping = 2 * kPi * ts * rhos;
+    c2OverTs = c2 / ts;
   }
-  double Transmission(double f) const {
+  /// scale · (c2 ÷ ts f)² · Gx ÷ ((ρ2 c2 + 2π ts f ρs ηs) ÷ 415 Gy + 1).
+  xRatio Transmission(int i) const {
+    const double f = NoiseBands::kCentre[i];
+    const xBandTerms& band = BandTerms();
     double Gx, Gy;
     if (f < fo) {
-      const double r = f / fo;
+      const double r = f * invFo;
       Gx = GxBelowFo * (r * r) * (r * r);
-      Gy = fo < fg ? fo / fg : 1;
+      Gy = fo < fg ? fo * invFg : 1;
     } else {
-      Gx = f < fr ? std::sqrt(f / fr) : 1;
-      Gy = f < fg ? f / fg : 1;
+      Gx = f < fr ? band.rootF[i] * invRootFr : 1;
+      Gy = f < fg ? f * invFg : 1;
     }
-    const double etas = std::sqrt(0.01 / f);
-    const double ratio = c2 / (ts * f);
-    return scale * ratio * ratio * Gx /
-           ((rho2 * c2 + 2 * kPi * ts * f * rhos * etas) / (415 * Gy) + 1);
+    const double ratio = c2OverTs * band.invF[i];
+    return {scale * ratio * ratio * Gx * (415 * Gy),
+            impedance + damping * band.dampedF[i] + 415 * Gy};
   }
-  double c2, rho2, ts, rhos, fr, fo, fg, GxBelowFo, scale;
+  double impedance, fr, fo, fg, GxBelowFo, scale, invFo, invFg, invRootFr, damping, c2OverTs;
 };
 
 }  // namespace
@@ -168,21 +210,27 @@ rAerodynamicNoise Predict(const rAerodynamicNoiseInputs& in) {
   // 1 m from the outer wall, A-weighting; summed as energies.
   const xPipeWall wall(c2, rho2, Di, ts, in.pipeSoundSpeed, in.pipeDensity, in.pa);
   out.dTL = ValveSizeCorrection(in.d);
-  out.TLp =
-      10 * std::log10(wall.Transmission(NoiseBands::kCentre[NoiseBands::NearestBand(out.fp)])) -
-      out.dTL;
+  const xRatio peak = wall.Transmission(NoiseBands::NearestBand(out.fp));
+  out.TLp = NoiseBands::Decibels(peak.over / peak.under) - out.dTL;
   const double Do = Di + 2 * ts;
   const double outside = Do / (Do + 2);  // spreading to 1 m from the outer wall
   const double radiated = outside * std::pow(10.0, -out.dTL / 10);
   const double Pi = std::pow(10.0, out.Lpi / 10) * radiated;
   const double PR = out.outletSource ? std::pow(10.0, LpiR / 10) * radiated : 0;
   const auto& weight = NoiseBands::AWeightFactors();
+  const xJetShape valve(out.fp);
+  const xJetShape outlet(out.outletSource ? out.fpR : out.fp);
   std::array<double, NoiseBands::kCount> energy{};
   for (int i = 0; i < NoiseBands::kCount; ++i) {
-    const double f = NoiseBands::kCentre[i];
-    energy[i] = Pi * JetSpectrumFactor(f, out.fp);
-    if (out.outletSource) energy[i] += PR * JetSpectrumFactor(f, out.fpR);
-    energy[i] *= wall.Transmission(f) * weight[i];
+    // Both sources over a common denominator, then the wall: one division.
+    const double v = valve.Denominator(i);
+    xRatio jet{Pi, v};
+    if (out.outletSource) {
+      const double o = outlet.Denominator(i);
+      jet = {Pi * o + PR * v, v * o};
+    }
+    const xRatio t = wall.Transmission(i);
+    energy[i] = 0.15848931924611134 * jet.over * t.over * weight[i] / (jet.under * t.under);
   }
   out.LpAe1m = NoiseBands::BandLevels(energy, out.LA);
   return out;

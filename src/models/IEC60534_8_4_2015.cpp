@@ -32,6 +32,20 @@ void CheckInputs(const rHydrodynamicNoiseInputs& in) {
           "the air density and sound speed must be positive");
 }
 
+/// What the band shapes and the ring-frequency term take from each band
+/// centre f alone: 1/f, f^1.5 and f^−1.5.
+struct xBandTerms {
+  std::array<double, NoiseBands::kCount> invF, f15, invF15;
+};
+
+const xBandTerms& BandTerms() {
+  static const xBandTerms terms{
+      NoiseBands::OfCentres([](double f) { return 1 / f; }),
+      NoiseBands::OfCentres([](double f) { return f * std::sqrt(f); }),
+      NoiseBands::OfCentres([](double f) { return 1 / (f * std::sqrt(f)); })};
+  return terms;
+}
+
 }  // namespace
 
 double EstimatedXFz(double Cv, double FL, double Fd) {
@@ -110,14 +124,30 @@ rHydrodynamicNoise Predict(const rHydrodynamicNoiseInputs& in) {
   const double Pi = std::pow(10.0, out.Lpi / 10) * wall * Do / (Do + 2);
   const double turb = out.etaTurb / eta, cav = out.etaCav / eta;
   const auto& A = NoiseBands::AWeightFactors();
+  const xBandTerms& band = BandTerms();
+  // The shapes with x = f/fp written with the band terms: x = f · (1/fp),
+  // 1/x = (1/f) · fp, x^1.5 = f^1.5 · fp^−1.5, and likewise r = f/fr; one
+  // division per band.
+  const double fpT = out.fpTurb, invFpT = 1 / fpT;
+  const double fpC = out.cavitating ? out.fpCav : 1;
+  const double fpC15 = fpC * std::sqrt(fpC), invFpC15 = 1 / fpC15;
+  const double invFr15 = 1 / (fr * std::sqrt(fr));
   std::array<double, NoiseBands::kCount> energy{};
   for (int i = 0; i < NoiseBands::kCount; ++i) {
     const double f = NoiseBands::kCentre[i];
-    double share = turb * TurbulentSpectrumFactor(f, out.fpTurb);
-    if (out.cavitating) share += cav * CavitationSpectrumFactor(f, out.fpCav);
-    const double r = f / fr;
-    const double ring = 1 / r + r * std::sqrt(r);
-    energy[i] = Pi * share / (ring * ring) * A[i];
+    const double x = f * invFpT;
+    const double turbulent = 0.25 * x * x * x + band.invF[i] * fpT;
+    const double ring = band.invF[i] * fr + band.f15[i] * invFr15;
+    double share;  // the sound of each source times the denominators of the others
+    double denominators = turbulent * ring * ring;
+    if (out.cavitating) {
+      const double cavitation = 0.25 * band.f15[i] * invFpC15 + band.invF15[i] * fpC15;
+      share = turb * 0.15848931924611134 * cavitation + cav * 0.12589254117941673 * turbulent;
+      denominators *= cavitation;
+    } else {
+      share = turb * 0.15848931924611134;  // 10^−0.8
+    }
+    energy[i] = Pi * share / denominators * A[i];
   }
   out.LpAe1m = NoiseBands::BandLevels(energy, out.LA);
   return out;

@@ -220,12 +220,26 @@ void IEC_CompressibleFlow::FlowCoefficientStep() {
 
 void IEC_CompressibleFlow::CalculateNoise() {
   Spectrum.clear();
-  if (Valve.NoiseIEC) {
+  if (Valve.NoiseMethod == IEC60534_8_3_2010::kMethodName) {
+    // The edition sets every noise result the older methods would; of their
+    // working only the outlet velocity is still wanted.
+    OutletVelocityStep();
+    CalculateEditionNoise();
+  } else if (Valve.NoiseIEC) {
     CalculateIECNoise();
   } else {
     CalculateEmpiricalNoise();
   }
-  if (Valve.NoiseMethod == IEC60534_8_3_2010::kMethodName) CalculateEditionNoise();
+}
+
+void IEC_CompressibleFlow::OutletVelocityStep() {
+  const auto& P = Process;
+  const double m = P.Q * StandardDensity(P) / 3600;  // mass flow [kg/s]
+  const double rho2 = InletDensity(P) * P.p2 / P.p1;
+  const double c2 = std::sqrt(P.gamma * R * P.T / P.M);
+  const double Dport = Valve.D / 1000;
+  Mach = 4 * m / (kPi * Dport * Dport * rho2 * c2);
+  Velocity = Mach * c2;
 }
 
 double IEC_CompressibleFlow::TrimNoiseCorrection() const {
@@ -266,7 +280,7 @@ void IEC_CompressibleFlow::CalculateEditionNoise() {
   const double shift = -DistanceCurve().Lookup(Valve.NoiseDistance) - Valve.NoiseAttenuation +
                        TrimNoiseCorrection();
   Noise = r.LpAe1m + shift;
-  Spectrum = SpectrumBands(r.LA, shift);
+  SetSpectrumBands(Spectrum, r.LA, shift);
 }
 
 void IEC_CompressibleFlow::CalculateIECNoise() {
@@ -362,9 +376,7 @@ void IEC_CompressibleFlow::CalculateIECNoise() {
   const double Lg = Mo <= 1 ? 16 * std::log10(1 / (1 - Mo)) : 0;
   Noise = 5 + Lpi + TL + Lg - 10 * std::log10((Di + 2) / Di);
 
-  const double Dport = Valve.D / 1000;
-  Mach = 4 * m / (kPi * Dport * Dport * rho2 * c2);
-  Velocity = Mach * c2;
+  OutletVelocityStep();
 
   Noise -= DistanceCurve().Lookup(Valve.NoiseDistance);
   Noise -= Valve.NoiseAttenuation;

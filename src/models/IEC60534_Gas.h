@@ -179,6 +179,8 @@ class IEC_CompressibleFlow {
   void CalculateIECNoise();
   void CalculateEmpiricalNoise();
   void CalculateEditionNoise();
+  /// `Mach` and `Velocity` at the outlet port.
+  void OutletVelocityStep();
   /// Level correction of a multi-stage or low-noise trim [dB].
   double TrimNoiseCorrection() const;
 };

@@ -208,7 +208,7 @@ bool IEC_IncompressibleFlow::EditionNoise() {
   const double shift = -IEC60534_8_4::DistanceCorrection(Valve.NoiseDistance) -
                        Valve.NoiseAttenuation - (Valve.stages == 255 ? 20 : 0);
   Noise = r.LpAe1m + shift;
-  Spectrum = SpectrumBands(r.LA, shift);
+  SetSpectrumBands(Spectrum, r.LA, shift);
   return true;
 }
 

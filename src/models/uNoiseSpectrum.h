@@ -35,12 +35,33 @@ inline const std::array<double, kCount>& AWeightFactors() {
   return factors;
 }
 
-/// Index of the band whose centre is nearest to f [Hz] on a log scale.
+/// `g` of every band centre, for the constants of a band shape that would
+/// otherwise be worked out again for every condition.
+template <class Function>
+std::array<double, kCount> OfCentres(Function g) {
+  std::array<double, kCount> values{};
+  for (int i = 0; i < kCount; ++i) values[i] = g(kCentre[i]);
+  return values;
+}
+
+/// Index of the band whose centre is nearest to f [Hz] on a log scale: the
+/// band below each geometric mean of two neighbouring centres, the one above
+/// past it.
 inline int NearestBand(double f) {
-  int best = 0;
-  for (int i = 1; i < kCount; ++i)
-    if (std::abs(std::log(kCentre[i] / f)) < std::abs(std::log(kCentre[best] / f))) best = i;
-  return best;
+  static const std::array<double, kCount - 1> edges = [] {
+    std::array<double, kCount - 1> e{};
+    for (int i = 0; i + 1 < kCount; ++i) e[i] = std::sqrt(kCentre[i] * kCentre[i + 1]);
+    return e;
+  }();
+  int band = 0;
+  while (band + 1 < kCount && f > edges[band]) ++band;
+  return band;
+}
+
+/// 10 lg x as 10 ÷ ln 10 · ln x: the natural logarithm is the cheaper call,
+/// and the two differ in the last bits only.
+inline double Decibels(double x) {
+  return 4.3429448190325182 * std::log(x);
 }
 
 /// Refuses a prediction whose input breaks `requirement` ("the mass flow
@@ -55,10 +76,10 @@ inline void RequireNoiseInput(bool ok, const char* requirement) {
 inline double BandLevels(const std::array<double, kCount>& energy, std::array<double, kCount>& LA) {
   double sum = 0;
   for (int i = 0; i < kCount; ++i) {
-    LA[i] = 10 * std::log10(energy[i]);
+    LA[i] = Decibels(energy[i]);
     sum += energy[i];
   }
-  const double level = 10 * std::log10(sum);
+  const double level = Decibels(sum);
   if (!std::isfinite(level))
     throw xError("Error calculating noise: the prediction is not a number.");
   return level;
@@ -79,11 +100,11 @@ struct rSpectrumBand {
   double LA = 0;  ///< A-weighted sound pressure level at 1 m from the pipe [dB(A)]
 };
 
-/// The spectrum of a prediction as bands, every band shifted by `shift` [dB]
-/// (distance, attenuation and trim corrections apply to every band alike).
-inline std::vector<rSpectrumBand> SpectrumBands(const std::array<double, NoiseBands::kCount>& LA,
-                                                double shift) {
-  std::vector<rSpectrumBand> bands(NoiseBands::kCount);
+/// Makes `bands` the spectrum of a prediction, every band shifted by `shift`
+/// [dB] (distance, attenuation and trim corrections apply to every band
+/// alike). The vector keeps its storage from one condition to the next.
+inline void SetSpectrumBands(std::vector<rSpectrumBand>& bands,
+                             const std::array<double, NoiseBands::kCount>& LA, double shift) {
+  bands.resize(NoiseBands::kCount);
   for (int i = 0; i < NoiseBands::kCount; ++i) bands[i] = {NoiseBands::kCentre[i], LA[i] + shift};
-  return bands;
 }
