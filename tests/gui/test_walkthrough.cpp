@@ -418,7 +418,10 @@ std::filesystem::path TestWalkthrough::CreatePdf() {
   Act("actSaveQuote")->trigger();
 
   std::filesystem::path opened;
-  window->OpenDocument = [&opened](const std::filesystem::path& file) { opened = file; };
+  window->OpenDocument = [&opened](const std::filesystem::path& file) {
+    opened = file;
+    return true;
+  };
   Act("actCreatePDF")->trigger();
   Shot(window.get(), QStringLiteral("create_pdf"));
   return opened;
