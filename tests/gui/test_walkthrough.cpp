@@ -525,7 +525,10 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   // The quotation the customer receives closes the walkthrough: every item
   // priced, the liquid item with its actuator.
   std::filesystem::path quotation;
-  window->OpenDocument = [&quotation](const std::filesystem::path& file) { quotation = file; };
+  window->OpenDocument = [&quotation](const std::filesystem::path& file) {
+    quotation = file;
+    return true;
+  };
   Act("actCreateQuotation")->trigger();
   QCOMPARE(LogText(), QString());
   QCOMPARE(quotation,
