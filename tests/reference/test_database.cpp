@@ -159,9 +159,10 @@ TEST_F(QueryTest, TextRunAgainReadsOnlyItsOwnParameters) {
   EXPECT_THROW(Open("select Name from Valves where Size = ? and Cv > ? ;",
                     {xValue("2\""), xValue(1.0), xValue(2.0)}),
                xError);
-  EXPECT_EQ(Open("select Name from Valves where Size = ? and Cv > ? ;", {xValue("2\""), xValue(50.0)})
-                .RecordCount(),
-            1);
+  EXPECT_EQ(
+      Open("select Name from Valves where Size = ? and Cv > ? ;", {xValue("2\""), xValue(50.0)})
+          .RecordCount(),
+      1);
 }
 
 TEST_F(QueryTest, FieldsByPositionReadAsByNameAndAMissingColumnReadsNull) {
