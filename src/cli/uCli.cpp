@@ -28,6 +28,7 @@ const Command kCommands[] = {
     {"demo", "demo", CliDemo},
     {"pdf-sample", "pdf-sample OUT.pdf", CliPdfSample},
     {"pdf", "pdf QUOTE.dqf OUT.pdf [--json]", CliPdf},
+    {"quotation", "quotation QUOTE.dqf OUT.pdf [--json]", CliQuotation},
     {"model", "model liquid|liquid-noise|gas|twophase < INPUT.json", CliModel},
     {"fluid", "fluid liquid NAME T | fluid gas NAME T P", CliFluid},
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
@@ -41,6 +42,7 @@ const Command kCommands[] = {
     {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
      CliImportDuties},
     {"export", "export QUOTE.dqf OUT.xlsx|OUT.csv", CliExport},
+    {"installed", "installed < INPUT.json | installed FILE [--item N] [--json] [--csv OUT]", CliInstalled},
     {"store", "store init|put|get|list|history|import|export URL ...   (the team quote store)", CliStore},
 };
 

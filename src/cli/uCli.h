@@ -34,6 +34,7 @@ int CliUnits(const std::vector<std::string>& args, xCliContext& context);
 int CliDemo(const std::vector<std::string>& args, xCliContext& context);
 int CliPdfSample(const std::vector<std::string>& args, xCliContext& context);
 int CliPdf(const std::vector<std::string>& args, xCliContext& context);
+int CliQuotation(const std::vector<std::string>& args, xCliContext& context);
 int CliSize(const std::vector<std::string>& args, xCliContext& context);
 int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context);
 int CliModel(const std::vector<std::string>& args, xCliContext& context);
@@ -46,6 +47,7 @@ int CliRating(const std::vector<std::string>& args, xCliContext& context);
 int CliRecommend(const std::vector<std::string>& args, xCliContext& context);
 int CliImportDuties(const std::vector<std::string>& args, xCliContext& context);
 int CliExport(const std::vector<std::string>& args, xCliContext& context);
+int CliInstalled(const std::vector<std::string>& args, xCliContext& context);
 int CliStore(const std::vector<std::string>& args, xCliContext& context);
 
 // Subcommands of `model`, reading their JSON input from `context.in`.

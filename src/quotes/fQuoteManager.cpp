@@ -31,7 +31,12 @@
 #include "quotes/fItemGrid.h"
 #include "quotes/fImportDuties.h"
 #include "quotes/fPDFOptions.h"
+#include "item/uItemDocument.h"
+#include "pdf/uQuotation.h"
+#include "quotes/fCustomerDetails.h"
+#include "quotes/fQuoteTerms.h"
 #include "quotes/uCreatePdf.h"
+#include "sheets/uPricePage.h"
 #include "quotes/uStartup.h"
 #include "wizard/fSizingWizard.h"
 
@@ -90,6 +95,21 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   DutyPreviewDialog = [this](xDutyPreview& preview) {
     TfrmImportDuties dialog(preview, this);
     return dialog.exec() == QDialog::Accepted;
+  };
+  CustomerDetailsDialog = [this](xCustomerDetails& details) {
+    TCustomerDetails dialog(details, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    details = dialog.Details();
+    return true;
+  };
+  QuoteTermsDialog = [this](xQuoteTerms& terms) {
+    std::vector<std::string> symbols;
+    if (connection_)
+      for (const xCurrency& currency : LoadCurrencies(*connection_)) symbols.push_back(currency.symbol);
+    TQuoteTerms dialog(terms, symbols, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    terms = dialog.Terms();
+    return true;
   };
   PdfOptionsDialog = [this](int& options) {
     TPDFOptions dialog(this);
@@ -237,8 +257,11 @@ QWidget* TfrmProjectManager::BuildCustomerPanel() {
       QKeySequence(Qt::Key_Delete), panelCustomer);
   QAction* import = Action(QStringLiteral("Import Quotes"), QStringLiteral("actImportQuotes"),
                            [this] { store_.ImportQuotes(); });
+  QAction* details = Action(QStringLiteral("Customer Details…"), QStringLiteral("actCustomerDetails"),
+                            [this] { EditCustomerDetails(); });
   bar->addAction(add);
   bar->addAction(actRemoveCustomer_);
+  bar->addAction(details);
   bar->addSeparator();
   bar->addAction(import);
   layout->addWidget(bar);
@@ -254,6 +277,7 @@ QWidget* TfrmProjectManager::BuildCustomerPanel() {
   CustomerView->setContextMenuPolicy(Qt::ActionsContextMenu);
   CustomerView->addAction(add);
   CustomerView->addAction(actRemoveCustomer_);
+  CustomerView->addAction(details);
   layout->addWidget(CustomerView);
 
   connect(CustomerView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
@@ -352,6 +376,10 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   actCreatePdf_ = Action(QStringLiteral("Create PDF"), QStringLiteral("actCreatePDF"), [this] {
     CreateQuotePdf(store_.Quote().QuoteElement(), store_.Folders().Data, dialogs_, OpenDocument);
   });
+  QAction* quotation = Action(QStringLiteral("Create Quotation"), QStringLiteral("actCreateQuotation"),
+                              [this] { CreateQuotationOfQuote(); });
+  QAction* terms = Action(QStringLiteral("Quote Terms…"), QStringLiteral("actQuoteTerms"),
+                          [this] { EditQuoteTerms(); });
   QAction* options = Action(QStringLiteral("Change PDF Options"),
                             QStringLiteral("actChangePDFOptions"), [this] { ChangePdfOptions(); });
   QAction* cut = Action(
@@ -374,11 +402,13 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   bar->addAction(exportSheet);
   bar->addSeparator();
   bar->addAction(actCreatePdf_);
+  bar->addAction(terms);
+  bar->addAction(quotation);
   bar->addAction(options);
   bar->addSeparator();
   for (QAction* action : {cut, copy, paste, remove}) bar->addAction(action);
-  itemActions_ = {newItem, save,    exportQuote, importDuties, exportSheet, actCreatePdf_,
-                  options, cut,     copy,        paste,        remove};
+  itemActions_ = {newItem, save, exportQuote, importDuties, exportSheet, actCreatePdf_,
+                  terms, quotation, options, cut, copy, paste, remove};
   layout->addWidget(bar);
 
   auto* header = new QWidget(panelItems);
@@ -490,6 +520,28 @@ void TfrmProjectManager::ChangePdfOptions() {
   int options = store_.PdfOptionsOf(rows);
   // Cancel changes nothing: the other selected items keep their own options.
   if (PdfOptionsDialog && PdfOptionsDialog(options)) store_.SetPdfOptions(rows, options);
+}
+
+void TfrmProjectManager::CreateQuotationOfQuote() {
+  const pugi::xml_node quote = store_.Quote().QuoteElement();
+  const xCustomerDetails customer = store_.CustomerDetailsOf(ReadChildText(quote, "customer"));
+  CreateQuotation(quote, customer, *connection_, store_.Folders().Data, dialogs_, OpenDocument);
+}
+
+void TfrmProjectManager::EditCustomerDetails() {
+  const QModelIndex current = CustomerView->currentIndex();
+  if (!current.isValid() || current.row() >= static_cast<int>(store_.Customers().size())) return;
+  xCustomerDetails details = store_.CustomerDetailsOf(store_.Customers()[current.row()].Caption);
+  if (CustomerDetailsDialog && CustomerDetailsDialog(details)) store_.SetCustomerDetails(details);
+}
+
+void TfrmProjectManager::EditQuoteTerms() {
+  const pugi::xml_node quote = store_.Quote().QuoteElement();
+  if (!quote) return;
+  xQuoteTerms terms = ReadQuoteTerms(quote);
+  if (!QuoteTermsDialog || !QuoteTermsDialog(terms)) return;
+  WriteQuoteTerms(terms, quote);
+  store_.Quote().SetModified();
 }
 
 void TfrmProjectManager::EditSelectedItem() {

@@ -9,6 +9,9 @@
 
 #include "platform/uUserDialogs.h"
 
+class xDBConnection;
+struct xCustomerDetails;
+
 inline constexpr const char* kReplacePdfFile = "File exists.  Would you like to replace it?";
 
 /// Opens a written document for the user (the desktop's viewer in the
@@ -28,3 +31,15 @@ std::filesystem::path QuotePdfFile(const std::filesystem::path& dataFolder,
 /// nothing is opened. Throws xError when the file cannot be written.
 void CreateQuotePdf(pugi::xml_node quote, const std::filesystem::path& dataFolder,
                     xUserDialogs& dialogs, const xDocumentOpener& open);
+
+/// The quotation's file: "<customer> - <number> Quotation.pdf" beside the quote's PDF.
+std::filesystem::path QuotationPdfFile(const std::filesystem::path& dataFolder,
+                                       const std::string& customer, const std::string& number);
+
+/// "Create Quotation": writes the quotation of `quote` to its file and opens
+/// it, asking before an existing file is replaced. The items on "Price on
+/// request" and the documents left off are shown in one warning box. Throws
+/// xError when the file cannot be written.
+void CreateQuotation(pugi::xml_node quote, const xCustomerDetails& customer,
+                     const xDBConnection& db, const std::filesystem::path& dataFolder,
+                     xUserDialogs& dialogs, const xDocumentOpener& open);

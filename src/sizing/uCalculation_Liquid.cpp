@@ -53,6 +53,11 @@ IEC_IncompressibleProcessData ReadCondition(const xPageArgs& Args, pugi::xml_nod
 
 }  // namespace
 
+IEC_IncompressibleProcessData LiquidConditionRecord(const xPageArgs& Args, pugi::xml_node process,
+                                                    pugi::xml_node condition) {
+  return ReadCondition(Args, process, condition, ReadSetting(Args, process), "p2");
+}
+
 void xCalculation_Liquid::SelectValve(const xPageArgs& Args, xQuery& Valves) {
   const pugi::xml_node process = Process(Args);
   const pugi::xml_node valve = FindOrAddChild(process, "valve");

@@ -1,0 +1,77 @@
+#pragma once
+// The installed characteristic of an item's sized valve, with the line
+// fitted from the item's own operating conditions: inlet pressure
+// p1(Q) = a − Rup·Q² and outlet p2(Q) = b + Rdn·Q² by least squares, so the
+// engineer types nothing more when the conditions span two or more flows.
+#include <string>
+#include <vector>
+
+#include "item/uPageArgs.h"
+#include "sizing/uInstalledFlow.h"
+
+/// One condition's flow and the pressures either side of the valve.
+struct rConditionPressures {
+  double Q = 0;   ///< flow (m³/h for a liquid)
+  double p1 = 0;  ///< valve inlet [kPa(a)]
+  double p2 = 0;  ///< valve outlet [kPa(a)]
+};
+
+/// The line fitted through the conditions and how far each one lies off it.
+struct rSystemFit {
+  double a = 0, Rup = 0;  ///< p1(Q) = a − Rup·Q²
+  double b = 0, Rdn = 0;  ///< p2(Q) = b + Rdn·Q²
+  std::vector<double> inletResidual, outletResidual;  ///< condition − fit [kPa]
+};
+
+/// Least-squares fit of both pressures over Q². Throws xError in words for
+/// fewer than two different flows, and for an inlet pressure that rises or
+/// an outlet pressure that falls with flow (a negative resistance): the line
+/// must then be given instead.
+rSystemFit FitSystem(const std::vector<rConditionPressures>& conditions);
+
+/// One condition on the installed characteristic.
+struct rInstalledConditionPoint {
+  std::string label;    ///< "Condition 1 (Maximum flow)"
+  double Q = 0;         ///< the condition's flow
+  double travel = 0;    ///< installed travel at that flow [%]
+  double gain = 0;      ///< installed gain there
+  /// Flow change of one positioner resolution step up from that travel.
+  double flowStep = 0;
+  double flowStepPercent = 0;  ///< the same, in % of the condition's flow
+};
+
+/// One row of the characteriser: the travel that makes the installed flow
+/// the same fraction of Qopen as the signal is of its span.
+struct rCharacteriserPoint {
+  double signal = 0;  ///< [%]
+  double travel = 0;  ///< [%]
+};
+
+struct rInstalledItem {
+  rSystemFit fit;
+  std::vector<rConditionPressures> conditions;
+  std::vector<rInstalledConditionPoint> points;
+  rInstalledCurve curve;
+  double gainMin = 0, gainMax = 0;  ///< over the conditions
+  std::vector<rCharacteriserPoint> characteriser;  ///< signal 0, 10, … 100 %
+};
+
+/// Positioner resolution of the flow steps [% of travel], unless told.
+inline constexpr double kDefaultPositionerResolution = 0.5;
+
+/// The 11-point characteriser table of `flow`: signal 0 to 100 % by 10.
+std::vector<rCharacteriserPoint> CharacteriserTable(const xInstalledFlow& flow, double Qopen);
+
+/// The analysis of a sized liquid item: the conditions' pressures and flows,
+/// the fitted line, the installed curve at `travelPoints` evenly spaced
+/// travels from 0 to 100 %, and each condition's travel and gain. The valve
+/// is the item's `valve` section (rated Cv, characteristic and FL over
+/// travel). Throws xError naming what is missing: no sized valve, a phase
+/// other than liquid, conditions the fit refuses, a condition that cannot
+/// be read.
+rInstalledItem AnalyseInstalledItem(const xPageArgs& Args, int travelPoints = 101,
+                                    double resolution = kDefaultPositionerResolution);
+
+/// The installed flow of the item's valve in the line `fit`.
+xInstalledLiquidFlow FittedLiquidFlow(const rInstalledValve& valve, const rInstalledLiquid& fluid,
+                                      const rSystemFit& fit);

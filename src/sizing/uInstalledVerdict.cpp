@@ -1,0 +1,76 @@
+#include "sizing/uInstalledVerdict.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "platform/uErrors.h"
+#include "item/uItemDocument.h"
+#include "platform/uNumberFormat.h"
+#include "reference/uDatabase.h"
+
+namespace {
+
+std::string N2(double value) { return SigFigText(2, value); }
+
+/// "8 %": travels in whole percent, as a travel indicator is read.
+std::string Travel(double travel) { return std::to_string(std::lround(travel)) + " %"; }
+
+}  // namespace
+
+rInstalledRules ReadInstalledRules(const xDBConnection& db) {
+  xQuery query(db, "select Name, Value from InstalledRules ;");
+  query.Open();
+  rInstalledRules rules;
+  const std::pair<const char*, double*> fields[] = {
+      {"GainLow", &rules.gainLow},
+      {"GainHigh", &rules.gainHigh},
+      {"GainPreferred", &rules.gainPreferred},
+      {"GainRatioMax", &rules.gainRatioMax},
+      {"TravelAtMaxFlowMax", &rules.travelAtMaxFlowMax},
+      {"TravelAtMinFlowMin", &rules.travelAtMinFlowMin},
+      {"AuthorityMin", &rules.authorityMin},
+      {"PositionerResolution", &rules.positionerResolution}};
+  for (const auto& [name, target] : fields) {
+    if (!query.Locate("Name", {xValue(std::string(name))}))
+      throw xError(std::string("The reference database has no installed-gain rule ") + name + ".");
+    *target = query.FieldByName("Value").AsFloat();
+  }
+  return rules;
+}
+
+rInstalledVerdict InstalledVerdict(const rInstalledItem& item, const rInstalledRules& rules) {
+  rInstalledVerdict verdict;
+  if (item.points.empty()) return verdict;
+  const auto byFlow = [](const rInstalledConditionPoint& a, const rInstalledConditionPoint& b) {
+    return a.Q < b.Q;
+  };
+  const auto [smallest, largest] = std::minmax_element(item.points.begin(), item.points.end(), byFlow);
+  if (largest->travel > rules.travelAtMaxFlowMax)
+    verdict.broken.push_back("Undersized: at the maximum flow the valve is " +
+                             Travel(largest->travel) + " open, above " +
+                             Travel(rules.travelAtMaxFlowMax) + ".");
+  if (smallest->travel < rules.travelAtMinFlowMin)
+    verdict.broken.push_back("Oversized: at the minimum flow the valve is " +
+                             Travel(smallest->travel) + " open with a gain of " +
+                             N2(smallest->gain) + ".");
+  for (const rInstalledConditionPoint& p : item.points) {
+    if (p.gain > rules.gainHigh)
+      verdict.broken.push_back("Gain too high: at " + p.label + " the gain is " + N2(p.gain) +
+                               ", above " + N2(rules.gainHigh) + ".");
+    if (p.gain < rules.gainLow)
+      verdict.broken.push_back("Gain too low: at " + p.label + " the gain is " + N2(p.gain) +
+                               ", below " + N2(rules.gainLow) + ".");
+  }
+  const double ratio = item.gainMax / item.gainMin;
+  if (!(ratio <= rules.gainRatioMax))
+    verdict.broken.push_back("Gain varies too much: from " + N2(item.gainMin) + " to " +
+                             N2(item.gainMax) + " over the conditions, a ratio of " + N2(ratio) +
+                             " (at most " + N2(rules.gainRatioMax) + ").");
+  if (item.curve.authority < rules.authorityMin)
+    verdict.warnings.push_back("Low authority: the valve takes " + N2(item.curve.authority) +
+                               " of the line's drop at full travel, below " +
+                               N2(rules.authorityMin) + ".");
+  return verdict;
+}

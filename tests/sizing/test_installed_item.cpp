@@ -1,0 +1,234 @@
+// The line fitted from an item's operating conditions and the installed
+// analysis of its sized valve, in the core and through `dorvik installed FILE`.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CliRunner.h"
+#include "TempFolder.h"
+#include "platform/uErrors.h"
+#include "platform/uProgramFolders.h"
+#include "sizing/uInstalledItem.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(SystemFit, TwoConditionsAreReproducedExactly) {
+  // 50 m³/h at 900 → 300 kPa(a) and 150 m³/h at 820 → 340 kPa(a):
+  // Rup = 80/(150² − 50²) = 80/20000 = 0.004, a = 900 + 0.004·2500 = 910;
+  // Rdn = 40/20000 = 0.002, b = 300 − 0.002·2500 = 295.
+  const std::vector<rConditionPressures> conditions = {{50, 900, 300}, {150, 820, 340}};
+  const rSystemFit fit = FitSystem(conditions);
+  EXPECT_NEAR(fit.a, 910, 1e-9);
+  EXPECT_NEAR(fit.Rup, 0.004, 1e-12);
+  EXPECT_NEAR(fit.b, 295, 1e-9);
+  EXPECT_NEAR(fit.Rdn, 0.002, 1e-12);
+  for (std::size_t i = 0; i < conditions.size(); ++i) {
+    const double Q2 = conditions[i].Q * conditions[i].Q;
+    EXPECT_NEAR(fit.a - fit.Rup * Q2, conditions[i].p1, 1e-9);
+    EXPECT_NEAR(fit.b + fit.Rdn * Q2, conditions[i].p2, 1e-9);
+    EXPECT_NEAR(fit.inletResidual[i], 0, 1e-9);
+    EXPECT_NEAR(fit.outletResidual[i], 0, 1e-9);
+  }
+}
+
+TEST(SystemFit, ScatteredConditionsLeaveResidualsThatBalance) {
+  // Least squares over Q² leaves residuals summing to zero and uncorrelated with Q².
+  const std::vector<rConditionPressures> conditions = {
+      {40, 1000, 200}, {90, 975, 212}, {130, 930, 236}, {170, 890, 250}};
+  const rSystemFit fit = FitSystem(conditions);
+  double sum1 = 0, sum2 = 0, moment1 = 0, moment2 = 0;
+  for (std::size_t i = 0; i < conditions.size(); ++i) {
+    const double Q2 = conditions[i].Q * conditions[i].Q;
+    sum1 += fit.inletResidual[i];
+    sum2 += fit.outletResidual[i];
+    moment1 += fit.inletResidual[i] * Q2;
+    moment2 += fit.outletResidual[i] * Q2;
+  }
+  EXPECT_NEAR(sum1, 0, 1e-9);
+  EXPECT_NEAR(sum2, 0, 1e-9);
+  EXPECT_NEAR(moment1, 0, 1e-5);
+  EXPECT_NEAR(moment2, 0, 1e-5);
+  EXPECT_GT(fit.Rup, 0);
+  EXPECT_GT(fit.Rdn, 0);
+}
+
+TEST(SystemFit, ConditionsThatCannotDescribeALineAreRefusedInWords) {
+  const char* give = ", so the line cannot be fitted from them; give the system: supply or pump "
+                     "table, static head and line loss.";
+  struct Case {
+    const char* name;
+    std::vector<rConditionPressures> conditions;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"one condition", {{100, 900, 300}}, "The conditions hold fewer than two different flows"},
+      {"the same flow twice", {{100, 900, 300}, {100, 880, 310}},
+       "The conditions hold fewer than two different flows"},
+      {"inlet rising", {{50, 800, 300}, {150, 900, 340}},
+       "The inlet pressure rises with the flow across the conditions (a negative upstream "
+       "resistance)"},
+      {"outlet falling", {{50, 900, 340}, {150, 820, 300}},
+       "The outlet pressure falls with the flow across the conditions (a negative downstream "
+       "resistance)"},
+      {"not a number", {{50, std::nan(""), 300}, {150, 820, 340}},
+       "A condition's flow or pressures are not numbers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      FitSystem(c.conditions);
+      ADD_FAILURE() << "accepted";
+    } catch (const xError& error) {
+      EXPECT_EQ(error.what(), c.message + give);
+    }
+  }
+}
+
+TEST(Characteriser, LinearValveOnAConstantSupplyByTheClosedForm) {
+  // Q/Qopen = h ÷ √(N + (1 − N)·h²) solved for h at fraction s:
+  // h = s·√N ÷ √(1 − (1 − N)·s²). With N = 0.25 at s = 50 %:
+  // h = 0.5·0.5 ÷ √(1 − 0.75·0.25) = 0.25 ÷ 0.901388 = 27.735 %.
+  const double N = 0.25, c = 0.0865 * 100;
+  rLiquidSystem system;
+  system.supply = xSupplyCurve::Constant(300);
+  system.k = (1 - N) / (N * c * c);
+  rInstalledValve valve;
+  valve.Cv = 100;
+  valve.f = IdealCharacteristic("linear");
+  valve.FL = valve.xT = ConstantOverTravel(1);
+  const xInstalledLiquidFlow flow(valve, {999, 0, 0}, system);
+  const auto table = CharacteriserTable(flow, flow.Flow(1));
+  ASSERT_EQ(table.size(), 11u);
+  EXPECT_NEAR(table[5].travel, 27.735, 1e-3);
+  for (const rCharacteriserPoint& row : table) {
+    SCOPED_TRACE(row.signal);
+    const double s = row.signal / 100;
+    EXPECT_NEAR(row.travel, 100 * s * std::sqrt(N) / std::sqrt(1 - (1 - N) * s * s), 1e-7);
+  }
+}
+
+class InstalledItemCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetProgramFolder(DORVIK_BIN_DIR);
+    quote_ = (folder_ / "quote.dqf").string();
+    std::filesystem::copy_file(std::string(DORVIK_SOURCE_DIR) + "/examples/sample_quote.dqf",
+                               quote_);
+  }
+  xTempFolder folder_;
+  std::string quote_;
+};
+
+TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
+  ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
+  const std::string csv = (folder_ / "characteriser.csv").string();
+  const CliRun run = RunCli({"installed", quote_, "--item", "1", "--json", "--csv", csv});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json item = json::parse(run.out).at(0);
+  // The three conditions (180, 120 and 45 m³/h) rise in travel with flow and
+  // the installed flow at full travel lies beyond the largest.
+  const json& conditions = item["conditions"];
+  ASSERT_EQ(conditions.size(), 3u);
+  EXPECT_GT(conditions[0]["travel"].get<double>(), conditions[1]["travel"].get<double>());
+  EXPECT_GT(conditions[1]["travel"].get<double>(), conditions[2]["travel"].get<double>());
+  EXPECT_GT(item["Qopen"].get<double>(), 180);
+  EXPECT_EQ(item["points"].size(), 101u);
+  double sum = 0;
+  for (const json& c : conditions) sum += c["p1residual"].get<double>();
+  EXPECT_NEAR(sum, 0, 1e-9);
+  EXPECT_NEAR(item["gainratio"].get<double>(),
+              item["gainmax"].get<double>() / item["gainmin"].get<double>(), 1e-12);
+  // The verdict follows the figures: the first condition (the largest flow)
+  // beyond 80 % travel is undersized, a ratio above 2 varies too much.
+  const double travel = conditions[0]["travel"].get<double>();
+  const std::vector<std::string> broken = item["verdict"]["broken"];
+  EXPECT_EQ(travel > 80, !broken.empty() && broken[0].starts_with("Undersized: at the maximum flow"));
+  EXPECT_EQ(item["gainratio"].get<double>() > 2,
+            std::any_of(broken.begin(), broken.end(),
+                        [](const std::string& s) { return s.starts_with("Gain varies too much"); }));
+
+  // The alternatives: the chosen 4" valve's other trims and the 3" body, best
+  // first (fewer broken rules), the chosen one marked with its own verdict.
+  const json& alternatives = item["alternatives"];
+  ASSERT_GE(alternatives.size(), 2u);
+  int chosen = 0;
+  std::size_t previous = 0;
+  for (const json& a : alternatives) {
+    SCOPED_TRACE(a["name"].get<std::string>());
+    EXPECT_TRUE(a["size"] == "4\"" || a["size"] == "3\"");
+    ASSERT_FALSE(a.contains("refusal"));
+    EXPECT_GE(a["broken"].size(), previous);
+    previous = a["broken"].size();
+    if (a["chosen"].get<bool>()) {
+      ++chosen;
+      EXPECT_EQ(a["broken"], item["verdict"]["broken"]);
+      EXPECT_NEAR(a["travelatmaxflow"].get<double>(), travel, 1e-6);
+    }
+  }
+  EXPECT_EQ(chosen, 1);
+
+  // Over the whole quote the gas and two-phase items are named and passed over.
+  const CliRun every = RunCli({"installed", quote_, "--json"});
+  ASSERT_EQ(every.status, 0) << every.err;
+  EXPECT_EQ(json::parse(every.out).size(), 1u);
+  EXPECT_EQ(every.err,
+            "Item 2: not analysed: the installed characteristic is worked out for liquid items.\n"
+            "Item 3: not analysed: the installed characteristic is worked out for liquid items.\n");
+
+  // The characteriser: 11 rows, travel rising from 0 to 100 %.
+  const json& table = item["characteriser"];
+  ASSERT_EQ(table.size(), 11u);
+  EXPECT_EQ(table[0]["travel"].get<double>(), 0);
+  EXPECT_EQ(table[10]["travel"].get<double>(), 100);
+  for (std::size_t i = 1; i < table.size(); ++i)
+    EXPECT_GT(table[i]["travel"].get<double>(), table[i - 1]["travel"].get<double>());
+  std::ifstream file(csv);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string rows = text.str();
+  EXPECT_EQ(rows.substr(0, 22), "signal %,travel %\n0,0\n");
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 12);
+}
+
+TEST_F(InstalledItemCommand, RefusesWhatItCannotAnalyse) {
+  ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
+  // A copy whose first item has lost its valve.
+  const std::string unsized = (folder_ / "unsized.dqf").string();
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(quote_.c_str()));
+  pugi::xml_node process = doc.first_element_by_path("dorvik/quote/items/item/process");
+  ASSERT_TRUE(process.remove_child("valve"));
+  ASSERT_TRUE(doc.save_file(unsized.c_str()));
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not sized", unsized, {"--item", "1"}, "Item 1: The item has no sized valve: size it first."},
+      {"gas item", quote_, {"--item", "2"},
+       "Item 2: The installed characteristic is worked out for liquid items."},
+      {"csv of many items", quote_, {"--csv", "x.csv"},
+       "--csv writes the characteriser of one item: name it with --item N."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"installed", c.file};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
