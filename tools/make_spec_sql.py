@@ -12,16 +12,21 @@ What is our engineering choice, not a fact: the tabs, fields and option lists
 (their order matters: the sheet's rules address fields and entries by
 position), and which options carry a price.
 
-SAMPLE DATA, not a real price list: Spec_Prices and Spec_DiffuserPrices are
-made up from a base price per size scaled by rating and material, only so that
-they are consistent (a larger size or higher rating costs more, stainless
-costs more than carbon steel and alloy more than both); Spec_Currencies holds
+SAMPLE DATA, not a real price list: Spec_Prices (body, bonnet, trim and
+packing by size and rating), Spec_ActuatorPrices (by model: the catalogue
+actuator's size, type, spring and fail action), Spec_PositionerPrices (by positioner type, with its air set and
+gauges), Spec_AccessoryPrices and Spec_PlatePrices (restriction plates by
+material, size and rating) are made up from base prices scaled by size,
+rating and material, only so that they are consistent (a larger size, model
+or rating costs more, stainless costs more than carbon steel and alloy more
+than both); Spec_Currencies holds
 illustrative exchange rates, not the rates of any day. Replace them with the
 price list and rates in use before quoting.
 
 Run from the repository root:  python3 tools/make_spec_sql.py
 """
 import csv
+import re
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -106,6 +111,7 @@ FIELDS = [
     ("Other", "Tagging", 68, ["Stainless Steel Tag", "None"]),
     ("Other", "Testing", 69, ["Hydrostatic And Seat Test", "Witnessed Test"]),
     ("Other", "Limit Switches", 73, ["None", "Mechanical", "Proximity"]),
+    ("Other", "Solenoid Valve", 74, ["None", "3/2 Way 24 V DC", "3/2 Way 24 V DC Ex d"]),
 ]
 assert len({n for _, _, n, _ in FIELDS}) == len(FIELDS), "every field has its own number"
 
@@ -117,23 +123,79 @@ RATING_FACTOR = [1.00, 1.15, 1.40, 1.85, 2.40, 3.20]
 MATERIAL = [("BodyCS", "A216 WCB", 1.00), ("BodyWCC", "A216 WCC", 1.08), ("BodyLCB", "A352 LCB", 1.20),
             ("BodyWC6", "A217 WC6", 2.00), ("BodyAlloy", "A217 WC9", 2.10),
             ("BodyCF8", "A351 CF8", 1.55), ("BodySS", "A351 CF8M", 1.65)]
-BONNET = [("BonnetExt", "Extended", 0.25), ("BonnetCryo", "Cryogenic", 0.45),
+BONNET = [("BonnetStd", "Standard", 0.12), ("BonnetExt", "Extended", 0.25), ("BonnetCryo", "Cryogenic", 0.45),
           ("BonnetBal", "Pressure Balanced", 0.30)]
 TRIM = [("TrimStd", "Standard", 0.30), ("TrimLN", "Low Noise - 1 Stage", 0.55),
-        ("TrimLN", "Low Noise - 2 Stage", 0.75), ("TrimLN", "Low Noise - 3 Stage", 0.95),
+        ("TrimLN2", "Low Noise - 2 Stage", 0.75), ("TrimLN3", "Low Noise - 3 Stage", 0.95),
         ("TrimCav", "Cav Control", 0.80), ("TrimED", "ED Disk Stack", 1.10),
-        ("TrimZZ", "ZZ", 1.20)]
-PRICE_COLUMNS = [c for c, _, _ in MATERIAL] + ["BonnetExt", "BonnetCryo", "BonnetBal",
-                 "TrimStd", "TrimLN", "TrimCav", "TrimED", "TrimZZ"]
+        ("TrimZZ", "ZZ", 1.20), ("TrimEDSS", "ED Disk Stack - StSt", 1.10),
+        ("TrimEDBronze", "ED Disk Stack - Bronze", 0.95)]
+# Packing by material: a share of the body price at the size and rating, so
+# that it rises with the stem (size) and the gland's rating.
+PACKING = [("PackPTFE1", "PTFE Single", 0.04), ("PackPTFE2", "PTFE Double", 0.06),
+           ("PackGraphite", "Graphite Braid", 0.07), ("PackLiveLoaded", "Live-Loaded Graphite", 0.12)]
+PRICE_COLUMNS = [c for c, _, _ in MATERIAL + BONNET + TRIM + PACKING]
+# SAMPLE DATA: actuators by model. The actuator page names a catalogue
+# actuator by its designation (size, type, fail action and spring, as
+# "PA-200-SRFC-M"), read here from the actuator catalogue's generated SQL; a
+# bare size ("PA-200") is priced as the spring-return, light-spring actuator.
+ACTUATORS_SQL = ROOT / "data" / "reference" / "075_actuators.sql"
+ACTUATOR_BASE = [("PA-100", 9800), ("PA-150", 12400), ("PA-200", 15800), ("PA-250", 19900),
+                 ("PA-300", 25200), ("PA-400", 33800), ("PA-500", 44500), ("PA-600", 58000)]
+# By the catalogue's type, spring and fail action IDs (Act_Type, Act_Springs, Act_FailAction).
+ACTUATOR_TYPE = {1: 1.00, 2: 0.85}  # spring return, double acting
+ACTUATOR_SPRING = {1: 1.00, 2: 1.00, 3: 1.05, 4: 1.12, 5: 1.08}  # none, light, medium, heavy, bias
+ACTUATOR_FAIL = {1: 1.00, 2: 1.00, 3: 1.00}  # closed, open, none
+HANDWHEEL = [("HandwheelTop", "Top Mounted", 0.18), ("HandwheelSide", "Side Mounted", 0.25)]
+# SAMPLE DATA: positioners by type; the air filter regulator and the gauges
+# fitted with them.
+POSITIONER = [("Pneumatic", 6200), ("Electro-Pneumatic", 9400), ("Smart - 4-20mA", 14800),
+              ("Smart - Fieldbus", 18900)]
+AIR_SET, GAUGES = 1450, 680
+# SAMPLE DATA: accessories priced on their own, by the option chosen.
+ACCESSORIES = [("Limit Switches", "Mechanical", "Limit switches, mechanical", 2900),
+               ("Limit Switches", "Proximity", "Limit switches, proximity", 4700),
+               ("Solenoid Valve", "3/2 Way 24 V DC", "Solenoid valve, 3/2 way 24 V DC", 3100),
+               ("Solenoid Valve", "3/2 Way 24 V DC Ex d", "Solenoid valve, 3/2 way 24 V DC Ex d", 5600)]
 # SAMPLE DATA: the currencies of the price list and their exchange rates, in
 # units of the price list's own currency (the Base row, rate 1) per unit of
 # the currency. Illustrative rates only: set the rates of the day before quoting.
 CURRENCIES = [("ZAR", "R", "South African Rand", 1.0, 1), ("USD", "$", "US Dollar", 18.5, 0),
               ("EUR", "€", "Euro", 20.1, 0), ("GBP", "£", "Pound Sterling", 23.4, 0),
               ("AUD", "A$", "Australian Dollar", 12.1, 0)]
-PLATE_SIZES = ['1"', '1½"', '2"', '3"', '4"', '6"', '8"', '10"', '12"']
+# Restriction plates by the line size the plate page names (PipeSize).
+PLATE_SIZES = [('½"-15mm', 15), ('¾"-20mm', 20), ('1"-25mm', 25), ('1¼"-32mm', 32), ('1½"-40mm', 40),
+               ('2"-50mm', 50), ('2½"-65mm', 65), ('3"-80mm', 80), ('3½"-90mm', 90), ('4"-100mm', 100),
+               ('5"-125mm', 125), ('6"-150mm', 150), ('8"-200mm', 200), ('10"-250mm', 250),
+               ('12"-300mm', 300), ('14"-350mm', 350), ('16"-400mm', 400), ('18"-450mm', 450),
+               ('20"-500mm', 500), ('22"-550mm', 550), ('24"-600mm', 600)]
 PLATE_MATERIALS = [("316 StSt", 1.65), ("Carbon Steel", 1.00)]
-PLATE_BASE = [380, 450, 520, 690, 880, 1350, 2000, 2800, 3700]
+# A carbon steel class 150 plate: 250 plus 5.4 per mm of bore, to the nearest 10.
+PLATE_BASE = [round(250 + 5.4 * mm, -1) for _, mm in PLATE_SIZES]
+# A plate for a higher rating is thicker.
+PLATE_RATING = [1.00, 1.10, 1.30, 1.60, 2.00, 2.60]
+
+
+def catalogue_actuators():
+    """(designation, size, type id, spring id, fail action id) of every catalogue actuator."""
+    pattern = re.compile(r"VALUES \(\d+, (\d+), \(SELECT ID FROM Act_Sizes WHERE Display = '([^']+)'\), "
+                         r"(\d+), (\d+), '([^']+)'")
+    out = []
+    for line in ACTUATORS_SQL.read_text(encoding="utf-8").splitlines():
+        if line.startswith("INSERT INTO Actuators "):
+            kind, size, spring, fail, name = pattern.search(line).groups()
+            out.append((name, size, int(kind), int(spring), int(fail)))
+    return out
+
+
+def actuator_prices():
+    """(model, price) of each bare size and each catalogue actuator."""
+    base = dict(ACTUATOR_BASE)
+    rows = [(size, price) for size, price in ACTUATOR_BASE]
+    for name, size, kind, spring, fail in catalogue_actuators():
+        rows.append((name, round(base[size] * ACTUATOR_TYPE[kind] * ACTUATOR_SPRING[spring]
+                                 * ACTUATOR_FAIL[fail])))
+    return rows
 
 
 def q(text):
@@ -175,15 +237,17 @@ def main():
     lines += ["", "CREATE TABLE Spec_Options (ID INTEGER PRIMARY KEY, PageID INTEGER NOT NULL, "
               "FieldID INTEGER NOT NULL, Item TEXT COLLATE NOCASE NOT NULL, FileField TEXT COLLATE NOCASE "
               "NOT NULL DEFAULT '<none>', Value TEXT COLLATE NOCASE, Lookup INTEGER NOT NULL DEFAULT 0, "
-              "Display TEXT COLLATE NOCASE);"]
+              "Display TEXT COLLATE NOCASE, PriceTable TEXT COLLATE NOCASE);"]
     opt_id = 0
 
-    def option(page, field, item, file_field="<none>", value=None, lookup=0, display=None):
+    # PriceTable names the price table of a priced row; NULL is the tab's own
+    # (Spec_DiffuserPrices for the downstream devices, else Spec_Prices).
+    def option(page, field, item, file_field="<none>", value=None, lookup=0, display=None, table=None):
         nonlocal opt_id
         opt_id += 1
         lines.append("INSERT INTO Spec_Options (ID, PageID, FieldID, Item, FileField, Value, Lookup, "
-                     f"Display) VALUES ({opt_id}, {page}, {field}, {q(item)}, {q(file_field)}, "
-                     f"{q(value)}, {lookup}, {q(display)});")
+                     f"Display, PriceTable) VALUES ({opt_id}, {page}, {field}, {q(item)}, {q(file_field)}, "
+                     f"{q(value)}, {lookup}, {q(display)}, {q(table)});")
 
     for fid, (tab, label, _, items) in enumerate(FIELDS, 1):
         page = PAGES.index(tab) + 1
@@ -201,11 +265,34 @@ def main():
         option(2, fid["Bonnet Type"], item, col, "1", 0, f"{item} bonnet")
     for col, item, _ in TRIM:
         option(3, fid["Trim Type"], item, col, "1", 0, f"Trim, {item}")
-    option(6, fid["Plate Material"], "316 StSt", "Material", "316 StSt", 1)
-    option(6, fid["Plate Material"], "Carbon Steel", "Material", "Carbon Steel", 1)
-    for size in PLATE_SIZES:
-        option(6, fid["Plate 1"], size, "PlateSize", size, 1)
-    option(6, fid["Downstream Device"], "Diffuser Plate", "PlatePrice", "1", 0, "Diffuser plate")
+    for col, item, _ in PACKING:
+        option(2, fid["Packing"], item, col, "1", 0, f"Packing, {item}")
+    act = "Spec_ActuatorPrices"
+    for model, _ in actuator_prices():
+        option(4, fid["Actuator Model"], model, "Model", model, 1, table=act)
+        option(4, fid["Actuator Model"], model, "Price", "1", 0, f"Actuator, {model}", act)
+    for col, item, _ in HANDWHEEL:
+        option(4, fid["Handwheel"], item, col, "1", 0, f"Handwheel, {item.lower()}", act)
+    pos = "Spec_PositionerPrices"
+    for item, _ in POSITIONER:
+        option(5, fid["Positioner Type"], item, "Type", item, 1, table=pos)
+        option(5, fid["Positioner Type"], item, "Price", "1", 0, f"Positioner, {item}", pos)
+    option(5, fid["Air Filter Regulator"], "Yes", "AirSet", "1", 0, "Air filter regulator", pos)
+    option(5, fid["Gauges"], "Yes", "Gauges", "1", 0, "Gauges", pos)
+    for field, item, display, _ in ACCESSORIES:
+        option(7, fid[field], item, "Item", item, 1, table="Spec_AccessoryPrices")
+        option(7, fid[field], item, "Price", "1", 0, display, "Spec_AccessoryPrices")
+    # Restriction plates: one line per plate fitted, each priced by its own
+    # size, the plate material and the valve's rating.
+    plates = "Spec_PlatePrices"
+    for mat, _ in PLATE_MATERIALS:
+        option(6, fid["Plate Material"], mat, "Material", mat, 1, table=plates)
+    for rating in RATINGS:
+        option(1, fid["Pressure Rating"], rating, "Rating", rating, 1, table=plates)
+    for n in (1, 2, 3):
+        for size, _ in PLATE_SIZES:
+            option(6, fid[f"Plate {n}"], size, "PlateSize", size, 1, table=plates)
+            option(6, fid[f"Plate {n}"], size, "Price", "1", 0, f"Restriction plate {n}, {size}", plates)
 
     lines += ["", "-- SAMPLE DATA: the valve price list, one row per size and rating.",
               "CREATE TABLE Spec_Prices (ID INTEGER PRIMARY KEY, Size TEXT COLLATE NOCASE NOT NULL, "
@@ -216,20 +303,41 @@ def main():
             row_id += 1
             body = SIZE_BASE[si] * RATING_FACTOR[ri]
             prices = {c: round(body * f) for c, _, f in MATERIAL}
-            for c, _, f in BONNET + TRIM:
+            for c, _, f in BONNET + TRIM + PACKING:
                 prices[c] = round(body * f)
             lines.append(f"INSERT INTO Spec_Prices (ID, Size, Rating, {', '.join(PRICE_COLUMNS)}) VALUES "
                          f"({row_id}, {q(size)}, {q(rating)}, "
                          + ", ".join(str(prices[c]) for c in PRICE_COLUMNS) + ");")
-    lines += ["", "-- SAMPLE DATA: downstream plate prices by plate material and size.",
-              "CREATE TABLE Spec_DiffuserPrices (ID INTEGER PRIMARY KEY, Material TEXT COLLATE NOCASE NOT "
-              "NULL, PlateSize TEXT COLLATE NOCASE NOT NULL, PlatePrice REAL);"]
+    lines += ["", "-- SAMPLE DATA: actuators by model (a bare size or a catalogue actuator), with handwheels.",
+              "CREATE TABLE Spec_ActuatorPrices (ID INTEGER PRIMARY KEY, Model TEXT COLLATE NOCASE NOT NULL "
+              "UNIQUE, Price REAL, HandwheelTop REAL, HandwheelSide REAL);"]
+    base = dict(ACTUATOR_BASE)
+    for row_id, (model, price) in enumerate(actuator_prices(), 1):
+        size = "-".join(model.split("-")[:2])
+        wheels = ", ".join(str(round(base[size] * f)) for _, _, f in HANDWHEEL)
+        lines.append("INSERT INTO Spec_ActuatorPrices (ID, Model, Price, HandwheelTop, HandwheelSide) "
+                     f"VALUES ({row_id}, {q(model)}, {price}, {wheels});")
+    lines += ["", "-- SAMPLE DATA: positioners by type, with the air filter regulator and gauges.",
+              "CREATE TABLE Spec_PositionerPrices (ID INTEGER PRIMARY KEY, Type TEXT COLLATE NOCASE NOT NULL "
+              "UNIQUE, Price REAL, AirSet REAL, Gauges REAL);"]
+    for i, (kind, price) in enumerate(POSITIONER, 1):
+        lines.append("INSERT INTO Spec_PositionerPrices (ID, Type, Price, AirSet, Gauges) VALUES "
+                     f"({i}, {q(kind)}, {price}, {AIR_SET}, {GAUGES});")
+    lines += ["", "-- SAMPLE DATA: accessories by the option chosen.",
+              "CREATE TABLE Spec_AccessoryPrices (ID INTEGER PRIMARY KEY, Item TEXT COLLATE NOCASE NOT NULL "
+              "UNIQUE, Price REAL);"]
+    for i, (_, item, _, price) in enumerate(ACCESSORIES, 1):
+        lines.append(f"INSERT INTO Spec_AccessoryPrices (ID, Item, Price) VALUES ({i}, {q(item)}, {price});")
+    lines += ["", "-- SAMPLE DATA: restriction plates by material, size and rating.",
+              "CREATE TABLE Spec_PlatePrices (ID INTEGER PRIMARY KEY, Material TEXT COLLATE NOCASE NOT "
+              "NULL, PlateSize TEXT COLLATE NOCASE NOT NULL, Rating TEXT COLLATE NOCASE NOT NULL, Price REAL);"]
     row_id = 0
     for mat, factor in PLATE_MATERIALS:
-        for size, base in zip(PLATE_SIZES, PLATE_BASE):
-            row_id += 1
-            lines.append("INSERT INTO Spec_DiffuserPrices (ID, Material, PlateSize, PlatePrice) VALUES "
-                         f"({row_id}, {q(mat)}, {q(size)}, {round(base * factor)});")
+        for (size, _), base in zip(PLATE_SIZES, PLATE_BASE):
+            for rating, rf in zip(RATINGS, PLATE_RATING):
+                row_id += 1
+                lines.append("INSERT INTO Spec_PlatePrices (ID, Material, PlateSize, Rating, Price) VALUES "
+                             f"({row_id}, {q(mat)}, {q(size)}, {q(rating)}, {round(base * factor * rf)});")
     lines += ["", "-- SAMPLE DATA: currencies of the price list; Exchange is price-list units per unit.",
               "CREATE TABLE Spec_Currencies (ID INTEGER PRIMARY KEY, Code TEXT COLLATE NOCASE NOT NULL "
               "UNIQUE, Symbol TEXT COLLATE NOCASE NOT NULL UNIQUE, Display TEXT COLLATE NOCASE NOT NULL, "

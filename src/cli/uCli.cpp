@@ -28,6 +28,7 @@ const Command kCommands[] = {
     {"demo", "demo", CliDemo},
     {"pdf-sample", "pdf-sample OUT.pdf", CliPdfSample},
     {"pdf", "pdf QUOTE.dqf OUT.pdf [--json]", CliPdf},
+    {"quotation", "quotation QUOTE.dqf OUT.pdf [--json]", CliQuotation},
     {"model", "model liquid|liquid-noise|gas|twophase < INPUT.json", CliModel},
     {"fluid", "fluid liquid NAME T | fluid gas NAME T P", CliFluid},
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},

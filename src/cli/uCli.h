@@ -34,6 +34,7 @@ int CliUnits(const std::vector<std::string>& args, xCliContext& context);
 int CliDemo(const std::vector<std::string>& args, xCliContext& context);
 int CliPdfSample(const std::vector<std::string>& args, xCliContext& context);
 int CliPdf(const std::vector<std::string>& args, xCliContext& context);
+int CliQuotation(const std::vector<std::string>& args, xCliContext& context);
 int CliSize(const std::vector<std::string>& args, xCliContext& context);
 int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context);
 int CliModel(const std::vector<std::string>& args, xCliContext& context);

@@ -285,7 +285,14 @@ int CliInstalledItems(const std::vector<std::string>& args, xCliContext& context
   const std::string csv = request.Value("--csv");
   if (!csv.empty() && !request.item && items.size() != 1)
     throw xError("--csv writes the characteriser of one item: name it with --item N.");
-  const json results = RunOnItems(doc, request.file, request.item, [](const xPageArgs& a, int n) {
+  const bool every = !request.item;
+  const json results = RunOnItems(doc, request.file, request.item, [every](const xPageArgs& a, int n) {
+    // Over every item of a quote, the items that cannot be analysed are
+    // named and passed over; an item asked for by number is refused.
+    if (every && ReadChildText(a.Item.child("process"), "phase") != "Liquid")
+      return json{{"item", n},
+                  {"notices", {"not analysed: the installed characteristic is worked out for "
+                               "liquid items."}}};
     const rInstalledRules rules = ReadInstalledRules(*a.DBConnection);
     const rInstalledItem analysis = AnalyseInstalledItem(a, 101, rules.positionerResolution);
     json item = ItemJson(analysis, InstalledVerdict(analysis, rules));
@@ -295,12 +302,19 @@ int CliInstalledItems(const std::vector<std::string>& args, xCliContext& context
     item["description"] = ReadChildText(a.Item, "description");
     return item;
   });
-  if (!csv.empty()) WriteFileAtomic(csv, CharacteriserCsv(results.front()));
+  PrintNotices(context.err, results);
+  json analysed = json::array();
+  for (const json& item : results)
+    if (item.contains("system")) analysed.push_back(item);
+  if (!csv.empty()) {
+    if (analysed.empty()) throw xError("No item was analysed, so no characteriser is written.");
+    WriteFileAtomic(csv, CharacteriserCsv(analysed.front()));
+  }
   if (request.json) {
-    context.out << CliJsonText(results) << "\n";
+    context.out << CliJsonText(analysed) << "\n";
     return 0;
   }
-  for (const json& item : results)
+  for (const json& item : analysed)
     PrintItem(context.out, item["item"].get<int>(), item["description"].get<std::string>(), item);
   if (!csv.empty()) context.out << "Characteriser written to " << csv << "\n";
   return 0;

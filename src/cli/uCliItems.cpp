@@ -7,6 +7,7 @@
 #include <new>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "cli/uCli.h"
 #include "item/uItemDocument.h"
@@ -151,4 +152,29 @@ std::string CliPercent(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3g", value);
   return text;
+}
+
+rQuoteDocumentArgs ParseQuoteDocumentArgs(const std::vector<std::string>& args, const char* usage) {
+  rQuoteDocumentArgs parsed;
+  std::vector<std::string> files;
+  for (const std::string& arg : args) {
+    if (arg == "--json")
+      parsed.json = true;
+    else if (arg.rfind("--", 0) == 0 || arg.empty())
+      throw xError(usage);
+    else
+      files.push_back(arg);
+  }
+  if (files.size() != 2) throw xError(usage);
+  parsed.quoteFile = files[0];
+  parsed.outFile = files[1];
+  return parsed;
+}
+
+pugi::xml_node LoadQuoteElement(pugi::xml_document& doc, const std::string& file) {
+  LoadItemFile(file, doc);
+  pugi::xml_node quote = doc.document_element();
+  if (std::string_view(quote.name()) != "quote") quote = quote.child("quote");
+  if (!quote) throw xError("No quote in " + file + ".");
+  return quote;
 }

@@ -96,3 +96,16 @@ rItemCommandArgs ParseItemCommand(const std::vector<std::string>& args,
 
 /// A percentage for people to read: 3 significant figures, "." as separator.
 std::string CliPercent(double value);
+
+/// The arguments of a command on a whole quote: QUOTE.dqf OUT.pdf [--json].
+struct rQuoteDocumentArgs {
+  std::string quoteFile, outFile;
+  bool json = false;
+};
+/// Reads them; xError with `usage` for anything else.
+rQuoteDocumentArgs ParseQuoteDocumentArgs(const std::vector<std::string>& args, const char* usage);
+
+/// Loads the quote file with numbers in the user's format and returns its
+/// `quote` element. Throws xError for a missing or malformed file or one
+/// without a quote.
+pugi::xml_node LoadQuoteElement(pugi::xml_document& doc, const std::string& file);

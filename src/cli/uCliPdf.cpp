@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "cli/uCli.h"
+#include "cli/uCliItems.h"
 #include "item/uItemDocument.h"
 #include "pdf/uPDFCreator.h"
 #include "pdf/uPDFSample.h"
 #include "platform/uErrors.h"
-#include "cli/uCliItems.h"
 
 int CliPdfSample(const std::vector<std::string>& args, xCliContext& context) {
   if (args.size() != 1 || args[0].empty() || args[0].rfind("--", 0) == 0)
@@ -25,23 +25,12 @@ int CliPdfSample(const std::vector<std::string>& args, xCliContext& context) {
 // 1 the file was written but documents reported problems (on standard error,
 // each with its item), 2 nothing was printable and no file was written.
 int CliPdf(const std::vector<std::string>& args, xCliContext& context) {
-  std::vector<std::string> files;
-  bool json = false;
-  for (const std::string& arg : args) {
-    if (arg == "--json")
-      json = true;
-    else if (arg.rfind("--", 0) == 0 || arg.empty())
-      throw xError("Usage: dorvik pdf QUOTE.dqf OUT.pdf [--json]");
-    else
-      files.push_back(arg);
-  }
-  if (files.size() != 2) throw xError("Usage: dorvik pdf QUOTE.dqf OUT.pdf [--json]");
-
+  const rQuoteDocumentArgs request =
+      ParseQuoteDocumentArgs(args, "Usage: dorvik pdf QUOTE.dqf OUT.pdf [--json]");
+  const std::vector<std::string> files = {request.quoteFile, request.outFile};
+  const bool json = request.json;
   pugi::xml_document doc;
-  LoadItemFile(files[0], doc);
-  pugi::xml_node quote = doc.document_element();
-  if (std::string_view(quote.name()) != "quote") quote = quote.child("quote");
-  if (!quote) throw xError("No quote in " + files[0] + ".");
+  const pugi::xml_node quote = LoadQuoteElement(doc, files[0]);
 
   rQuotePDF made;
   try {

@@ -34,16 +34,14 @@ bool OptionOn(pugi::xml_node options, int option) {
 
 }  // namespace
 
-rQuotePDF xPDFCreator::MakeQuotePDF(pugi::xml_node quote, const std::filesystem::path& filename) {
-  xPDFCombo combo(filename, 596, 842);
-  rQuotePDF result;
+bool AddQuoteDocuments(xPDFCombo& combo, pugi::xml_node quote, std::vector<std::string>& problems) {
   bool anyOption = false;
   int number = 0;
   for (pugi::xml_node item : quote.child("items").children("item")) {
     const std::string itemText = std::to_string(++number);
     const pugi::xml_node options = item.child("pdfoptions");
     if (!options) {
-      result.Problems.push_back("error finding pdf options in item " + itemText);
+      problems.push_back("error finding pdf options in item " + itemText);
       continue;
     }
     for (const rQuoteDocument& document : QuoteDocuments()) {
@@ -52,16 +50,23 @@ rQuotePDF xPDFCreator::MakeQuotePDF(pugi::xml_node quote, const std::filesystem:
       try {
         document.Make(combo, quote, item, number);
       } catch (const xError& error) {
-        result.Problems.push_back("item " + itemText + ": " + error.what());
+        problems.push_back("item " + itemText + ": " + error.what());
       } catch (const std::exception&) {
         // A library's own words mean nothing to the engineer reading the list.
-        result.Problems.push_back("item " + itemText +
+        problems.push_back("item " + itemText +
                                   ": its document could not be made from what the item holds.");
       }
       for (const std::string& note : combo.TakeNotes())
-        result.Problems.push_back("item " + itemText + ": " + note);
+        problems.push_back("item " + itemText + ": " + note);
     }
   }
+  return anyOption;
+}
+
+rQuotePDF xPDFCreator::MakeQuotePDF(pugi::xml_node quote, const std::filesystem::path& filename) {
+  xPDFCombo combo(filename, 596, 842);
+  rQuotePDF result;
+  const bool anyOption = AddQuoteDocuments(combo, quote, result.Problems);
   if (combo.PageCount() == 0) {
     if (!anyOption && result.Problems.empty()) result.Problems.emplace_back(kNothingToPrint);
     return result;

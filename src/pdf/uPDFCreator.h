@@ -18,6 +18,13 @@ struct rQuotePDF {
 /// The message when no item has a document to print and nothing failed.
 inline constexpr const char* kNothingToPrint = "No item of this quote has a document to print.";
 
+class xPDFCombo;
+
+/// Adds the documents of every item of `quote` that its PDF options ask for
+/// to `combo`; what could not be made goes to `problems` as MakeQuotePDF
+/// reports it. Returns whether any item asked for a document.
+bool AddQuoteDocuments(xPDFCombo& combo, pugi::xml_node quote, std::vector<std::string>& problems);
+
 class xPDFCreator {
  public:
   /// Writes the PDF of `quote` (the quote file's `quote` element) to

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr const char* kTitle = "Zarer Uredozi Zidev Price Build Up";
+// The sheet shows discount, duty and markup: it is for the company, never the customer.
+constexpr const char* kTitle = "Zarer Uredozi Zidev Price Build Up - Internal";
 constexpr double kValueColumn = 300;
 /// Room for the price lines and totals, from below the tag row to the foot.
 constexpr double kRoom = 600;

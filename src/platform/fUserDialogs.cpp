@@ -1,9 +1,11 @@
 #include "platform/fUserDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -12,7 +14,7 @@ constexpr std::pair<xDialogButton, QMessageBox::StandardButton> kButtons[] = {
     {xDialogButton::Yes, QMessageBox::Yes},      {xDialogButton::No, QMessageBox::No},
     {xDialogButton::Abort, QMessageBox::Abort},  {xDialogButton::Retry, QMessageBox::Retry},
     {xDialogButton::Ignore, QMessageBox::Ignore}, {xDialogButton::Save, QMessageBox::Save},
-    {xDialogButton::Discard, QMessageBox::Discard}};
+    {xDialogButton::Discard, QMessageBox::Discard}, {xDialogButton::Open, QMessageBox::Open}};
 
 QString Caption(xMessageKind kind) {
   switch (kind) {
@@ -79,6 +81,22 @@ xDialogButton TQtUserDialogs::MessageBox(xMessageKind kind, const std::string& t
   for (const auto& [ours, theirs] : kButtons)
     if (theirs == pressed) return ours;
   return buttons.empty() ? xDialogButton::Ok : buttons.back();
+}
+
+int TQtUserDialogs::Choose(xMessageKind kind, const std::string& text,
+                           const std::vector<std::string>& choices) {
+  QMessageBox box(Icon(kind), Caption(kind), QString::fromStdString(text), QMessageBox::NoButton,
+                  parent_);
+  std::vector<QAbstractButton*> buttons;
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    buttons.push_back(box.addButton(QString::fromStdString(choices[i]),
+                                    i + 1 == choices.size() ? QMessageBox::RejectRole
+                                                            : QMessageBox::AcceptRole));
+  if (!buttons.empty()) box.setEscapeButton(buttons.back());
+  box.exec();
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
+  return static_cast<int>(choices.size()) - 1;
 }
 
 bool TQtUserDialogs::InputBox(const std::string& caption, const std::string& prompt,

@@ -16,6 +16,8 @@ class TQtUserDialogs : public xUserDialogs {
 
   xDialogButton MessageBox(xMessageKind kind, const std::string& text,
                            const std::vector<xDialogButton>& buttons) override;
+  int Choose(xMessageKind kind, const std::string& text,
+             const std::vector<std::string>& choices) override;
   bool InputBox(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override;
   bool OpenFiles(const std::string& title, const std::string& filter,

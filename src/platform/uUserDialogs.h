@@ -7,8 +7,9 @@
 /// The icon of a message box; `Plain` has none.
 enum class xMessageKind { Error, Warning, Information, Confirmation, Plain };
 
-/// Save and Discard answer a question about unsaved changes.
-enum class xDialogButton { Ok, Cancel, Yes, No, Abort, Retry, Ignore, Save, Discard };
+/// Save and Discard answer a question about unsaved changes; Open offers to
+/// show a file or folder.
+enum class xDialogButton { Ok, Cancel, Yes, No, Abort, Retry, Ignore, Save, Discard, Open };
 
 class xUserDialogs {
  public:
@@ -16,6 +17,11 @@ class xUserDialogs {
   /// Shows a modal message box with the given buttons; returns the one pressed.
   virtual xDialogButton MessageBox(xMessageKind kind, const std::string& text,
                                    const std::vector<xDialogButton>& buttons) = 0;
+  /// Shows a modal message box whose buttons carry the texts `choices`;
+  /// returns the index of the one pressed. The last choice is the one that
+  /// changes nothing, and closing the box chooses it.
+  virtual int Choose(xMessageKind kind, const std::string& text,
+                     const std::vector<std::string>& choices) = 0;
   /// Asks for a line of text, `value` holding the preset text on entry; false
   /// when the user cancels.
   virtual bool InputBox(const std::string& caption, const std::string& prompt,

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/fCutTextTips.h"
 #include "platform/fUserDialogs.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
@@ -31,7 +32,13 @@
 #include "quotes/fItemGrid.h"
 #include "quotes/fImportDuties.h"
 #include "quotes/fPDFOptions.h"
+#include "item/uItemDocument.h"
+#include "pdf/uQuotation.h"
+#include "quotes/fCustomerDetails.h"
+#include "quotes/fQuoteTerms.h"
 #include "quotes/uCreatePdf.h"
+#include "sheets/uPricePage.h"
+#include "quotes/uItemRows.h"
 #include "quotes/uStartup.h"
 #include "wizard/fSizingWizard.h"
 
@@ -78,18 +85,35 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
       units_(units) {
   setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5"));
   setObjectName(QStringLiteral("frmProjectManager"));
+  ShowCutTextsInTooltips();
 
   ItemEditor = [this](pugi::xml_node item) {
+    // The wizard's saves write the quote as it stands: it asks its own question.
     TfrmSizingWizard wizard(this, item, connection_, units_, dialogs_,
-                            [this] { store_.SaveQuote(); });
+                            [this] { store_.Quote().Save(); });
     wizard.exec();
   };
   OpenDocument = [](const std::filesystem::path& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
   };
   DutyPreviewDialog = [this](xDutyPreview& preview) {
     TfrmImportDuties dialog(preview, this);
     return dialog.exec() == QDialog::Accepted;
+  };
+  CustomerDetailsDialog = [this](xCustomerDetails& details) {
+    TCustomerDetails dialog(details, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    details = dialog.Details();
+    return true;
+  };
+  QuoteTermsDialog = [this](xQuoteTerms& terms) {
+    std::vector<std::string> symbols;
+    if (connection_)
+      for (const xCurrency& currency : LoadCurrencies(*connection_)) symbols.push_back(currency.symbol);
+    TQuoteTerms dialog(terms, symbols, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    terms = dialog.Terms();
+    return true;
   };
   PdfOptionsDialog = [this](int& options) {
     TPDFOptions dialog(this);
@@ -142,6 +166,12 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   BuildMenu();
   panels->setCurrentWidget(panelCustomer);
   resize(1100, 700);
+}
+
+TfrmProjectManager::~TfrmProjectManager() {
+  // A cell still being typed into is committed while the window goes; the
+  // store must not hear of it any more.
+  griditems->blockSignals(true);
 }
 
 // ---------------------------------------------------------------- building
@@ -237,8 +267,11 @@ QWidget* TfrmProjectManager::BuildCustomerPanel() {
       QKeySequence(Qt::Key_Delete), panelCustomer);
   QAction* import = Action(QStringLiteral("Import Quotes"), QStringLiteral("actImportQuotes"),
                            [this] { store_.ImportQuotes(); });
+  QAction* details = Action(QStringLiteral("Customer Details…"), QStringLiteral("actCustomerDetails"),
+                            [this] { EditCustomerDetails(); });
   bar->addAction(add);
   bar->addAction(actRemoveCustomer_);
+  bar->addAction(details);
   bar->addSeparator();
   bar->addAction(import);
   layout->addWidget(bar);
@@ -254,6 +287,7 @@ QWidget* TfrmProjectManager::BuildCustomerPanel() {
   CustomerView->setContextMenuPolicy(Qt::ActionsContextMenu);
   CustomerView->addAction(add);
   CustomerView->addAction(actRemoveCustomer_);
+  CustomerView->addAction(details);
   layout->addWidget(CustomerView);
 
   connect(CustomerView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
@@ -331,7 +365,11 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
       QStringLiteral("New Item"), QStringLiteral("actNewItem"), [this] { store_.NewItem(); },
       QKeySequence(Qt::CTRL | Qt::Key_N), panelItems);
   QAction* save = Action(
-      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"), [this] { store_.SaveQuote(); },
+      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"),
+      [this] {
+        griditems->CommitEditing();
+        store_.SaveQuote();
+      },
       QKeySequence(Qt::CTRL | Qt::Key_S), panelItems);
   QAction* exportQuote = Action(QStringLiteral("Export Quote"), QStringLiteral("actExportQuote"),
                                 [this] { store_.ExportQuote(); });
@@ -352,6 +390,10 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   actCreatePdf_ = Action(QStringLiteral("Create PDF"), QStringLiteral("actCreatePDF"), [this] {
     CreateQuotePdf(store_.Quote().QuoteElement(), store_.Folders().Data, dialogs_, OpenDocument);
   });
+  QAction* quotation = Action(QStringLiteral("Create Quotation"), QStringLiteral("actCreateQuotation"),
+                              [this] { CreateQuotationOfQuote(); });
+  QAction* terms = Action(QStringLiteral("Quote Terms…"), QStringLiteral("actQuoteTerms"),
+                          [this] { EditQuoteTerms(); });
   QAction* options = Action(QStringLiteral("Change PDF Options"),
                             QStringLiteral("actChangePDFOptions"), [this] { ChangePdfOptions(); });
   QAction* cut = Action(
@@ -374,11 +416,13 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   bar->addAction(exportSheet);
   bar->addSeparator();
   bar->addAction(actCreatePdf_);
+  bar->addAction(terms);
+  bar->addAction(quotation);
   bar->addAction(options);
   bar->addSeparator();
   for (QAction* action : {cut, copy, paste, remove}) bar->addAction(action);
-  itemActions_ = {newItem, save,    exportQuote, importDuties, exportSheet, actCreatePdf_,
-                  options, cut,     copy,        paste,        remove};
+  itemActions_ = {newItem, save, exportQuote, importDuties, exportSheet, actCreatePdf_,
+                  terms, quotation, options, cut, copy, paste, remove};
   layout->addWidget(bar);
 
   auto* header = new QWidget(panelItems);
@@ -441,6 +485,8 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   connect(griditems, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (!rendering_ && row >= 0) store_.SetCurrentRow(row + 1);
   });
+  connect(griditems, &QTableWidget::itemSelectionChanged, this,
+          &TfrmProjectManager::UpdateEditButton);
   connect(griditems, &QTableWidget::cellDoubleClicked, this, [this](int row) {
     const int itemRow = row + 1;
     Run([this, itemRow] { store_.EditItem(itemRow, ItemEditor); });
@@ -492,6 +538,32 @@ void TfrmProjectManager::ChangePdfOptions() {
   if (PdfOptionsDialog && PdfOptionsDialog(options)) store_.SetPdfOptions(rows, options);
 }
 
+void TfrmProjectManager::CreateQuotationOfQuote() {
+  const pugi::xml_node quote = store_.Quote().QuoteElement();
+  const xCustomerDetails customer = store_.CustomerDetailsOf(ReadChildText(quote, "customer"));
+  CreateQuotation(quote, customer, *connection_, store_.Folders().Data, dialogs_, OpenDocument);
+}
+
+void TfrmProjectManager::EditCustomerDetails() {
+  const QModelIndex current = CustomerView->currentIndex();
+  if (!current.isValid() || current.row() >= static_cast<int>(store_.Customers().size())) return;
+  xCustomerDetails details = store_.CustomerDetailsOf(store_.Customers()[current.row()].Caption);
+  if (CustomerDetailsDialog && CustomerDetailsDialog(details)) store_.SetCustomerDetails(details);
+}
+
+void TfrmProjectManager::EditQuoteTerms() {
+  const pugi::xml_node quote = store_.Quote().QuoteElement();
+  if (!quote) return;
+  xQuoteTerms terms = ReadQuoteTerms(quote);
+  if (!QuoteTermsDialog || !QuoteTermsDialog(terms)) return;
+  WriteQuoteTerms(terms, quote);
+  store_.Quote().SetModified();
+}
+
+void TfrmProjectManager::UpdateEditButton() {
+  btnEdit->setEnabled(store_.EditEnabled() && griditems->SelectedRows().size() == 1);
+}
+
 void TfrmProjectManager::EditSelectedItem() {
   const std::vector<int> rows = griditems->SelectedRows();
   if (rows.size() != 1) return;
@@ -519,6 +591,7 @@ void TfrmProjectManager::showEvent(QShowEvent* event) {
 
 void TfrmProjectManager::closeEvent(QCloseEvent* event) {
   // When the quote could not be saved the window stays, so that nothing is lost.
+  griditems->CommitEditing();
   bool close = false;
   if (RunShowingFailure(dialogs_, [this, &close] { close = store_.CloseStore(); }) && close)
     event->accept();
@@ -561,7 +634,7 @@ void TfrmProjectManager::Render() {
   RenderLists();
   RenderItems();
   RenderHeaderBoxes();
-  btnEdit->setEnabled(store_.EditEnabled());
+  UpdateEditButton();
   UpdateActions();
   rendering_ = false;
 }
@@ -638,7 +711,10 @@ void TfrmProjectManager::RenderItems() {
     rows.push_back(std::move(texts));
   }
   griditems->SetRows(rows);
-  if (!items.empty() && renderedItems_.size() != items.size())
+  griditems->MarkDuplicateTags(DuplicateTagGroups(store_.ItemTags()));
+  // A new list selects the current row; so does a reloaded one that lost its selection.
+  if (!items.empty() &&
+      (renderedItems_.size() != items.size() || griditems->SelectedRows().empty()))
     griditems->selectRow(store_.CurrentRow() - 1);
   renderedItems_ = std::move(items);
 }

@@ -2,6 +2,7 @@
 // The main window: customers and quotes as a tree on the left, and on the
 // right the customer list, a customer's quotes, or a quote's header and items.
 // Every command runs a quote store operation and then shows the store again.
+#include "pdf/uQuotation.h"
 #include <QHash>
 #include <QMainWindow>
 
@@ -30,17 +31,23 @@ class TfrmProjectManager : public QMainWindow {
  public:
   TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs, const xDBConnection* connection,
                      const xUnits& units, QWidget* parent = nullptr);
+  ~TfrmProjectManager() override;
 
   /// Opens the sizing wizard modally on an item (replaceable for tests).
   xItemEditor ItemEditor;
   /// Offers the PDF options of the selected items; false when cancelled
   /// (replaceable for tests).
   std::function<bool(int& options)> PdfOptionsDialog;
-  /// Shows a written PDF in the desktop's viewer (replaceable for tests).
-  std::function<void(const std::filesystem::path& file)> OpenDocument;
+  /// Shows a written PDF or a folder with the desktop; false when nothing
+  /// opened it (replaceable for tests).
+  std::function<bool(const std::filesystem::path& file)> OpenDocument;
   /// Shows the preview of a duty list; true when the user imports
   /// (replaceable for tests).
   std::function<bool(xDutyPreview& preview)> DutyPreviewDialog;
+  /// Edits a customer's details; false when cancelled (replaceable for tests).
+  std::function<bool(xCustomerDetails& details)> CustomerDetailsDialog;
+  /// Edits the loaded quote's terms; false when cancelled (replaceable for tests).
+  std::function<bool(xQuoteTerms& terms)> QuoteTermsDialog;
 
   xQuoteStore& Store() { return store_; }
   /// Shows the store's current state in every control.
@@ -86,6 +93,14 @@ class TfrmProjectManager : public QMainWindow {
   xStoreNode* NodeOf(const QTreeWidgetItem* item) const;
   void TreeMenu(const QPoint& at);
   void ChangePdfOptions();
+  /// "Create Quotation": the loaded quote's quotation, written and opened.
+  void CreateQuotationOfQuote();
+  /// "Customer Details…" on the customer selected in the customer list.
+  void EditCustomerDetails();
+  /// "Quote Terms…" of the loaded quote; the quote counts as changed after OK.
+  void EditQuoteTerms();
+  /// "Edit >" is for one selected item of an open quote.
+  void UpdateEditButton();
   void EditSelectedItem();
   void CheckForUpdate();
 

@@ -76,6 +76,11 @@ xInstallationSettings LoadInstallationSettings(const fs::path& file) {
   settings.SupportMail = ChildText(root, "supportmail");
   settings.Website = ChildText(root, "website");
   settings.Developer = ChildText(root, "developer");
+  settings.Company = ChildText(root, "company");
+  settings.CompanyAddress = ChildText(root, "companyaddress");
+  settings.CompanyTelephone = ChildText(root, "companytel");
+  settings.CompanyMail = ChildText(root, "companymail");
+  settings.CompanyWebsite = ChildText(root, "companywebsite");
   ReadTimeout(ChildText(root, "timeout"), settings);
   return settings;
 }

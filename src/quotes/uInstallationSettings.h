@@ -21,6 +21,10 @@ struct xInstallationSettings {
   std::string SupportMail;
   std::string Website;
   std::string Developer;
+  /// The company quoting, for the letterhead of its quotations.
+  std::string Company;
+  std::string CompanyAddress;  ///< lines separated by "\n"
+  std::string CompanyTelephone, CompanyMail, CompanyWebsite;
   /// Seconds without progress before a download is given up, from
   /// kMinUpdateTimeout to kMaxUpdateTimeout. Wide, so that no setting can
   /// overflow on its way to milliseconds.

@@ -9,6 +9,7 @@
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uXmlFile.h"
+#include "quotes/uCustomerDetails.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uQuoteFiles.h"
 #include "item/uItemDocument.h"
@@ -482,7 +483,19 @@ void xQuoteStore::SetHeaderDate(int dayNumber) {
 }
 
 void xQuoteStore::SaveQuote() {
+  const std::vector<std::string> tags = ItemTags();
+  const auto duplicates = DuplicateTagGroups(tags);
+  if (!duplicates.empty() &&
+      dialogs_.MessageBox(xMessageKind::Warning, DuplicateTagsQuestion(duplicates, tags),
+                          {xDialogButton::Yes, xDialogButton::No}) != xDialogButton::Yes)
+    return;
   quote_.Save();
+}
+
+std::vector<std::string> xQuoteStore::ItemTags() const {
+  std::vector<std::string> tags;
+  for (const xItemRow& row : items_) tags.push_back(row.Cells[2]);
+  return tags;
 }
 
 void xQuoteStore::ExportQuote() {
@@ -698,4 +711,25 @@ bool xQuoteStore::CloseStore() {
     Error(failure.what());
   }
   return true;
+}
+
+xCustomerDetails xQuoteStore::CustomerDetailsOf(const std::string& name) const {
+  const pugi::xml_node root = index_.document_element();
+  for (pugi::xml_node customer = root.child("customer"); customer;
+       customer = customer.next_sibling("customer"))
+    if (ReadChildText(customer, "name") == name) return ReadCustomerDetails(customer);
+  xCustomerDetails details;
+  details.name = name;
+  return details;
+}
+
+bool xQuoteStore::SetCustomerDetails(const xCustomerDetails& details) {
+  for (pugi::xml_node customer = IndexRoot().child("customer"); customer;
+       customer = customer.next_sibling("customer")) {
+    if (ReadChildText(customer, "name") != details.name) continue;
+    WriteCustomerDetails(details, customer);
+    SaveIndex();
+    return true;
+  }
+  return false;
 }

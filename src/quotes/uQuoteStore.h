@@ -4,6 +4,7 @@
 // grid, header boxes). Every command of the window is an operation here, so it
 // runs and is tested without a window; every question and message goes
 // through xUserDialogs. The window renders the state after each operation.
+#include "pdf/uQuotation.h"
 #include <pugixml.hpp>
 
 #include <array>
@@ -120,6 +121,8 @@ class xQuoteStore {
   /// The quote date as a day number (today when the file's date is unreadable).
   int HeaderDate() const { return headerDate_; }
   bool EditEnabled() const { return editEnabled_; }
+  /// The tag of each item row, top to bottom.
+  std::vector<std::string> ItemTags() const;
   int CurrentRow() const { return currentRow_; }
   void SetCurrentRow(int row) { currentRow_ = row; }
 
@@ -177,6 +180,13 @@ class xQuoteStore {
   /// saved (the window then stays open, so nothing is lost); a failing index
   /// save is reported and closing goes on.
   bool CloseStore();
+
+  /// The details of the index customer called `name`; only the name when
+  /// there is no such customer or it has none.
+  xCustomerDetails CustomerDetailsOf(const std::string& name) const;
+  /// Replaces the details of the index customer `details.name` and saves the
+  /// index; false when there is no such customer.
+  bool SetCustomerDetails(const xCustomerDetails& details);
 
   // Documents.
   xQuoteDocument& Quote() { return quote_; }

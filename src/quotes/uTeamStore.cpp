@@ -1,5 +1,7 @@
 #include "quotes/uTeamStore.h"
 
+#include <algorithm>
+
 #include "platform/uErrors.h"
 #include "platform/uXmlFile.h"
 #include "quotes/uPgConnection.h"
@@ -16,23 +18,22 @@ constexpr const char* kFindQuote =
 }  // namespace
 
 std::string RedactedStoreUri(const std::string& uri) {
-  // postgresql://user:password@host/...: the password is dropped.
-  const std::size_t scheme = uri.find("://");
-  if (scheme == std::string::npos) return uri;
-  const std::size_t start = scheme + 3;
-  const std::size_t end = uri.find_first_of("/?", start);
-  const std::size_t at = uri.rfind('@', end == std::string::npos ? uri.size() : end);
-  if (at == std::string::npos || at < start) return uri;
-  const std::size_t colon = uri.find(':', start);
   std::string out = uri;
-  if (colon != std::string::npos && colon < at) out.erase(colon, at - colon);
-  // ...?password=...: the value is dropped.
-  const std::size_t query = out.find("password=", out.find('?') == std::string::npos
-                                                      ? out.size()
-                                                      : out.find('?'));
-  if (query != std::string::npos) {
-    const std::size_t stop = out.find('&', query);
-    out.erase(query + 9, (stop == std::string::npos ? out.size() : stop) - (query + 9));
+  // postgresql://user:password@host/...: the password is dropped.
+  const std::size_t scheme = out.find("://");
+  if (scheme != std::string::npos) {
+    const std::size_t start = scheme + 3;
+    const std::size_t end = std::min(out.find_first_of("/?", start), out.size());
+    const std::size_t at = out.rfind('@', end);
+    const std::size_t colon = out.find(':', start);
+    if (at != std::string::npos && at >= start && colon < at) out.erase(colon, at - colon);
+  }
+  // password=... as a URI parameter or a key=value setting: the value is dropped.
+  for (std::size_t at = out.find("password="); at != std::string::npos;
+       at = out.find("password=", at + 1)) {
+    if (at > 0 && out[at - 1] != '?' && out[at - 1] != '&' && out[at - 1] != ' ') continue;
+    const std::size_t value = at + 9;
+    out.erase(value, std::min(out.find_first_of("& ", value), out.size()) - value);
   }
   return out;
 }

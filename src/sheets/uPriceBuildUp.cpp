@@ -1,5 +1,6 @@
 #include "sheets/uPriceBuildUp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -31,6 +32,13 @@ std::set<std::string> KnownColumns(const xDBConnection& db, const std::string& t
   return columns;
 }
 
+// A table or column name as an SQL identifier.
+std::string Quoted(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
 // Key values were once spliced into SQL as literals; a value kept in that
 // quoted form still means its text.
 std::string KeyText(const xValue& value) {
@@ -47,37 +55,69 @@ std::string KeyText(const xValue& value) {
 }
 
 struct xOptionRow {
+  std::size_t field = 0;  // position of its field among the priced fields
   std::string fileField;
   xValue value;
   bool lookup = false;
   std::string display;
+  std::string table;
 };
 
-// The priced rows of the chosen options of the fields on (or off) the
-// downstream devices tab, in the order of the option table.
+struct xPricedField {
+  std::size_t position = 0;
+  std::string label, chosen;
+  bool downstream = false;
+  bool chargeable = false;  // some option of it is a price line
+  bool chosenPriced = false;
+};
+
+// A chosen option that stands for no component at all.
+bool NoComponent(const std::string& option) {
+  const std::string text = Lower(option);
+  return text.find_first_not_of(' ') == std::string::npos || text == "none" || text == "no";
+}
+
+constexpr const char* kDownstreamTable = "Spec_DiffuserPrices";
+
+// The priced rows of the chosen options, in the order of the fields and of
+// the option table. A row names its price table, or takes its tab's.
 std::vector<xOptionRow> PricedRows(const xDBConnection& db, const xSpecChoices& choices,
-                                   bool downstream) {
+                                   std::vector<xPricedField>& fieldsOut) {
+  const bool ownTables = KnownColumns(db, "Spec_Options").count("pricetable") > 0;
   xQuery fields(db,
-                std::string("select distinct Spec_Fields.ID, Spec_Fields.Number from Spec_Fields, "
-                            "Spec_Options, Spec_Pages where Spec_Fields.ID=Spec_Options.FieldID and "
-                            "Spec_Options.FileField<>'<none>' and Spec_Options.PageID=Spec_Pages.ID "
-                            "and Spec_Pages.Display") +
-                    (downstream ? "=" : "<>") + "'Downstream Devices' order by Spec_Fields.ID ;");
+                "select distinct Spec_Fields.ID, Spec_Fields.Number, Spec_Fields.Display, "
+                "Spec_Pages.Display as Page from Spec_Fields, Spec_Options, Spec_Pages where "
+                "Spec_Fields.ID=Spec_Options.FieldID and Spec_Options.FileField<>'<none>' and "
+                "Spec_Options.PageID=Spec_Pages.ID order by Spec_Fields.ID ;");
   fields.Open();
   std::vector<xOptionRow> rows;
   for (; !fields.Eof(); fields.Next()) {
     const auto chosen = choices.find(static_cast<int>(fields.FieldByName("Number").AsInteger()));
     if (chosen == choices.end()) continue;
+    xPricedField field;
+    field.position = fieldsOut.size();
+    field.label = fields.FieldByName("Display").AsString();
+    field.chosen = chosen->second;
+    field.downstream = Lower(fields.FieldByName("Page").AsString()) == "downstream devices";
+    xQuery lines(db, "select count(*) as n from Spec_Options where FieldID=? and Lookup=0 and "
+                     "FileField<>'<none>' ;");
+    lines.Parameters = {fields.FieldByName("ID")};
+    lines.Open();
+    field.chargeable = lines.FieldByName("n").AsInteger() > 0;
     xQuery options(db,
                    "select * from Spec_Options where FieldID=? and Item=? and "
                    "FileField<>'<none>' order by ID ;");
     options.Parameters = {fields.FieldByName("ID"), xValue(chosen->second)};
     options.Open();
     for (; !options.Eof(); options.Next()) {
-      rows.push_back({options.FieldByName("FileField").AsString(), options.FieldByName("Value"),
-                      options.FieldByName("Lookup").AsBoolean(),
-                      options.FieldByName("Display").AsString()});
+      std::string table = ownTables ? options.FieldByName("PriceTable").AsString() : "";
+      if (table.empty()) table = field.downstream ? kDownstreamTable : "Spec_Prices";
+      rows.push_back({field.position, options.FieldByName("FileField").AsString(),
+                      options.FieldByName("Value"), options.FieldByName("Lookup").AsBoolean(),
+                      options.FieldByName("Display").AsString(), table});
+      field.chosenPriced = true;
     }
+    fieldsOut.push_back(field);
   }
   return rows;
 }
@@ -98,7 +138,11 @@ xPriceRow SelectPriceRow(const xDBConnection& db, const std::string& table,
     return result;
   }
   const std::set<std::string> known = KnownColumns(db, table);
-  std::string sql = "select * from " + table + " where";
+  if (known.empty()) {
+    result.problem = "the price list has no table \"" + table + "\"";
+    return result;
+  }
+  std::string sql = "select * from " + Quoted(table) + " where";
   xQuery q(db);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::string column = Lower(keys[i]->fileField);
@@ -106,10 +150,8 @@ xPriceRow SelectPriceRow(const xDBConnection& db, const std::string& table,
       result.problem = "the price list has no column \"" + keys[i]->fileField + "\"";
       return result;
     }
-    std::string quoted;
-    for (char c : column) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    sql += (i == 0 ? " \"" : " and \"") + quoted + "\"=?";
-    q.Parameters.push_back(xValue(KeyText(keys[i]->value)));
+    sql += (i == 0 ? " " : " and ") + Quoted(column) + "=?";
+    q.Parameters.emplace_back(KeyText(keys[i]->value));
   }
   q.SetSQL(sql + " order by ID limit 1 ;");
   q.Open();
@@ -121,18 +163,37 @@ xPriceRow SelectPriceRow(const xDBConnection& db, const std::string& table,
   return result;
 }
 
+// The keys that price a line: its own field's keys, and for every other
+// column the keys the other chosen options give (a plate's own size, with
+// the material and rating that all plates share).
+std::vector<const xOptionRow*> KeysOfLine(const std::vector<const xOptionRow*>& keys,
+                                          const xOptionRow& line) {
+  std::set<std::string> own;
+  for (const xOptionRow* key : keys)
+    if (key->field == line.field) own.insert(Lower(key->fileField));
+  std::vector<const xOptionRow*> chosen;
+  for (const xOptionRow* key : keys)
+    if (key->field == line.field || !own.count(Lower(key->fileField))) chosen.push_back(key);
+  return chosen;
+}
+
+struct xPlacedLine {
+  std::size_t field;
+  xPriceLine line;
+  std::string warning;
+};
+
 void AddLines(const xDBConnection& db, const std::string& table, const std::vector<xOptionRow>& rows,
-              xPriceLines& out) {
+              std::vector<xPlacedLine>& out) {
   std::vector<const xOptionRow*> keys;
   for (const xOptionRow& row : rows) {
     if (row.lookup) keys.push_back(&row);
   }
-  const bool hasPriceRow = keys.size() < rows.size();
-  if (!hasPriceRow) return;
-  const xPriceRow priceRow = SelectPriceRow(db, table, keys);
   for (const xOptionRow& row : rows) {
     if (row.lookup) continue;
-    xPriceLine line;
+    const xPriceRow priceRow = SelectPriceRow(db, table, KeysOfLine(keys, row));
+    xPlacedLine placed{row.field, {}, ""};
+    xPriceLine& line = placed.line;
     line.description = row.display;
     const auto column = priceRow.columns.find(Lower(row.fileField));
     std::optional<xMoney> price;
@@ -153,10 +214,22 @@ void AddLines(const xDBConnection& db, const std::string& table, const std::vect
                               : column == priceRow.columns.end()
                                   ? "the price list has no column \"" + row.fileField + "\""
                                   : "its price is not a number";
-      out.warnings.push_back("No price for \"" + row.display + "\": " + why + ".");
+      placed.warning = "No price for \"" + row.display + "\": " + why + ".";
     }
-    out.lines.push_back(line);
+    out.push_back(placed);
   }
+}
+
+// The rows of each price table, tables in the order of their rows.
+std::vector<std::pair<std::string, std::vector<xOptionRow>>> ByTable(const std::vector<xOptionRow>& rows) {
+  std::vector<std::pair<std::string, std::vector<xOptionRow>>> tables;
+  for (const xOptionRow& row : rows) {
+    auto it = std::find_if(tables.begin(), tables.end(),
+                           [&](const auto& t) { return Lower(t.first) == Lower(row.table); });
+    if (it == tables.end()) it = tables.insert(tables.end(), {row.table, {}});
+    it->second.push_back(row);
+  }
+  return tables;
 }
 
 }  // namespace
@@ -168,13 +241,34 @@ std::optional<xMoney> MoneyFromUnits(double units) {
 double MoneyToUnits(xMoney cents) { return static_cast<double>(cents) / 100.0; }
 
 xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices) {
+  std::vector<xPricedField> fields;
+  const std::vector<xOptionRow> rows = PricedRows(db, choices, fields);
+  std::vector<xPlacedLine> placed;
+  for (const auto& [table, tableRows] : ByTable(rows)) {
+    std::size_t keys = 0;
+    for (const xOptionRow& row : tableRows) keys += row.lookup ? 1 : 0;
+    // A downstream device of the tab's own table is priced by its plate
+    // material and the size of its one plate.
+    if (Lower(table) == Lower(kDownstreamTable) && keys != 2) continue;
+    AddLines(db, table, tableRows, placed);
+  }
+  // A component chosen that the price list does not know is shown, never a silent nothing.
+  for (const xPricedField& field : fields) {
+    if (!field.chargeable || field.chosenPriced || NoComponent(field.chosen)) continue;
+    xPlacedLine line{field.position, {}, ""};
+    line.line.description = field.label + ", " + field.chosen;
+    line.line.missing = true;
+    line.warning = "No price for \"" + line.line.description +
+                   "\": the price list has no price for this option.";
+    placed.push_back(line);
+  }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const xPlacedLine& a, const xPlacedLine& b) { return a.field < b.field; });
   xPriceLines out;
-  AddLines(db, "Spec_Prices", PricedRows(db, choices, false), out);
-  const std::vector<xOptionRow> downstream = PricedRows(db, choices, true);
-  std::size_t keys = 0;
-  for (const xOptionRow& row : downstream) keys += row.lookup ? 1 : 0;
-  // A downstream device is priced by its plate material and the size of its one plate.
-  if (keys == 2) AddLines(db, "Spec_DiffuserPrices", downstream, out);
+  for (xPlacedLine& line : placed) {
+    out.lines.push_back(std::move(line.line));
+    if (!line.warning.empty()) out.warnings.push_back(std::move(line.warning));
+  }
   return out;
 }
 

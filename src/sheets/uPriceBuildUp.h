@@ -57,9 +57,12 @@ struct xPriceLines {
 /// The option chosen for each specification field, by the field's number.
 using xSpecChoices = std::map<int, std::string>;
 
-/// The priced lines of the chosen options: the valve lines from Spec_Prices,
-/// then the downstream device lines from Spec_DiffuserPrices (those only
-/// when exactly two key options were chosen).
+/// The priced lines of the chosen options, in field order. Each priced option
+/// row names its price table (else its tab's: Spec_DiffuserPrices for the
+/// downstream devices, whose lines need exactly two key options, Spec_Prices
+/// otherwise); a line is priced from the row that its own field's keys and
+/// the other chosen options' keys on the remaining columns select. A chosen
+/// option of a priced field that has no price row is a missing line.
 xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices);
 
 /// A stored line price as the page keeps it: a whole number, halves to even.

@@ -62,6 +62,10 @@ class TConsoleUpdateHost : public xUpdateHost, public xUserDialogs {
   }
   xDialogButton MessageBox(xMessageKind kind, const std::string& text,
                            const std::vector<xDialogButton>& buttons) override;
+  /// Without a window, the choice that changes nothing.
+  int Choose(xMessageKind, const std::string&, const std::vector<std::string>& choices) override {
+    return static_cast<int>(choices.size()) - 1;
+  }
   bool InputBox(const std::string&, const std::string&, std::string&) override { return false; }
   bool OpenFile(const std::string&, const std::string&, std::string&) override { return false; }
   bool SaveFile(const std::string&, const std::string&, const std::string&,

@@ -14,6 +14,7 @@
 #include "platform/uUserDialogs.h"
 #include "sizing/uSizingLimits.h"
 #include "wizard/fCharacteristic.h"
+#include "wizard/fInstalledPerformance.h"
 #include "wizard/fValveSummary.h"
 
 namespace {
@@ -72,6 +73,8 @@ TResultsPage::TResultsPage(QWidget* owner, const xPageArgs& arguments, const cha
   lblBespokeModel = new QLabel(this);
   btnEditBespoke = SmallButton("btnEditBespoke", this);
   btnCharacteristic = SmallButton("btnCharacteristic", this);
+  btnInstalled = new QPushButton(QStringLiteral("Installed Performance"), this);
+  btnInstalled->setObjectName(QStringLiteral("btnInstalled"));
   chkPDFWarnings = new QCheckBox(QStringLiteral("Show notes on PDF"), this);
   chkPDFWarnings->setObjectName(QStringLiteral("chkPDFWarnings"));
   chkBespoke = new QCheckBox(QStringLiteral("Bespoke Valve"), this);
@@ -91,6 +94,7 @@ TResultsPage::TResultsPage(QWidget* owner, const xPageArgs& arguments, const cha
   choice->addWidget(btnEditBespoke, 2, 3);
   choice->addWidget(new QLabel(QStringLiteral("Characteristic"), this), 3, 0);
   choice->addWidget(btnCharacteristic, 3, 1, Qt::AlignLeft);
+  choice->addWidget(btnInstalled, 3, 2, Qt::AlignLeft);
   choice->addWidget(chkBespoke, 0, 4);
   choice->addWidget(chkPDFWarnings, 1, 4);
   choice->setColumnStretch(5, 1);
@@ -141,6 +145,7 @@ TResultsPage::TResultsPage(QWidget* owner, const xPageArgs& arguments, const cha
   });
   connect(btnEditBespoke, &QPushButton::clicked, this, [this] { EditBespoke(); });
   connect(btnCharacteristic, &QPushButton::clicked, this, [this] { ShowCharacteristic(); });
+  connect(btnInstalled, &QPushButton::clicked, this, [this] { ShowInstalledPerformance(); });
 
   if (Results->NoValves()) {
     ShowError(kNoValvesFound);
@@ -284,6 +289,15 @@ void TResultsPage::ShowCharacteristic() {
   try {
     TfrmCharacteristic viewer(this, Results->Characteristic);
     viewer.exec();
+  } catch (const xError& error) {
+    ShowError(error.what());
+  }
+}
+
+void TResultsPage::ShowInstalledPerformance() {
+  try {
+    TfrmInstalledPerformance window(this, Args);
+    window.exec();
   } catch (const xError& error) {
     ShowError(error.what());
   }

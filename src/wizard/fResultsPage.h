@@ -32,6 +32,7 @@ class TResultsPage : public TFramePage {
   QLabel* lblBespokeModel;
   QPushButton* btnEditBespoke;
   QPushButton* btnCharacteristic;
+  QPushButton* btnInstalled;  ///< "Installed Performance"
   QCheckBox* chkPDFWarnings;
   QCheckBox* chkBespoke;
   /// The limits the results pass, one a line, in red; hidden when none.
@@ -53,6 +54,7 @@ class TResultsPage : public TFramePage {
   void ToggleBespoke(bool checked);
   void EditBespoke();
   void ShowCharacteristic();
+  void ShowInstalledPerformance();
   /// Draws the spectrum of condition `index`; hides the chart when it has none.
   void ShowSpectrum(int index);
 

@@ -2,11 +2,14 @@
 // quote's PDF in the data folder's pdf folder, the problems box, and the
 // viewer (recorded here, never opened).
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "QuoteManagerDesk.h"
@@ -31,6 +34,7 @@ class TestCreatePdf : public QObject {
   void cleanup();
   void unsizedQuoteWritesNothingAndSaysWhy();
   void printableItemIsWrittenAndShown();
+  void quotationIsWrittenShownAndLeavesTheQuoteAsItWas();
 
  private:
   QAction* Act(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -49,7 +53,10 @@ class TestCreatePdf : public QObject {
 void TestCreatePdf::init() {
   QVERIFY(desk.Open(kExample));
   opened.clear();
-  window->OpenDocument = [this](const std::filesystem::path& file) { opened.push_back(file); };
+  window->OpenDocument = [this](const std::filesystem::path& file) {
+    opened.push_back(file);
+    return true;
+  };
 }
 
 void TestCreatePdf::cleanup() {
@@ -95,6 +102,54 @@ void TestCreatePdf::printableItemIsWrittenAndShown() {
   QCOMPARE(scripted->Take(),
            std::vector<std::string>{"Confirmation: " + std::string(kReplacePdfFile)});
   QCOMPARE(opened.size(), std::size_t{1});
+}
+
+// The example's items are sized and priced; item 2 with its valve taken
+// away is on request.
+void TestCreatePdf::quotationIsWrittenShownAndLeavesTheQuoteAsItWas() {
+  pugi::xml_node item = store->Quote().QuoteElement().child("items").child("item").next_sibling("item");
+  WriteText(FindOrAddChild(FindOrAddChild(item.child("process"), "valve"), "size"), "");
+  store->Quote().SetModified();
+  std::ostringstream before;
+  store->Quote().QuoteElement().print(before);
+  QAction* create = Act("actCreateQuotation");
+  QVERIFY(create);
+  QVERIFY(create->isEnabled());
+  create->trigger();
+  const std::filesystem::path file =
+      *temp / "data" / "pdf" / "Orbit Chemicals - Q-2024-017 Quotation.pdf";
+  QCOMPARE(opened, std::vector<std::filesystem::path>{file});
+  const std::vector<std::string> log = scripted->Take();
+  QCOMPARE(log.size(), std::size_t{1});
+  QVERIFY2(log[0].rfind("Warning: Price on request, not in the total: Item 2 (PV-2210): no valve "
+                        "has been chosen yet.",
+                        0) == 0,
+           log[0].c_str());
+  QVERIFY2(log[0].find("Item 1") == std::string::npos && log[0].find("Item 3") == std::string::npos,
+           log[0].c_str());
+  // Priced on a copy: the open quote is as it was.
+  std::ostringstream after;
+  store->Quote().QuoteElement().print(after);
+  QCOMPARE(after.str(), before.str());
+
+  const QString pdf = QString::fromStdString(file.string());
+  QProcess check;
+  check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+  QVERIFY(check.waitForFinished());
+  QCOMPARE(check.exitCode(), 0);
+  // The first page as the customer sees it.
+  const QString stem = QString::fromStdString((*temp / "quotation").string());
+  QProcess draw;
+  draw.start(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), QStringLiteral("-r"), QStringLiteral("80"),
+                                          QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+  QVERIFY(draw.waitForFinished());
+  QCOMPARE(draw.exitCode(), 0);
+  QVERIFY(draw.readAllStandardError().isEmpty());
+  QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
+  const QString shot = QStringLiteral(DORVIK_ARTEFACTS_DIR "/quotation_pdf.png");
+  QFile::remove(shot);
+  QVERIFY(QFile::copy(stem + QStringLiteral(".png"), shot));
 }
 
 QTEST_MAIN(TestCreatePdf)

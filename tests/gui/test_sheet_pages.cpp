@@ -41,12 +41,19 @@ const char* kItem =
     "  <units><pressure>bar(a)</pressure><temp>°C</temp></units>\n"
     "  <valve><size>4\"</size><diameter>100</diameter></valve>\n"
     "  <actuator><shutoff>Class IV</shutoff><packingmaterial>PTFE Double</packingmaterial>\n"
-    "    <type>Spring Return Piston</type><model>PA-200</model><spring>Medium</spring>\n"
+    "    <type>Spring Return Piston</type><model>PA-200-SRFC-M</model><spring>Medium</spring>\n"
     "    <failaction>Fail Closed</failaction></actuator>\n"
     "  <management><specsheetreset>true</specsheetreset></management>\n"
     "</process></item></xml>\n";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The line of the build-up with this description.
+QTreeWidgetItem* LineNamed(QTreeWidget* lines, const char* description) {
+  for (int i = 0; i < lines->topLevelItemCount(); ++i)
+    if (lines->topLevelItem(i)->text(0) == QLatin1String(description)) return lines->topLevelItem(i);
+  return nullptr;
+}
 
 void Choose(QComboBox* combo, const QString& text) {
   const int index = combo->findText(text);
@@ -198,19 +205,28 @@ void TestSheetPages::specSheetScreenshot() {
   Screenshot(page, "spec_sheet.png");
 }
 
-// The default sheet of a 4" class 300 valve in A216 WCB, Standard trim:
-// sample list 10900 × 1.15 = 12535 for the body and 12535 × 0.3 = 3760.5, listed
-// as 3760, for the trim.
+// The default sheet of a 4" class 300 valve in A216 WCB, Standard trim, with
+// a PA-200 actuator and the sheet's pneumatic positioner. Sample list: body
+// 10900 × 1.15 = 12535; standard bonnet × 0.12 = 1504.2, listed 1504; PTFE
+// double packing × 0.06 = 752.1, listed 752; trim × 0.3 = 3760.5, listed 3760;
+// PA-200 spring return, medium spring, fail closed 15800 × 1.05 = 16590;
+// positioner 6200, air filter regulator 1450, gauges 680. Total 43471.
 void TestSheetPages::priceLinesComeFromTheSheet() {
   TPriceBuildUpPage page(nullptr, args_);
   QCOMPARE(page.pPage, std::string(PageClass::SpecSheet));
   QTreeWidget* lines = page.lvBuildUp;
-  QCOMPARE(lines->topLevelItemCount(), 3);
-  QCOMPARE(lines->topLevelItem(0)->text(0), QStringLiteral("Valve body, A216 WCB"));
-  QCOMPARE(lines->topLevelItem(0)->text(2), QStringLiteral("12535"));
-  QCOMPARE(lines->topLevelItem(1)->text(0), QStringLiteral("Trim, Standard"));
-  QCOMPARE(lines->topLevelItem(2)->text(0), QStringLiteral("More ..."));
-  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R16295"));
+  const std::vector<std::pair<QString, QString>> expected = {
+      {"Valve body, A216 WCB", "12535"}, {"Standard bonnet", "1504"},
+      {"Packing, PTFE Double", "752"},   {"Trim, Standard", "3760"},
+      {"Actuator, PA-200-SRFC-M", "16590"},     {"Positioner, Pneumatic", "6200"},
+      {"Air filter regulator", "1450"},  {"Gauges", "680"},
+      {"More ...", ""}};
+  QCOMPARE(lines->topLevelItemCount(), static_cast<int>(expected.size()));
+  for (int i = 0; i < lines->topLevelItemCount(); ++i) {
+    QCOMPARE(lines->topLevelItem(i)->text(0), expected[i].first);
+    QCOMPARE(lines->topLevelItem(i)->text(2), expected[i].second);
+  }
+  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R43471"));
   QVERIFY(page.lblWarnings->isHidden());
 }
 
@@ -222,44 +238,46 @@ void TestSheetPages::lineMenuFollowsTheLine() {
   QVERIFY(page.PrepareLineMenu());
   QVERIFY(page.actEdit->isEnabled());
   QVERIFY(!page.actAdd->isVisible() && !page.actRemove->isVisible());
-  lines->setCurrentItem(lines->topLevelItem(2));
+  lines->setCurrentItem(lines->topLevelItem(lines->topLevelItemCount() - 1));  // "More ..."
   QVERIFY(page.PrepareLineMenu());
   QVERIFY(!page.actEdit->isEnabled());
   QVERIFY(!page.actRemove->isEnabled());
   QVERIFY(page.actAdd->isVisible());
 }
 
-// Body at 12000 and a survey of 500: 12000 + 3760 + 500 = 16260.
+// Body at 12000 and a survey of 500: 43471 - 12535 + 12000 + 500 = 43436.
 void TestSheetPages::editingAndAddingLinesWorkTheTotalsOut() {
   TPriceBuildUpPage page(nullptr, args_);
   dialogs_->Type("12000");
   page.EditLine(0);
   dialogs_->Type("Site survey");
   page.AddLine();
+  const int survey = 8;  // after the eight priced lines
   dialogs_->Type("500");
-  page.EditLine(2);
-  QCOMPARE(page.lvBuildUp->topLevelItemCount(), 4);
-  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R16260"));
+  page.EditLine(survey);
+  QCOMPARE(page.lvBuildUp->topLevelItemCount(), survey + 2);
+  QCOMPARE(page.lvBuildUp->topLevelItem(survey)->text(0), QStringLiteral("Site survey"));
+  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R43436"));
   QCOMPARE(dialogs_->Take(), (std::vector<std::string>{"Input: Edit Price | Enter the price | 12535",
                                                        "Input: Additional Price | Enter text | ",
                                                        "Input: Edit Price | Enter the price | 0"}));
   dialogs_->Type("-50");
-  page.EditLine(2);
-  QCOMPARE(page.lvBuildUp->topLevelItem(2)->text(2), QStringLiteral("500"));
+  page.EditLine(survey);
+  QCOMPARE(page.lvBuildUp->topLevelItem(survey)->text(2), QStringLiteral("500"));
   QCOMPARE(dialogs_->Take().back(),
            std::string("Error: A price cannot be negative: give a credit as a discount."));
   dialogs_->Type("5oo");
-  page.EditLine(2);
-  QCOMPARE(page.lvBuildUp->topLevelItem(2)->text(2), QStringLiteral("500"));
+  page.EditLine(survey);
+  QCOMPARE(page.lvBuildUp->topLevelItem(survey)->text(2), QStringLiteral("500"));
   QCOMPARE(dialogs_->Take().back(),
            std::string("Error: Site survey: '5oo' is not a number. The value stays 500."));
-  page.RemoveLine(2);
-  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R15760"));
+  page.RemoveLine(survey);
+  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R42936"));
   const pugi::xml_node section = Process().child("pricebuildup");
-  QCOMPARE(ReadChildFloat(section, "totalactual"), 15760.0);
+  QCOMPARE(ReadChildFloat(section, "totalactual"), 42936.0);
 }
 
-// 16295 at R18.5 per dollar: 880.81; two off 1761.62.
+// 43471 at R18.5 per dollar: 2349.78; two off 4699.56.
 void TestSheetPages::foreignCurrencyFromTheList() {
   TPriceBuildUpPage page(nullptr, args_);
   QVERIFY(!page.gridForeign->isEnabled());
@@ -268,10 +286,10 @@ void TestSheetPages::foreignCurrencyFromTheList() {
   page.listForeignCurrency->setCurrentText(QStringLiteral("$"));
   page.spinQuantity->setValue(2);
   QCOMPARE(page.gridForeign->Cell(1, 0)->val, 18.5);
-  QCOMPARE(Q(page.gridForeignResults->Cell(0, 0)->Display()), QStringLiteral("$881"));
-  QCOMPARE(Q(page.gridForeignResults->Cell(2, 0)->Display()), QStringLiteral("$1762"));
+  QCOMPARE(Q(page.gridForeignResults->Cell(0, 0)->Display()), QStringLiteral("$2350"));
+  QCOMPARE(Q(page.gridForeignResults->Cell(2, 0)->Display()), QStringLiteral("$4700"));
   const pugi::xml_node section = Process().child("pricebuildup");
-  QCOMPARE(ReadChildFloat(section, "foreignextsellingprice"), 1761.62);
+  QCOMPARE(ReadChildFloat(section, "foreignextsellingprice"), 4699.56);
   QVERIFY(dialogs_->Log().empty());
 }
 
@@ -324,7 +342,10 @@ void TestSheetPages::priceScreenshot() {
 }
 
 // Typed 12000 for the 4" body (list 12535), then the valve resized to 6":
-// list 20125 for the body, 6038 for the trim, which follows.
+// list 20125 for the body; the lines never typed follow: bonnet 2415, packing
+// 1207.5 listed 1208, trim 6037.5 listed 6038, the actuator, positioner and
+// accessories as before (16590 + 6200 + 1450 + 680). Total 12000 + 2415 +
+// 1208 + 6038 + 24920 = 46581.
 void TestSheetPages::resizedValveMarksATypedPrice() {
   {
     TPriceBuildUpPage page(nullptr, args_);
@@ -338,15 +359,17 @@ void TestSheetPages::resizedValveMarksATypedPrice() {
   QTreeWidgetItem* body = page.lvBuildUp->topLevelItem(0);
   QCOMPARE(body->text(1), QStringLiteral("20125"));
   QCOMPARE(body->text(2), QStringLiteral("12000"));
-  QCOMPARE(page.lvBuildUp->topLevelItem(1)->text(2), QStringLiteral("6038"));
+  QTreeWidgetItem* trim = LineNamed(page.lvBuildUp, "Trim, Standard");
+  QVERIFY(trim);
+  QCOMPARE(trim->text(2), QStringLiteral("6038"));
   const QString message = QStringLiteral(
       "Valve body, A216 WCB: the list price is now 20,125; your price 12,000 was set against 12,535.");
   QCOMPARE(body->toolTip(2), message);
   QVERIFY(!body->icon(2).isNull());
-  QVERIFY(page.lvBuildUp->topLevelItem(1)->icon(2).isNull());
+  QVERIFY(trim->icon(2).isNull());
   QVERIFY(!page.lblWarnings->isHidden());
   QCOMPARE(page.lblWarnings->text(), message);
-  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R18038"));
+  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R46581"));
   page.resize(900, 520);
   page.show();
   QVERIFY(QTest::qWaitForWindowExposed(&page));

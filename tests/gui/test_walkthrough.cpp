@@ -148,6 +148,8 @@ class TestWalkthrough : public QObject {
   std::filesystem::path CreatePdf();
   /// The PDF as a reader sees it: qpdf finds nothing wrong, every page draws.
   void CheckPdf(const std::filesystem::path& pdf);
+  /// The document's first page drawn by pdftoppm, kept as the next picture.
+  void FirstPageShot(const std::filesystem::path& pdf, const QString& page);
 
   /// Every box shown so far, one per line: a walk without surprises shows none.
   QString LogText() {
@@ -416,7 +418,10 @@ std::filesystem::path TestWalkthrough::CreatePdf() {
   Act("actSaveQuote")->trigger();
 
   std::filesystem::path opened;
-  window->OpenDocument = [&opened](const std::filesystem::path& file) { opened = file; };
+  window->OpenDocument = [&opened](const std::filesystem::path& file) {
+    opened = file;
+    return true;
+  };
   Act("actCreatePDF")->trigger();
   Shot(window.get(), QStringLiteral("create_pdf"));
   return opened;
@@ -427,17 +432,24 @@ void TestWalkthrough::CheckPdf(const std::filesystem::path& pdf) {
   const rToolRun check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
   QVERIFY2(check.status == 0 && !check.out.contains(QStringLiteral("WARNING")),
            qPrintable(check.out + check.err));
+  WALK(FirstPageShot(pdf, QStringLiteral("pdf_datasheet")));
+}
+
+void TestWalkthrough::FirstPageShot(const std::filesystem::path& pdf, const QString& page) {
+  const QString file = QString::fromStdString(pdf.string());
   const QString pages = QString::fromStdString((temp->Path() / "page").string());
   const rToolRun draw = RunTool(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), file, pages});
+                                {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                 QStringLiteral("1"), QStringLiteral("-r"), QStringLiteral("60"),
+                                 QStringLiteral("-png"), QStringLiteral("-singlefile"), file, pages});
   QVERIFY2(draw.status == 0 && draw.err.isEmpty(), qPrintable(draw.err));
-  // The first page, as the customer sees it, closes the walkthrough's pictures.
-  const QString first = pages + QStringLiteral("-01.png");
+  // The first page, as the customer sees it.
+  const QString first = pages + QStringLiteral(".png");
   QVERIFY2(QFile::exists(first), "pdftoppm drew no first page");
-  const QString name =
-      QStringLiteral("walkthrough_%1_pdf_datasheet.png").arg(++shots, 2, 10, QLatin1Char('0'));
+  const QString name = QStringLiteral("walkthrough_%1_%2.png").arg(++shots, 2, 10, QLatin1Char('0')).arg(page);
   QFile::remove(QStringLiteral(DORVIK_ARTEFACTS_DIR "/") + name);
   QVERIFY(QFile::copy(first, QStringLiteral(DORVIK_ARTEFACTS_DIR "/") + name));
+  QFile::remove(first);
 }
 
 void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
@@ -509,6 +521,32 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   const std::filesystem::path example = DORVIK_ARTEFACTS_DIR "/walkthrough_quote.dqf";
   std::filesystem::remove(example);
   QVERIFY(std::filesystem::copy_file(store->Quote().File(), example));
+
+  // The quotation the customer receives closes the walkthrough: every item
+  // priced, the liquid item with its actuator.
+  std::filesystem::path quotation;
+  window->OpenDocument = [&quotation](const std::filesystem::path& file) {
+    quotation = file;
+    return true;
+  };
+  Act("actCreateQuotation")->trigger();
+  QCOMPARE(LogText(), QString());
+  QCOMPARE(quotation,
+           store->Folders().Data / "pdf" / "Harbour Power Station - HPS-2026-041 Quotation.pdf");
+  const rToolRun quoted = RunTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-layout"),
+                                   QString::fromStdString(quotation.string()), QStringLiteral("-")});
+  QCOMPARE(quoted.status, 0);
+  QVERIFY(!quoted.out.contains(QStringLiteral("Price on request")));
+  for (int row = 0; row < 3; ++row)
+    QVERIFY(quoted.out.contains(QString::fromStdString(ReadChildText(Item(row), "tag"))));
+  const pugi::xml_node liquid = Item(0).child("process").child("pricebuildup").child("items");
+  bool actuatorPriced = false;
+  for (const pugi::xml_node line : liquid.children("item"))
+    actuatorPriced = actuatorPriced || (std::string(line.text().as_string()).rfind("Actuator, ", 0) == 0 &&
+                                        line.attribute("actual").as_double() > 0);
+  QVERIFY(actuatorPriced);
+  WALK(FirstPageShot(quotation, QStringLiteral("quotation")));
 }
 
 QTEST_MAIN(TestWalkthrough)

@@ -61,7 +61,7 @@ class PriceSheet : public ScratchFolder {
 TEST_F(PriceSheet, WorkedFiguresPrintAsWholeMoneyAndPercentages) {
   const std::vector<std::string> lines = Lines();
   for (const char* expected :
-       {"-0.2504  Tc 0.4379  Tw (Zarer Uredozi Zidev Price Build Up) Tj", "75 0 0 75 75 730 cm",
+       {"-0.2504  Tc 0.4379  Tw (Zarer Uredozi Zidev Price Build Up - Internal) Tj", "75 0 0 75 75 730 cm",
         "130 705 TD", "(Quote No:) Tj 90 0 TD", "(Q-18) Tj 130 0 TD",
         "(Acme \\(Pty\\) Ltd) Tj -310 -14 TD", "(FV-101) Tj 130 0 TD", "/F0 10 Tf",
         "(Valve body) Tj 300 0 TD", "(R1000) Tj -300 -12 TD", "(Trim \\(special\\)) Tj 300 0 TD",
@@ -142,7 +142,7 @@ TEST_F(PriceSheet, WrittenSheetIsReadAndDrawnByRealReaders) {
   ExpectQpdfClean(pdf);
   EXPECT_EQ(CheckCrossReference(ReadBytes(pdf)), 11) << "8 fixed, one page, the logo";
   const std::string text = PdfText(pdf);
-  for (const char* expected : {"Zarer Uredozi Zidev Price Build Up", "Acme (Pty) Ltd",
+  for (const char* expected : {"Zarer Uredozi Zidev Price Build Up - Internal", "Acme (Pty) Ltd",
                                "Trim (special)", "Mark up", "25 %", "R4060"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
   ExpectRendersCleanly(pdf, dir_);

@@ -17,7 +17,9 @@ constexpr const char* kPricedItem = R"(<?xml version="1.0" encoding="utf-8"?>
 <items><item><description>Steam letdown</description><process>
   <valve><size>4"</size><diameter>100</diameter></valve>
   <prating>ASME 300#</prating><trim>Standard</trim><mint>-150</mint>
+  <actuator><type>None</type><model>None</model></actuator>
   <specsheet>
+    <item32>None</item32>
     <item5 disabled="true">4"</item5>
     <item7>A351 CF8M</item7>
     <item70 disabled="true">ASME 300#</item70>
@@ -36,13 +38,23 @@ constexpr const char* kPricedItem = R"(<?xml version="1.0" encoding="utf-8"?>
 </process></item></items>
 )";
 
+// A bare valve: no actuator, no positioner.
 constexpr const char* kBareItem = R"(<?xml version="1.0" encoding="utf-8"?>
 <items><item><process>
   <valve><size>4"</size><diameter>100</diameter></valve>
   <prating>ASME 300#</prating><trim>Standard</trim>
   <maxp>10</maxp><maxt>100</maxt><mint>20</mint>
+  <actuator><type>None</type><model>None</model></actuator>
+  <specsheet><item32>None</item32></specsheet>
 </process></item></items>
 )";
+
+// The line of a build-up's JSON with this description, or null.
+nlohmann::json LineNamed(const nlohmann::json& lines, const char* description) {
+  for (const auto& line : lines)
+    if (line["description"] == description) return line;
+  return nullptr;
+}
 
 class PriceCommand : public testing::Test {
  protected:
@@ -63,48 +75,57 @@ class PriceCommand : public testing::Test {
 
 // Sample list, 4" ASME 300#: stainless body 20683, extended bonnet 3134 (its
 // stored 1234.6 differs from its Default, so it was typed, and comes back as
-// 1235), standard trim 3760 (the trim the item has, though the stored sheet
-// never named it), survey 500. By hand: default 20683 + 3134 + 3760 = 27577;
-// actual 20683 + 1235 + 3760 + 500 = 26178, discounted × 0.9 = 23560.2,
-// CIF + 50 = 23610.2, duty × 0.2 = 4722.04, selling 23610.2 × 1.25 + 4722.04
-// = 34234.79, extended × 2 = 68469.58.
+// 1235), PTFE single packing 4 % of the carbon steel body 12535 = 501.4,
+// listed 501, standard trim 3760 (the trim the item has, though the stored
+// sheet never named it), survey 500. By hand: default 20683 + 3134 + 501 +
+// 3760 = 28078; actual 20683 + 1235 + 501 + 3760 + 500 = 26679, discounted
+// × 0.9 = 24011.1, CIF + 50 = 24061.1, duty × 0.2 = 4812.22, selling
+// 24061.1 × 1.25 + 4812.22 = 34888.595, held as 34888.60 (half a cent to
+// even), extended × 2 = 69777.20.
 TEST_F(PriceCommand, StaleTotalsAreWorkedOutAgainByHand) {
   const CliRun run = RunCli({"price", File(kPricedItem), "--item", "1", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out);
-  ASSERT_EQ(json["lines"].size(), 4u);
+  ASSERT_EQ(json["lines"].size(), 5u);
   EXPECT_EQ(json["lines"][0]["description"], "Valve body, A351 CF8M");
   EXPECT_EQ(json["lines"][1]["actual"], 1235);
-  EXPECT_EQ(json["lines"][2]["description"], "Trim, Standard");
-  EXPECT_EQ(json["lines"][3]["description"], "Site survey");
-  EXPECT_FALSE(json["lines"][3]["missing"].get<bool>());
-  EXPECT_DOUBLE_EQ(json["totaldefault"].get<double>(), 27577);
-  EXPECT_DOUBLE_EQ(json["totalactual"].get<double>(), 26178);
-  EXPECT_DOUBLE_EQ(json["sellingprice"].get<double>(), 34234.79);
-  EXPECT_DOUBLE_EQ(json["extsellingprice"].get<double>(), 68469.58);
+  EXPECT_EQ(json["lines"][2]["description"], "Packing, PTFE Single");
+  EXPECT_EQ(json["lines"][3]["description"], "Trim, Standard");
+  EXPECT_EQ(json["lines"][4]["description"], "Site survey");
+  EXPECT_FALSE(json["lines"][4]["missing"].get<bool>());
+  EXPECT_DOUBLE_EQ(json["totaldefault"].get<double>(), 28078);
+  EXPECT_DOUBLE_EQ(json["totalactual"].get<double>(), 26679);
+  EXPECT_DOUBLE_EQ(json["sellingprice"].get<double>(), 34888.60);
+  EXPECT_DOUBLE_EQ(json["extsellingprice"].get<double>(), 69777.20);
   EXPECT_EQ(json["localcurrency"], "R");
 }
 
-// 4" ASME 300# with the first body material: carbon steel 12535, standard trim 3760.
+// 4" ASME 300# with the first body material: carbon steel 12535, standard
+// bonnet 1504, PTFE single packing 501, standard trim 3760: 18300.
 TEST_F(PriceCommand, ItemWithoutASheetGetsTheDefaultSheet) {
   const std::string file = File(kBareItem);
   const CliRun run = RunCli({"price", file, "--item", "1", "--json", "--write"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out);
-  EXPECT_DOUBLE_EQ(json["totaldefault"].get<double>(), 16295);
+  EXPECT_DOUBLE_EQ(json["totaldefault"].get<double>(), 18300);
   const std::string saved = Read(file);
   EXPECT_NE(saved.find("<item5 disabled=\"true\">4\"</item5>"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("<totaldefault>16295</totaldefault>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<totaldefault>18300</totaldefault>"), std::string::npos) << saved;
 }
 
-// Two 4" class 300 items: carbon steel body 12535 and standard trim 3760 each.
+// Two bare 4" class 300 valves, each: carbon steel body 12535, standard
+// bonnet 1504, PTFE single packing 501, standard trim 3760: 18300.
 constexpr const char* kTwoItems = R"(<?xml version="1.0" encoding="utf-8"?>
 <items><item><description>Feedwater bypass</description><tag>FV-101</tag><process>
   <valve><size>4"</size><diameter>100</diameter></valve>
   <prating>ASME 300#</prating><trim>Standard</trim>
+  <actuator><type>None</type><model>None</model></actuator>
+  <specsheet><item32>None</item32></specsheet>
 </process></item><item><description>Spray water</description><process>
   <valve><size>4"</size><diameter>100</diameter></valve>
   <prating>ASME 300#</prating><trim>Standard</trim>
+  <actuator><type>None</type><model>None</model></actuator>
+  <specsheet><item32>None</item32></specsheet>
 </process></item></items>
 )";
 
@@ -114,10 +135,12 @@ TEST_F(PriceCommand, EveryItemIsPricedUnderItsHeadingWithLabelledColumns) {
   const std::string table =
       "  Description                  Default        Actual\n"
       "  Valve body, A216 WCB          R12535        R12535\n"
+      "  Standard bonnet                R1504         R1504\n"
+      "  Packing, PTFE Single            R501          R501\n"
       "  Trim, Standard                 R3760         R3760\n"
-      "  Total                         R16295        R16295\n"
-      "  Selling Price                               R16295\n"
-      "  Extended Selling Price                      R16295\n";
+      "  Total                         R18300        R18300\n"
+      "  Selling Price                               R18300\n"
+      "  Extended Selling Price                      R18300\n";
   EXPECT_EQ(run.out, "Item 1: Feedwater bypass (FV-101)\n" + table + "\nItem 2: Spray water\n" + table);
   const CliRun json = RunCli({"price", File(kTwoItems), "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
@@ -125,11 +148,14 @@ TEST_F(PriceCommand, EveryItemIsPricedUnderItsHeadingWithLabelledColumns) {
   ASSERT_EQ(parsed["items"].size(), 2u);
   EXPECT_EQ(parsed["items"][1]["item"], 2);
   EXPECT_EQ(parsed["items"][0]["tag"], "FV-101");
-  EXPECT_DOUBLE_EQ(parsed["items"][1]["totalactual"].get<double>(), 16295);
+  EXPECT_DOUBLE_EQ(parsed["items"][1]["totalactual"].get<double>(), 18300);
 }
 
 // The example quote's first item sized at 6", priced, then resized to 8" (class
-// 150, A216 WCB: body 17500 at 6", 26800 at 8"; trim 5250, 8040).
+// 150, A216 WCB: body 17500 at 6", 26800 at 8"; at 8" standard bonnet 3216,
+// PTFE single packing 1072, trim 8040; its actuator PA-150-SRFC-H 12400 ×
+// heavy spring 1.12 = 13888, pneumatic positioner 6200, air filter regulator
+// 1450, gauges 680).
 TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked) {
   const std::string file = (folder_ / "quote.dqf").string();
   std::filesystem::copy_file(std::filesystem::path(DORVIK_SOURCE_DIR) / "examples" /
@@ -145,7 +171,7 @@ TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked
   const auto lines = nlohmann::json::parse(at8.out)["lines"];
   EXPECT_DOUBLE_EQ(lines[0]["default"].get<double>(), 26800);
   EXPECT_DOUBLE_EQ(lines[0]["actual"].get<double>(), 26800);
-  EXPECT_DOUBLE_EQ(lines[1]["actual"].get<double>(), 8040);
+  EXPECT_DOUBLE_EQ(LineNamed(lines, "Trim, Standard")["actual"].get<double>(), 8040);
   EXPECT_EQ(at8.err, "");
 
   // As the page stores a price typed at 6": 17000 against the list's 17500.
@@ -158,8 +184,10 @@ TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked
   std::ofstream(file, std::ios::binary) << saved;
   const CliRun typed = RunCli({"price", file, "--item", "1"});
   ASSERT_EQ(typed.status, 0) << typed.err;
-  EXPECT_NE(typed.out.find("  Valve body, A216 WCB          R26800      R17000 *\n"), std::string::npos)
-      << typed.out;
+  const std::size_t body = typed.out.find("  Valve body, A216 WCB ");
+  ASSERT_NE(body, std::string::npos) << typed.out;
+  const std::string line = typed.out.substr(body, typed.out.find('\n', body) - body);
+  EXPECT_NE(line.find(" R26800      R17000 *"), std::string::npos) << line;
   EXPECT_EQ(typed.err,
             "Warning: item 1: Valve body, A216 WCB: the list price is now 26,800; your price "
             "17,000 was set against 17,500.\n");
@@ -167,10 +195,10 @@ TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked
   EXPECT_TRUE(json["lines"][0]["override"].get<bool>());
   EXPECT_TRUE(json["lines"][0]["stale"].get<bool>());
   EXPECT_DOUBLE_EQ(json["lines"][0]["setagainst"].get<double>(), 17500);
-  EXPECT_FALSE(json["lines"][1]["override"].get<bool>());
+  EXPECT_FALSE(LineNamed(json["lines"], "Trim, Standard")["override"].get<bool>());
   ASSERT_EQ(json["warnings"].size(), 1u);
-  // 17000 + 8040 for the trim.
-  EXPECT_DOUBLE_EQ(json["totalactual"].get<double>(), 25040);
+  // 17000 + 3216 + 1072 + 8040 + 13888 + 6200 + 1450 + 680.
+  EXPECT_DOUBLE_EQ(json["totalactual"].get<double>(), 51546);
 }
 
 struct StoredValueCase {

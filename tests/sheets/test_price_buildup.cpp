@@ -177,14 +177,97 @@ TEST_F(ShippedPriceList, FourInchClass300StainlessMatchesTheSampleList) {
   EXPECT_EQ(got.lines[1].actualPrice, Units(3134));
 }
 
-// One plate of 2" in 316 StSt: 520 × 1.65 = 858.
-TEST_F(ShippedPriceList, OnePlateDiffuserIsPriced) {
-  const xSpecChoices choices = {{62, "Diffuser Plate"}, {63, "316 StSt"}, {64, "2\""}};
-  const xPriceLines got = BuildPriceLines(*db_, choices);
-  ASSERT_EQ(got.lines.size(), 1u);
-  EXPECT_EQ(got.lines[0].description, "Diffuser plate");
-  EXPECT_EQ(got.lines[0].defaultPrice, Units(858));
+// Every chargeable component of the sample list, by hand from its rules.
+struct ComponentCase {
+  const char* name;
+  xSpecChoices choices;
+  /// Each line expected: its description and price; nothing: shown as missing.
+  std::vector<std::pair<std::string, std::optional<double>>> lines;
+};
+
+class ShippedComponents : public ShippedPriceList,
+                          public testing::WithParamInterface<ComponentCase> {};
+
+TEST_P(ShippedComponents, ArePricedOrShownMissing) {
+  const ComponentCase& c = GetParam();
+  const xPriceLines got = BuildPriceLines(*db_, c.choices);
+  ASSERT_EQ(got.lines.size(), c.lines.size());
+  std::size_t missing = 0;
+  for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    SCOPED_TRACE(c.lines[i].first);
+    EXPECT_EQ(got.lines[i].description, c.lines[i].first);
+    EXPECT_EQ(got.lines[i].missing, !c.lines[i].second);
+    EXPECT_EQ(got.lines[i].defaultPrice, c.lines[i].second ? Units(*c.lines[i].second) : 0);
+    missing += got.lines[i].missing ? 1 : 0;
+  }
+  // A missing line is told, and never counted.
+  EXPECT_EQ(got.warnings.size(), missing);
+  double total = 0;
+  for (const auto& [text, price] : c.lines) total += price.value_or(0);
+  EXPECT_EQ(CalculatePrice(got.lines, {}).totals.totalActual, Units(total));
 }
+
+// Field numbers: size 5, rating 70, packing 16, trim 19, actuator type 25,
+// model 26 (the actuator's price key), spring 27, fail action 28, handwheel 29, positioner 32, air filter
+// regulator 38, gauges 72, limit switches 73, solenoid valve 74, downstream
+// device 62, plate material 63, plates 64 to 66.
+INSTANTIATE_TEST_SUITE_P(
+    SampleList, ShippedComponents,
+    testing::Values(
+        // Plate base 250 + 5.4 per mm to the nearest 10: 2" (50 mm) 520,
+        // 3" (80 mm) 682 → 680, 4" (100 mm) 790. 2" in 316 StSt (× 1.65) at
+        // class 150 (× 1.00): 858.
+        ComponentCase{"OnePlateOf316AtClass150",
+                      {{62, "Diffuser Plate"}, {63, "316 StSt"}, {70, "ASME 150#"}, {64, "2\"-50mm"}},
+                      {{"Restriction plate 1, 2\"-50mm", 858}}},
+        // Carbon steel at class 600 (× 1.30): 520 → 676, 680 → 884, 790 → 1027.
+        ComponentCase{"ThreePlatesEachByItsOwnSize",
+                      {{62, "Diffuser Plate"}, {63, "Carbon Steel"}, {70, "ASME 600#"},
+                       {64, "2\"-50mm"}, {65, "3\"-80mm"}, {66, "4\"-100mm"}},
+                      {{"Restriction plate 1, 2\"-50mm", 676}, {"Restriction plate 2, 3\"-80mm", 884},
+                       {"Restriction plate 3, 4\"-100mm", 1027}}},
+        ComponentCase{"PlateOfASizeWithoutAPrice",
+                      {{63, "Carbon Steel"}, {70, "ASME 600#"}, {64, "30\"-750mm"}},
+                      {{"Plate 1, 30\"-750mm", std::nullopt}}},
+        // The catalogue actuator as the actuator page names it: PA-400 33800 ×
+        // spring return 1.00 × heavy spring 1.12 × fail closed 1.00 = 37856;
+        // top-mounted handwheel 33800 × 0.18 = 6084.
+        ComponentCase{"ActuatorBySizeTypeSpringAndFailAction",
+                      {{25, "Spring Return Piston"}, {26, "PA-400-SRFC-H"}, {27, "Heavy"},
+                       {28, "Fail Closed"}, {29, "Top Mounted"}},
+                      {{"Actuator, PA-400-SRFC-H", 37856}, {"Handwheel, top mounted", 6084}}},
+        // PA-150 12400 × double acting 0.85 × bias spring 1.08 = 11383.2 → 11383.
+        ComponentCase{"DoubleActingActuatorWithBiasSpring",
+                      {{25, "Double Acting Piston"}, {26, "PA-150-DAFC-B"}, {27, "Bias"},
+                       {28, "Fail Closed"}, {29, "None"}},
+                      {{"Actuator, PA-150-DAFC-B", 11383}}},
+        // A bare size is priced as its spring-return, light-spring actuator.
+        ComponentCase{"BareActuatorSize", {{26, "PA-600"}}, {{"Actuator, PA-600", 58000}}},
+        ComponentCase{"ActuatorModelNotInTheList",
+                      {{25, "Spring Return Piston"}, {26, "PA-900"}, {27, "Light"},
+                       {28, "Fail Open"}},
+                      {{"Actuator Model, PA-900", std::nullopt}}},
+        ComponentCase{"PositionerWithItsAccessories",
+                      {{32, "Smart - 4-20mA"}, {38, "Yes"}, {72, "Yes"}},
+                      {{"Positioner, Smart - 4-20mA", 14800}, {"Air filter regulator", 1450},
+                       {"Gauges", 680}}},
+        ComponentCase{"NoPositionerNoLines", {{32, "None"}, {38, "None"}, {72, "None"}}, {}},
+        // Both are keyed by their own option in the same table.
+        ComponentCase{"LimitSwitchesAndSolenoidValve",
+                      {{73, "Proximity"}, {74, "3/2 Way 24 V DC Ex d"}},
+                      {{"Limit switches, proximity", 4700},
+                       {"Solenoid valve, 3/2 way 24 V DC Ex d", 5600}}},
+        // 4" class 600 body 10900 × 1.40 = 15260; live-loaded packing × 0.12
+        // = 1831.2 → 1831; three-stage low-noise trim × 0.95 = 14497.
+        ComponentCase{"PackingAndTrimStagesByRating",
+                      {{5, "4\""}, {70, "ASME 600#"}, {16, "Live-Loaded Graphite"},
+                       {19, "Low Noise - 3 Stage"}},
+                      {{"Packing, Live-Loaded Graphite", 1831}, {"Trim, Low Noise - 3 Stage", 14497}}},
+        // × 0.75 = 11445 for two stages.
+        ComponentCase{"TwoStageTrimCostsLessThanThree",
+                      {{5, "4\""}, {70, "ASME 600#"}, {19, "Low Noise - 2 Stage"}},
+                      {{"Trim, Low Noise - 2 Stage", 11445}}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // --- Lines from a small price list with awkward stored values -------------------
 

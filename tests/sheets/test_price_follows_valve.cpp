@@ -16,13 +16,19 @@ namespace {
 
 xMoney Units(double units) { return *MoneyFromUnits(units); }
 
-// A 6" class 600 globe valve in A216 WCB with standard trim. Sample list: body
-// 24500 at 6", 37520 at 8"; standard trim 7350 at 6", 11256 at 8".
+// A bare 6" class 600 globe valve (no actuator, no positioner) in A216 WCB
+// with standard trim. Sample list: body 24500 at 6", 37520 at 8"; standard
+// bonnet 12 % of the body (2940, 4502); PTFE single packing 4 % (980, 1501);
+// standard trim 7350 at 6", 11256 at 8".
 constexpr const char* kItem = R"(<item><process>
   <valve><size>6"</size><diameter>150</diameter></valve>
   <prating>ASME 600#</prating><trim>Standard</trim>
   <maxp>10</maxp><maxt>100</maxt><mint>20</mint>
+  <actuator><type>None</type><model>None</model></actuator>
+  <specsheet><item32>None</item32></specsheet>
 </process></item>)";
+// The lines of the bare valve: body, bonnet, packing, trim.
+constexpr std::size_t kLines = 4, kTrim = 3;
 
 class PriceFollowsTheValve : public SheetItemTest {
  protected:
@@ -58,7 +64,7 @@ class Resize : public PriceFollowsTheValve, public testing::WithParamInterface<R
 TEST_P(Resize, PricesTheNewValveAndKeepsOnlyTypedPrices) {
   const ResizeCase& c = GetParam();
   xPriceBuildUp price = Visit();
-  ASSERT_EQ(price.lines.size(), 2u);
+  ASSERT_EQ(price.lines.size(), kLines);
   ASSERT_EQ(price.lines[0].description, "Valve body, A216 WCB");
   ASSERT_EQ(price.lines[0].defaultPrice, Units(24500));
   if (*c.typed) {
@@ -79,7 +85,7 @@ TEST_P(Resize, PricesTheNewValveAndKeepsOnlyTypedPrices) {
   EXPECT_EQ(ReadChildText(Process().child("specsheet"), "item5"), "8\"");
   EXPECT_EQ(resized.lines[0].defaultPrice, Units(37520));
   EXPECT_EQ(resized.lines[0].actualPrice, Units(c.actual));
-  EXPECT_EQ(resized.lines[1].actualPrice, Units(11256));  // never typed: follows
+  EXPECT_EQ(resized.lines[kTrim].actualPrice, Units(11256));  // never typed: follows
   const std::vector<std::string> warnings = PriceWarnings(resized);
   if (*c.warning) {
     ASSERT_EQ(warnings.size(), 1u);
@@ -87,9 +93,9 @@ TEST_P(Resize, PricesTheNewValveAndKeepsOnlyTypedPrices) {
   } else {
     EXPECT_TRUE(warnings.empty()) << warnings[0];
   }
-  // 8" trim 11256 + the body's Actual.
-  EXPECT_EQ(resized.result.totals.totalActual, Units(11256 + c.actual));
-  EXPECT_EQ(resized.result.totals.totalDefault, Units(37520 + 11256));
+  // 8" bonnet 4502 + packing 1501 + trim 11256 + the body's Actual.
+  EXPECT_EQ(resized.result.totals.totalActual, Units(4502 + 1501 + 11256 + c.actual));
+  EXPECT_EQ(resized.result.totals.totalDefault, Units(37520 + 4502 + 1501 + 11256));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +154,7 @@ TEST_P(ValveChanges, RepriceTheLinesTheyDecide) {
   Visit();
   WriteText(Process().first_element_by_path(c.path), c.value);
   const xPriceBuildUp price = Visit();
-  ASSERT_EQ(price.lines.size(), 2u);
+  ASSERT_EQ(price.lines.size(), kLines);
   EXPECT_EQ(price.lines[c.line].description, c.description);
   EXPECT_EQ(price.lines[c.line].actualPrice, Units(c.price));
 }
@@ -160,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ChangeCase{"Rating", "prating", "ASME 900#", 0, "Valve body, A216 WCB", 32375},
                     ChangeCase{"BodyMaterial", "specsheet/item7", "A351 CF8M", 0,
                                "Valve body, A351 CF8M", 40425},
-                    ChangeCase{"Trim", "trim", "Cav Control", 1, "Trim, Cav Control", 19600}),
+                    ChangeCase{"Trim", "trim", "Cav Control", kTrim, "Trim, Cav Control", 19600}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct ValveStateCase {
@@ -202,13 +208,13 @@ TEST_F(PriceFollowsTheValve, LinesOfTheSameTextKeepTheirOwnPrices) {
   xPriceBuildUp price = Visit();
   ASSERT_FALSE(AddAdditionalLine(price, "Site survey", Section()));
   ASSERT_FALSE(AddAdditionalLine(price, "Site survey", Section()));
-  ASSERT_FALSE(EditLineActual(price, 2, "500", Section()));
-  ASSERT_FALSE(EditLineActual(price, 3, "700", Section()));
+  ASSERT_FALSE(EditLineActual(price, kLines, "500", Section()));
+  ASSERT_FALSE(EditLineActual(price, kLines + 1, "700", Section()));
   const xPriceBuildUp again = Visit();
-  ASSERT_EQ(again.lines.size(), 4u);
-  EXPECT_EQ(again.lines[2].actualPrice, Units(500));
-  EXPECT_EQ(again.lines[3].actualPrice, Units(700));
-  EXPECT_EQ(again.result.totals.totalActual, Units(24500 + 7350 + 500 + 700));
+  ASSERT_EQ(again.lines.size(), kLines + 2);
+  EXPECT_EQ(again.lines[kLines].actualPrice, Units(500));
+  EXPECT_EQ(again.lines[kLines + 1].actualPrice, Units(700));
+  EXPECT_EQ(again.result.totals.totalActual, Units(24500 + 2940 + 980 + 7350 + 500 + 700));
 }
 
 struct StoredCase {
@@ -316,5 +322,47 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{"CommaSeparator", 3760.05, ',', "3.760,05"},
                     GroupCase{"Zero", 0, '.', "0"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The cooling-water item of the walkthrough: a 3" class 300 globe valve in
+// A216 WCB, standard trim, with the PA-200 spring-return actuator (medium
+// spring, fail closed) that sizing gives it and the sheet's pneumatic
+// positioner. Sample list by hand: body 8300 × 1.15 = 9545; standard bonnet
+// × 0.12 = 1145.4 → 1145; PTFE single packing × 0.04 = 381.8 → 382; trim
+// × 0.30 = 2863.5 → 2864 (half to even); actuator 15800 × 1.05 = 16590;
+// positioner 6200; air filter regulator 1450; gauges 680. Total 38856; at
+// 10 % discount and 25 % markup: 34970.40 × 1.25 = 43713.
+constexpr const char* kLiquidItem = R"(<item><process>
+  <phase>liquid</phase><vlvtype>Globe</vlvtype><prating>ASME 300#</prating>
+  <valve><size>3"</size><diameter>80</diameter></valve><trim>Standard</trim>
+  <maxp>10</maxp><maxt>60</maxt><mint>10</mint>
+  <actuator><type>Spring Return Piston</type><model>PA-200-SRFC-M</model><spring>Medium</spring>
+    <failaction>Fail Closed</failaction><packingmaterial>PTFE Single</packingmaterial></actuator>
+  <pricebuildup><discount>10</discount><markup>25</markup></pricebuildup>
+</process></item>)";
+
+class WalkthroughLiquidItem : public SheetItemTest {
+ protected:
+  void SetUp() override { LoadItem(kLiquidItem); }
+};
+
+TEST_F(WalkthroughLiquidItem, PricesBodyTrimActuatorAndPositioner) {
+  const xPriceBuildUp price = LoadPriceBuildUp(args_);
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"Valve body, A216 WCB", 9545}, {"Standard bonnet", 1145}, {"Packing, PTFE Single", 382},
+      {"Trim, Standard", 2864},       {"Actuator, PA-200-SRFC-M", 16590}, {"Positioner, Pneumatic", 6200},
+      {"Air filter regulator", 1450}, {"Gauges", 680}};
+  ASSERT_EQ(price.lines.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_EQ(price.lines[i].description, expected[i].first);
+    EXPECT_EQ(price.lines[i].actualPrice, Units(expected[i].second));
+    EXPECT_FALSE(price.lines[i].missing);
+  }
+  EXPECT_TRUE(PriceWarnings(price).empty()) << PriceWarnings(price)[0];
+  EXPECT_EQ(price.result.totals.totalDefault, Units(38856));
+  EXPECT_EQ(price.result.totals.totalActual, Units(38856));
+  EXPECT_EQ(price.result.totals.totalDiscount, Units(34970.40));
+  EXPECT_EQ(price.result.totals.sellingPrice, Units(43713));
+}
 
 }  // namespace

@@ -78,8 +78,9 @@ TEST_F(SpecTables, PricedOptionsNameExistingColumns) {
   xQuery q = Open(
       "select Spec_Options.FileField, Spec_Pages.Display from Spec_Options join Spec_Pages on "
       "Spec_Options.PageID=Spec_Pages.ID where FileField<>'<none>' and FileField not in "
-      "(select name from pragma_table_info(case when Spec_Pages.Display='Downstream Devices' "
-      "then 'Spec_DiffuserPrices' else 'Spec_Prices' end)) ;");
+      "(select name from pragma_table_info(coalesce(Spec_Options.PriceTable, case when "
+      "Spec_Pages.Display='Downstream Devices' then 'Spec_DiffuserPrices' else 'Spec_Prices' "
+      "end))) ;");
   EXPECT_EQ(q.RecordCount(), 0) << q.FieldByName("FileField").AsString();
 }
 

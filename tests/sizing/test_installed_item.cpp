@@ -175,6 +175,14 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
   }
   EXPECT_EQ(chosen, 1);
 
+  // Over the whole quote the gas and two-phase items are named and passed over.
+  const CliRun every = RunCli({"installed", quote_, "--json"});
+  ASSERT_EQ(every.status, 0) << every.err;
+  EXPECT_EQ(json::parse(every.out).size(), 1u);
+  EXPECT_EQ(every.err,
+            "Item 2: not analysed: the installed characteristic is worked out for liquid items.\n"
+            "Item 3: not analysed: the installed characteristic is worked out for liquid items.\n");
+
   // The characteriser: 11 rows, travel rising from 0 to 100 %.
   const json& table = item["characteriser"];
   ASSERT_EQ(table.size(), 11u);

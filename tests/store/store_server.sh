@@ -10,7 +10,9 @@
 # Every wait is bounded: a server that does not come up fails the run.
 set -euo pipefail
 action=${1:?start or stop}
-state=${2:?state folder}
+state=$(realpath -m "${2:?state folder}")
+# The server's own user may not enter the folder the tests run in.
+cd /
 
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 if [ -z "$bindir" ] || [ ! -x "$bindir/initdb" ]; then

@@ -95,8 +95,9 @@ TEST(TeamStoreCrash, AServerKilledDuringASaveLeavesTheQuoteWholeAtItsOldRevision
   const bool waiting = SaveIsWaiting(server, database);
   EXPECT_TRUE(waiting) << "the save never reached the revisions table";
   EXPECT_TRUE(own.Run("kill"));
-  engineer.join();
+  // Had the kill failed, letting go of the table lets the save end.
   PQfinish(holder);
+  engineer.join();
   ASSERT_TRUE(own.Run("restart"));
 
   EXPECT_FALSE(saved);

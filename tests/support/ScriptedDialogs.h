@@ -21,6 +21,8 @@ class xScriptedDialogs : public xUserDialogs {
     script_.push_back({Step::Files, {}, {}, std::move(paths)});
   }
   void Cancel() { script_.push_back({Step::Cancel, {}, {}, {}}); }
+  /// The answer to a box of named choices: the text of the button pressed.
+  void Pick(std::string choice) { script_.push_back({Step::Choice, {}, std::move(choice), {}}); }
 
   /// Everything shown so far, one line per box.
   const std::vector<std::string>& Log() const { return log_; }
@@ -44,6 +46,23 @@ class xScriptedDialogs : public xUserDialogs {
     }
     log_.push_back("UNEXPECTED question");
     return buttons.empty() ? xDialogButton::Cancel : buttons.back();
+  }
+
+  int Choose(xMessageKind kind, const std::string& text,
+             const std::vector<std::string>& choices) override {
+    std::string line = KindName(kind) + ": " + text;
+    for (const std::string& choice : choices) line += " | " + choice;
+    log_.push_back(line);
+    if (Next(Step::Choice)) {
+      const std::string wanted = script_.front().text;
+      script_.pop_front();
+      for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i] == wanted) return static_cast<int>(i);
+      log_.push_back("UNEXPECTED choice " + wanted);
+    } else {
+      log_.push_back("UNEXPECTED choice");
+    }
+    return static_cast<int>(choices.size()) - 1;
   }
 
   bool InputBox(const std::string& caption, const std::string& prompt,
@@ -104,7 +123,7 @@ class xScriptedDialogs : public xUserDialogs {
 
  private:
   struct Step {
-    enum Kind { Button, Text, Files, Cancel } kind;
+    enum Kind { Button, Text, Files, Cancel, Choice } kind;
     xDialogButton button;
     std::string text;
     std::vector<std::string> paths;

@@ -1,0 +1,71 @@
+#include "quotes/uStoreClash.h"
+
+#include <exception>
+
+#include "item/uItemDocument.h"
+#include "platform/uErrors.h"
+#include "quotes/uQuoteFiles.h"
+#include "quotes/uQuoteStore.h"
+
+void OpenStoreQuote(xQuoteBackend& store, const std::string& customer, const std::string& number,
+                    xOpenedStoreQuote& quote) {
+  const xOpenedQuote stored = store.Open(customer, number);
+  pugi::xml_document document;
+  if (!document.load_buffer(stored.Xml.data(), stored.Xml.size()))
+    throw xError(std::string(kErrorLoadingQuote) + "\n" + customer + " - " + number);
+  quote.Customer = customer;
+  quote.Number = number;
+  quote.Revision = stored.Revision;
+  quote.Document.reset(document);
+}
+
+namespace {
+
+xStoreSaveResult SaveAsNewQuote(xQuoteBackend& store, xOpenedStoreQuote& quote,
+                                xUserDialogs& dialogs, const std::string& comment) {
+  std::string number = quote.Number;
+  if (!dialogs.InputBox(StoreClashText::NewNumberCaption, StoreClashText::NewNumberPrompt, number))
+    return xStoreSaveResult::Cancelled;
+  if (!QuoteNumberIsValid(number)) {
+    dialogs.MessageBox(xMessageKind::Information, StoreText::QuoteInvalid, {xDialogButton::Ok});
+    return xStoreSaveResult::Cancelled;
+  }
+  pugi::xml_document copy;
+  copy.reset(quote.Document);
+  WriteText(FindOrAddChild(copy.document_element().child("quote"), "number"), number);
+  const xSaveOutcome outcome = store.Save(quote.Customer, number, copy, 0, comment);
+  if (!outcome.Saved) {
+    dialogs.MessageBox(xMessageKind::Information, StoreText::QuoteExists, {xDialogButton::Ok});
+    return xStoreSaveResult::Cancelled;
+  }
+  quote.Number = number;
+  quote.Revision = outcome.Revision;
+  quote.Document.reset(copy);
+  return xStoreSaveResult::SavedAsNew;
+}
+
+}  // namespace
+
+xStoreSaveResult SaveStoreQuote(xQuoteBackend& store, xOpenedStoreQuote& quote,
+                                xUserDialogs& dialogs, const std::string& comment) {
+  try {
+    const xSaveOutcome outcome =
+        store.Save(quote.Customer, quote.Number, quote.Document, quote.Revision, comment);
+    if (outcome.Saved) {
+      quote.Revision = outcome.Revision;
+      return xStoreSaveResult::Saved;
+    }
+    const int choice = dialogs.Choose(
+        xMessageKind::Warning, StaleSaveMessage(quote.Number, outcome),
+        {StoreClashText::Reload, StoreClashText::SaveAsNew, StoreClashText::Cancel});
+    if (choice == 0) {
+      OpenStoreQuote(store, quote.Customer, quote.Number, quote);
+      return xStoreSaveResult::Reloaded;
+    }
+    if (choice == 1) return SaveAsNewQuote(store, quote, dialogs, comment);
+    return xStoreSaveResult::Cancelled;
+  } catch (const std::exception& failure) {
+    dialogs.MessageBox(xMessageKind::Error, failure.what(), {xDialogButton::Ok});
+    return xStoreSaveResult::Failed;
+  }
+}
