@@ -1,5 +1,7 @@
 // Unit conversion sits inside every page load and every calculation of a
-// condition: two in-memory locates per call.
+// condition: two units found among the rows read when the converters opened.
+// Each label gives the target and the figure before the tables were kept as
+// rows (17 Dec 2026, this machine under a load of about 21 on 15 cores).
 #include <benchmark/benchmark.h>
 
 #include "platform/uProgramFolders.h"
@@ -24,6 +26,7 @@ void PressureGaugeToAbsolute(benchmark::State& state) {
   double value = 10.0;
   for (auto _ : state)
     benchmark::DoNotOptimize(value = p.convert("psi(g)", "kPa(a)", value) * 1e-3 + 10.0);
+  state.SetLabel("target 50 ns; before 310 ns");
 }
 BENCHMARK(PressureGaugeToAbsolute);
 
@@ -33,12 +36,14 @@ void FlowStandardVolumeFullForm(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(value = f.convert("MMSCFD", "kg/hr", 2.0, 0.8, 4000.0, 300.0) +
                                      value * 1e-9);
+  state.SetLabel("target 50 ns; before 415 ns");
 }
 BENCHMARK(FlowStandardVolumeFullForm);
 
 void OpenAllTenConverters(benchmark::State& state) {
   auto& db = Shared().db;
   for (auto _ : state) benchmark::DoNotOptimize(CreateUnits(db));
+  state.SetLabel("target 50 us; before 143 us");
 }
 BENCHMARK(OpenAllTenConverters);
 

@@ -2,7 +2,11 @@
 // condition: the aerodynamic prediction of IEC 60534-8-3:2010 in each regime
 // and the hydrodynamic prediction of IEC 60534-8-4:2015 below and above
 // cavitation inception; and the whole flow model with the edition chosen.
+// Each label gives the target and the figure before the band terms were
+// worked out once (17 Dec 2026, this machine under a load of about 21).
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "../tests/models/GasExamples.h"
 #include "../tests/models/LiquidExamples.h"
@@ -28,6 +32,9 @@ void BM_Gas2010WithSpectrum(benchmark::State& state) {
   if (IEC60534_8_3_2010::Predict(in).regime != state.range(0))
     state.SkipWithError("the duty is not in the regime named");
   for (auto _ : state) benchmark::DoNotOptimize(IEC60534_8_3_2010::Predict(in).LpAe1m);
+  static constexpr const char* kBefore[6] = {"",       "2499 ns", "2234 ns",
+                                             "2251 ns", "2296 ns", "2983 ns"};
+  state.SetLabel(std::string("before ") + kBefore[state.range(0)]);
 }
 BENCHMARK(BM_Gas2010WithSpectrum)->DenseRange(1, 5)->ArgName("regime");
 
@@ -36,6 +43,7 @@ void BM_Liquid2015WithSpectrum(benchmark::State& state) {
   if (IEC60534_8_4_2015::Predict(in).cavitating != (state.range(0) != 0))
     state.SkipWithError("the duty does not cavitate as named");
   for (auto _ : state) benchmark::DoNotOptimize(IEC60534_8_4_2015::Predict(in).LpAe1m);
+  state.SetLabel(state.range(0) ? "before 1177 ns" : "before 860 ns");
 }
 BENCHMARK(BM_Liquid2015WithSpectrum)->Arg(0)->Arg(1)->ArgName("cavitating");
 
@@ -47,6 +55,7 @@ void BM_GasModelWith2010(benchmark::State& state) {
     model.Calculate();
     benchmark::DoNotOptimize(model.Noise);
   }
+  state.SetLabel("target 1500 ns; before 3520 ns");
 }
 BENCHMARK(BM_GasModelWith2010);
 
@@ -58,6 +67,7 @@ void BM_LiquidModelWith2015(benchmark::State& state) {
     model.Calculate();
     benchmark::DoNotOptimize(model.Noise);
   }
+  state.SetLabel("target 1000 ns; before 1563 ns");
 }
 BENCHMARK(BM_LiquidModelWith2015);
 

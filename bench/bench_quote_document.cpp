@@ -1,5 +1,7 @@
 // Loading and saving a large quote file: what opening a quote, closing the
-// wizard and every save cost the user.
+// wizard and every save cost the user. The labels of the 100-item quote give
+// the target and the figure before the tree walks went through the library's
+// traversal (17 Dec 2026, this machine under a load of about 21).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -59,6 +61,7 @@ void BM_LoadQuote(benchmark::State& state) {
     benchmark::DoNotOptimize(document.QuoteElement());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(quote.File()));
+  if (state.range(0) == 100) state.SetLabel("target 2 ms; before 3.96 ms");
 }
 BENCHMARK(BM_LoadQuote)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -67,6 +70,7 @@ void BM_SaveQuote(benchmark::State& state) {
   xQuoteDocument document;
   document.Load(quote.File());
   for (auto _ : state) document.Save();
+  if (state.range(0) == 100) state.SetLabel("target 3 ms of CPU; before 2.48 ms of CPU");
 }
 BENCHMARK(BM_SaveQuote)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 

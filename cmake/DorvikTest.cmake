@@ -50,5 +50,5 @@ function(dorvik_add_gui_test name)
   add_dependencies(${name} dorvik_reference_db)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS gui
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/xdg-data")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/xdg-data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/xdg-config")
 endfunction()

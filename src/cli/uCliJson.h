@@ -87,12 +87,42 @@ class xJsonFields {
   std::string where_;
 };
 
-/// The JSON value on `in`. Throws xError "Invalid JSON: …".
+/// Where byte `position` (from 1) of `text` stands: "line 2, column 7".
+inline std::string TextPosition(const std::string& text, std::size_t position) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i + 1 < position && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;  // a character, not the continuation of one
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+/// The JSON value on `in`. Throws xError naming where the text stops being
+/// JSON ("The input is not valid JSON at line 2, column 7.") or that it ends
+/// too soon; the parser's own words never reach the user.
 inline nlohmann::json ReadInput(std::istream& in) {
+  std::string text;
+  char block[4096];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    throw xError("The input is empty: give one JSON object on standard input.");
   try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& error) {
-    throw xError(std::string("Invalid JSON: ") + error.what());
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    // `byte` is the position of the last character read.
+    if (error.byte > text.size())
+      throw xError("The input ends at " + TextPosition(text, text.size() + 1) +
+                   " before its JSON is complete.");
+    throw xError("The input is not valid JSON at " + TextPosition(text, error.byte) + ".");
+  } catch (const nlohmann::json::out_of_range&) {
+    throw xError("The input holds a number too large to be held (beyond 1.8e308).");
+  } catch (const nlohmann::json::exception&) {
+    throw xError("The input is not valid JSON.");
   }
 }
 

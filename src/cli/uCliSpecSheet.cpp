@@ -12,6 +12,7 @@
 #include "item/uItemDocument.h"
 #include "platform/uErrors.h"
 #include "sheets/uSpecSheetPage.h"
+#include "sizing/uCalculation_Phase.h"
 
 namespace {
 
@@ -34,7 +35,11 @@ nlohmann::json SheetItem(const xPageArgs& args, int number) {
                         {"locked", f.disabled}});
     tabs.push_back({{"caption", tab.caption}, {"fields", fields}});
   }
-  return {{"item", number}, {"tabs", tabs}};
+  nlohmann::json warnings = nlohmann::json::array();
+  // The downstream device lines follow the plates the item is taken to have.
+  if (std::string plates = PhaseItem::PlateCount(PhaseItem::Process(args)).Notice; !plates.empty())
+    warnings.push_back(std::move(plates));
+  return {{"item", number}, {"tabs", tabs}, {"warnings", warnings}};
 }
 
 void PrintItem(std::ostream& out, const nlohmann::json& item) {
@@ -54,6 +59,10 @@ int CliSpecSheet(const std::vector<std::string>& args, xCliContext& context) {
   pugi::xml_document doc;
   LoadItemFile(request.file, doc);
   const nlohmann::json sheets = RunOnItems(doc, request.file, request.item, SheetItem);
+  for (const auto& item : sheets)
+    for (const auto& warning : item["warnings"])
+      context.err << "Warning: item " << item["item"].get<int>() << ": "
+                  << warning.get<std::string>() << "\n";
   if (request.json)
     context.out << nlohmann::json{{"file", request.file}, {"items", sheets}}.dump(
                        2, ' ', false, nlohmann::json::error_handler_t::replace)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "platform/uErrors.h"
@@ -51,15 +52,6 @@ auto ReadValueOf(pugi::xml_node parent, const std::string& name, const char* kin
   }
 }
 
-/// The single text node of an element whose only child is text, else empty.
-pugi::xml_node OnlyTextChild(pugi::xml_node node) {
-  if (node.type() != pugi::node_element) return {};
-  const pugi::xml_node first = node.first_child();
-  if (!first || first.next_sibling()) return {};
-  return (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) ? first
-                                                                                 : pugi::xml_node();
-}
-
 /// Identity and free-text fields: what the user typed there is a name, never
 /// a number, even when it looks like one ("101,102" is a tag).
 bool IsFreeText(pugi::xml_node node) {
@@ -85,21 +77,20 @@ bool IsNumberCharacter(char c) {
   return (c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.' || c == 'E';
 }
 
-/// Gives a number-like text the separator `separator`; true when it changed.
-/// Reads the text in place and copies it only when it must change, as a
-/// quote holds thousands of numbers that are nearly all right already.
-bool LocaliseOne(pugi::xml_node node, char separator) {
-  if (IsFreeText(node)) return false;
-  pugi::xml_node text = OnlyTextChild(node);
-  if (!text) return false;
+/// Gives the number-like text `text` of the element `node` the separator
+/// `separator`; true when it changed. Reads the text in place and copies it
+/// only when it must change, as a quote holds thousands of numbers that are
+/// nearly all right already; whether the element is a free-text field is
+/// asked only then.
+bool LocaliseOne(pugi::xml_node node, pugi::xml_node text, char separator) {
   const char* value = text.value();
-  if (!*value) return false;
-  bool wrongSeparator = false;
-  for (const char* c = value; *c; ++c) {
+  // The separators that are not the user's: "," or ".", or both.
+  const char wrong[3] = {separator == ',' ? '.' : ',',
+                         separator == ',' || separator == '.' ? '\0' : '.', '\0'};
+  if (!std::strpbrk(value, wrong)) return false;  // nothing to change
+  for (const char* c = value; *c; ++c)
     if (!IsNumberCharacter(*c)) return false;
-    if ((*c == ',' || *c == '.') && *c != separator) wrongSeparator = true;
-  }
-  if (!wrongSeparator) return false;
+  if (IsFreeText(node)) return false;
   std::string localised = value;
   for (char& c : localised)
     if (c == ',' || c == '.') c = separator;
@@ -221,23 +212,37 @@ bool IsNumberText(const std::string& text) {
 
 bool LocaliseNumbers(pugi::xml_node node) {
   // The node, then everything below it and everything after it, in document
-  // order: a walk along the tree's own links, so that neither deep nor long
-  // documents cost more than one visit per node.
-  const char separator = FormatSettings().DecimalSeparator;
-  const pugi::xml_node top = node.parent();
-  bool changed = false;
-  pugi::xml_node current = node;
-  while (current) {
-    changed |= LocaliseOne(current, separator);
-    if (const pugi::xml_node child = current.first_child()) {
-      current = child;
-      continue;
+  // order: the library's own walk over the node's parent from the node on,
+  // one visit per node however deep or long the document.
+  struct Localiser : pugi::xml_tree_walker {
+    Localiser(pugi::xml_node first, char separator) : first_(first), separator_(separator) {}
+    bool for_each(pugi::xml_node& visited) override {
+      if (!started_) {
+        if (xml_tree_walker::depth() != 0 || visited != first_) return true;
+        started_ = true;
+      }
+      const pugi::xml_node_type type = visited.type();
+      if (type != pugi::node_pcdata && type != pugi::node_cdata) return true;
+      // A number is the only child of its element, which is not the parent
+      // the walk starts from.
+      if (xml_tree_walker::depth() == 0) return true;
+      if (visited.previous_sibling() || visited.next_sibling()) return true;
+      const pugi::xml_node element = visited.parent();
+      if (element.type() == pugi::node_element)
+        changed_ |= LocaliseOne(element, visited, separator_);
+      return true;
     }
-    while (current && !current.next_sibling()) {
-      current = current.parent();
-      if (current == top) current = {};
-    }
-    if (current) current = current.next_sibling();
+    pugi::xml_node first_;
+    char separator_;
+    bool started_ = false;
+    bool changed_ = false;
+  } localiser(node, FormatSettings().DecimalSeparator);
+  pugi::xml_node top = node.parent();
+  if (!top) {
+    // A node without a parent (a document) has nothing after it.
+    localiser.started_ = true;
+    top = node;
   }
-  return changed;
+  top.traverse(localiser);
+  return localiser.changed_;
 }

@@ -59,8 +59,7 @@ struct xRatio {
 /// denominator of its energy factor 10^−0.8 ÷ [(1 + (f/2fp)^2.5)(1 +
 /// (fp/2f)^1.7)], with the powers of fp worked out once.
 struct xJetShape {
-  explicit xJetShape(double fp)
-      : above(std::pow(2 * fp, -2.5)), below(std::pow(fp / 2, 1.7)) {}
+  explicit xJetShape(double fp) : above(std::pow(2 * fp, -2.5)), below(std::pow(fp / 2, 1.7)) {}
   double Denominator(int i) const {
     const xBandTerms& band = BandTerms();
     return (1 + above * band.f25[i]) * (1 + below * band.invF17[i]);

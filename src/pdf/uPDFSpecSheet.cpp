@@ -12,6 +12,8 @@
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "reference/uConverters.h"
+#include "sizing/uCalculation_Phase.h"
+#include "sizing/uSizingChecks.h"
 
 namespace {
 
@@ -38,16 +40,11 @@ constexpr rItemLine kItemLines[] = {
     {63, "Material"},      {64, "Stage 1"},       {65, "Stage 2"},
     {66, "Stage 3"}};
 
-/// The conditions of the item, at most nine (the sheet has room for three
-/// pages of three), and no more than the document holds.
+/// The condition elements the item holds, whatever the `number` attribute
+/// of `conditions` says.
 std::vector<pugi::xml_node> SheetConditions(pugi::xml_node process) {
-  const pugi::xml_node conditions = process.child("conditions");
-  const long long stated = conditions.attribute("number").as_llong(0);
   std::vector<pugi::xml_node> list;
-  for (pugi::xml_node c : conditions.children("condition")) {
-    if (static_cast<long long>(list.size()) >= std::clamp(stated, 0LL, 9LL)) break;
-    list.push_back(c);
-  }
+  for (pugi::xml_node c : process.child("conditions").children("condition")) list.push_back(c);
   return list;
 }
 
@@ -262,17 +259,21 @@ std::vector<std::string> xPDFSpecSheetPage::MakePDF(xPDFCombo& combo) const {
   return problems;
 }
 
-xPDFSpecSheet::xPDFSpecSheet(pugi::xml_node quote, pugi::xml_node item)
-    : quote_(quote), item_(item) {}
+xPDFSpecSheet::xPDFSpecSheet(pugi::xml_node quote, pugi::xml_node item, int itemNumber)
+    : quote_(quote), item_(item), itemNumber_(itemNumber) {}
 
 std::vector<std::string> xPDFSpecSheet::MakePDF(xPDFCombo& combo) const {
-  const int count = static_cast<int>(SheetConditions(item_.child("process")).size());
+  const pugi::xml_node process = item_.child("process");
+  const int count = HeldConditionCount(process, itemNumber_);
+  // The downstream device lines show the plates the item is taken to have.
+  const std::string plates = PhaseItem::PlateCount(process).Notice;
   // Every page is read before the first is added, so a sheet that cannot be
   // printed adds nothing.
   std::vector<xPDFSpecSheetPage> pages;
-  for (int first = 1; first <= std::max(count, 1); first += 3)
+  for (int first = 1; first <= count; first += 3)
     pages.emplace_back(quote_, item_, first, std::min(first + 2, count));
   std::vector<std::string> problems;
+  if (!plates.empty()) problems.push_back(plates);
   for (const xPDFSpecSheetPage& page : pages)
     for (std::string& problem : page.MakePDF(combo)) problems.push_back(std::move(problem));
   return problems;
@@ -283,9 +284,9 @@ std::vector<std::string> xPDFSpecSheet::MakePDF(const std::filesystem::path& fil
 }
 
 void MakeSpecSheetDocument(xPDFCombo& combo, pugi::xml_node quote, pugi::xml_node item,
-                           int /*itemNumber*/) {
+                           int itemNumber) {
   pugi::xml_document scratch;
-  ThrowProblems(xPDFSpecSheet(quote, CurrentSheetItem(item, scratch)).MakePDF(combo));
+  ThrowProblems(xPDFSpecSheet(quote, CurrentSheetItem(item, scratch), itemNumber).MakePDF(combo));
 }
 
 pugi::xml_node CurrentSheetItem(pugi::xml_node item, pugi::xml_document& scratch) {

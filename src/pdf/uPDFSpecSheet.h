@@ -51,14 +51,20 @@ class xPDFSpecSheetPage {
 
 class xPDFSpecSheet {
  public:
-  xPDFSpecSheet(pugi::xml_node quote, pugi::xml_node item);
-  /// Adds one page per group of three conditions (one page when the item has
-  /// none); returns why the logo was left off. Throws as the page does.
+  /// The sheet of `item`, number `itemNumber` of `quote` (the number names
+  /// the item in a refusal).
+  xPDFSpecSheet(pugi::xml_node quote, pugi::xml_node item, int itemNumber);
+  /// Adds one page per group of three of the condition elements the item
+  /// holds; returns why the logo was left off, each text shortened and a
+  /// plate count brought into range. Throws xError "An item holds 1 to 9
+  /// operating conditions; item N has M." for none or more than nine, and as
+  /// the page does; either way no page is added.
   std::vector<std::string> MakePDF(xPDFCombo& combo) const;
   std::vector<std::string> MakePDF(const std::filesystem::path& file) const;
 
  private:
   pugi::xml_node quote_, item_;
+  int itemNumber_;
 };
 
 /// The item as its spec sheet page shows it now: a copy in `scratch` whose

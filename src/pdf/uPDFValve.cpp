@@ -10,6 +10,8 @@
 #include "pdf/uPDFCombo.h"
 #include "pdf/uPDFContent.h"
 #include "pdf/uPDFDocBlocks.h"
+#include "pdf/uPDFTextFit.h"
+#include "pdf/uPDFUnicodeFaces.h"
 #include "pdf/uPDFUtils.h"
 #include "platform/uErrors.h"
 #include "sizing/uCalculation_Phase.h"
@@ -268,7 +270,68 @@ void xPDFValvePage::FillProcess(pugi::xml_node process, int first, int last) {
       ProcessValue[column][notes + w] = warning;
       any = any || !warning.empty();
     }
-  if (any) ProcessField[notes] = "Notes";
+  if (!any) return;
+  ProcessField[notes] = "Notes";
+  NotesRow = notes;
+  FitNotes(group, first);
+}
+
+namespace {
+
+// The notes are set smaller than the figures and broken to their column: a
+// note such as "Incipient Cavitation." is wider than a condition's column.
+constexpr double kNoteSize = 7, kNoteLeading = 8;
+constexpr double kNoteWidth = 45;  // the 47.25-point column less a gap
+constexpr double kProcessRow = 12;
+constexpr std::size_t kProcessRows = 19;
+
+}  // namespace
+
+void xPDFValvePage::FitNotes(const std::vector<pugi::xml_node>& group, int first) {
+  // Lines from the notes row down to the table's last row.
+  const double room = static_cast<double>(kProcessRows - NotesRow) * kProcessRow - kNoteLeading;
+  const int most = static_cast<int>(room / kNoteLeading) + 1;
+  const xTextMeasure measure = [](std::string_view text) {
+    return PDFTextWidth(text, kNoteSize, true);
+  };
+  for (std::size_t column = 0; column < group.size() && column < 3; ++column) {
+    std::vector<std::string>& lines = NoteLines[column];
+    bool shortened = false;
+    for (std::size_t w = 0; w < 3; ++w) {
+      const std::string& note = ProcessValue[column][NotesRow + w];
+      if (note.empty()) continue;
+      const int left = most - static_cast<int>(lines.size());
+      if (left < 1) {
+        shortened = true;
+        continue;
+      }
+      rFittedText fitted = FitText(note, kNoteWidth, left, measure);
+      shortened = shortened || fitted.Shortened;
+      for (std::string& l : fitted.Lines) lines.push_back(std::move(l));
+    }
+    if (shortened)
+      Shortened.push_back("The notes of condition " +
+                          std::to_string(first + static_cast<int>(column)) +
+                          " are too long for their column on the page and are printed shortened.");
+  }
+}
+
+void xPDFValvePage::AddNotes(xPDFContent& content) const {
+  // The cursor stands at the start of the row below the table; the notes
+  // start on the baseline of the notes row, each column at its figures.
+  const double top = static_cast<double>(kProcessRows - NotesRow) * kProcessRow;
+  double x = 0, y = 0;
+  content.Line("/F2 " + PDFNumberText(kNoteSize) + " Tf");
+  for (std::size_t column = 0; column < NoteLines.size(); ++column)
+    for (std::size_t k = 0; k < NoteLines[column].size(); ++k) {
+      const double toX = 94.5 + 47.25 * static_cast<double>(column);
+      const double toY = top - kNoteLeading * static_cast<double>(k);
+      content.Line(PDFNumberText(toX - x) + " " + PDFNumberText(toY - y) + " TD " +
+                   PDFLiteral(NoteLines[column][k]) + " Tj");
+      x = toX;
+      y = toY;
+    }
+  content.Line(PDFNumberText(-x) + " " + PDFNumberText(-y) + " TD");
 }
 
 void xPDFValvePage::FillFluid(pugi::xml_node process, int first, int last) {
@@ -417,14 +480,19 @@ std::string xPDFValvePage::CreatePage(bool showLogo) const {
       .Line("47.25 0  TD " + PDFLiteral(ProcessHead[1]) + " Tj")
       .Line("47.25 0  TD " + PDFLiteral(ProcessHead[2]) + " Tj")
       .Line("-189 -12  TD");
-  for (std::size_t row = 0; row < ProcessField.size(); ++row)
-    content.Line("/F3 9  Tf")
-        .Line(PDFLiteral(ProcessField[row]) + " Tj 94.5 0  TD")
-        .Line("/F2 9  Tf")
-        .Line(ShownFigure(ProcessValue[0][row], ProcessRed[0][row]) + " 47.25 0  TD")
-        .Line(ShownFigure(ProcessValue[1][row], ProcessRed[1][row]) + " 47.25 0 TD")
-        .Line(ShownFigure(ProcessValue[2][row], ProcessRed[2][row]) + " 47.25 0 TD")
-        .Line(PDFLiteral(ProcessUnit[row]) + " Tj -236.25 -12 TD");
+  for (std::size_t row = 0; row < ProcessField.size(); ++row) {
+    content.Line("/F3 9  Tf").Line(PDFLiteral(ProcessField[row]) + " Tj 94.5 0  TD");
+    // The notes' rows hold their label; the notes are set afterwards.
+    if (NotesRow > 0 && row >= NotesRow)
+      content.Line("141.75 0 TD");
+    else
+      content.Line("/F2 9  Tf")
+          .Line(ShownFigure(ProcessValue[0][row], ProcessRed[0][row]) + " 47.25 0  TD")
+          .Line(ShownFigure(ProcessValue[1][row], ProcessRed[1][row]) + " 47.25 0 TD")
+          .Line(ShownFigure(ProcessValue[2][row], ProcessRed[2][row]) + " 47.25 0 TD");
+    content.Line(PDFLiteral(ProcessUnit[row]) + " Tj -236.25 -12 TD");
+  }
+  if (NotesRow > 0) AddNotes(content);
 
   // The fluid block stands beside the process table, level with its first row.
   content.Line("283.5 228 TD");
@@ -575,6 +643,7 @@ void MakeValveDatasheet(xPDFCombo& combo, pugi::xml_node quote, pugi::xml_node i
     const xPDFValvePage page(quote, item, itemNumber, first, std::min(first + 2, conditions));
     note(page.GraphProblem);
     note(page.MakePDF(combo));
+    for (const std::string& shortened : page.Shortened) note(shortened);
   }
   if (DatasheetPlateCount(process) >= 1) note(xPDFPlatePage(quote, item, itemNumber).MakePDF(combo));
   for (const std::string& shortened : MakeHeaderBlock(quote, item, itemNumber).Shortened)

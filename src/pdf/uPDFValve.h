@@ -52,6 +52,13 @@ class xPDFValvePage {
   /// The limits the page's figures pass, one note each ("Condition 2: Noise
   /// above the maximum noise of 85 dBA"), printed whatever the notes setting.
   std::vector<std::string> LimitNotes;
+  /// The notes of each condition column as printed: each note on lines of
+  /// its own, broken to the column's width in a smaller face; empty without
+  /// notes. NotesRow is the Process Details row they start on.
+  std::array<std::vector<std::string>, 3> NoteLines;
+  std::size_t NotesRow = 0;
+  /// A sentence for each condition whose notes did not fit their column.
+  std::vector<std::string> Shortened;
   /// The characteristic graph's content text, drawn from the item; empty when
   /// it cannot be drawn.
   std::string chargraph;
@@ -66,6 +73,8 @@ class xPDFValvePage {
   void FillLimits(pugi::xml_node process, int first, int last);
   /// Adds the limit notes beneath the fluid block, wrapped to its width.
   void AddLimitNotes(xPDFContent& content) const;
+  void FitNotes(const std::vector<pugi::xml_node>& group, int first);
+  void AddNotes(xPDFContent& content) const;
   void DrawGraph(pugi::xml_node item);
 
   pugi::xml_node quote_;

@@ -14,7 +14,7 @@ constexpr std::pair<xDialogButton, QMessageBox::StandardButton> kButtons[] = {
     {xDialogButton::Yes, QMessageBox::Yes},      {xDialogButton::No, QMessageBox::No},
     {xDialogButton::Abort, QMessageBox::Abort},  {xDialogButton::Retry, QMessageBox::Retry},
     {xDialogButton::Ignore, QMessageBox::Ignore}, {xDialogButton::Save, QMessageBox::Save},
-    {xDialogButton::Discard, QMessageBox::Discard}};
+    {xDialogButton::Discard, QMessageBox::Discard}, {xDialogButton::Open, QMessageBox::Open}};
 
 QString Caption(xMessageKind kind) {
   switch (kind) {

@@ -7,8 +7,9 @@
 /// The icon of a message box; `Plain` has none.
 enum class xMessageKind { Error, Warning, Information, Confirmation, Plain };
 
-/// Save and Discard answer a question about unsaved changes.
-enum class xDialogButton { Ok, Cancel, Yes, No, Abort, Retry, Ignore, Save, Discard };
+/// Save and Discard answer a question about unsaved changes; Open offers to
+/// show a file or folder.
+enum class xDialogButton { Ok, Cancel, Yes, No, Abort, Retry, Ignore, Save, Discard, Open };
 
 class xUserDialogs {
  public:

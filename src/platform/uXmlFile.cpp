@@ -116,18 +116,21 @@ xXmlFileResult CheckReadable(const fs::path& file) {
 }  // namespace
 
 bool XmlDepthWithin(const pugi::xml_document& document, int depth) {
-  // Iterative, so that the check itself cannot exhaust the stack.
-  std::vector<std::pair<pugi::xml_node, int>> pending{{document.first_child(), 1}};
-  while (!pending.empty()) {
-    auto [node, level] = pending.back();
-    pending.pop_back();
-    for (; node; node = node.next_sibling()) {
-      if (node.type() != pugi::node_element) continue;
-      if (level > depth) return false;
-      if (node.first_child()) pending.emplace_back(node.first_child(), level + 1);
+  // The library's own walk: iterative, so that the check itself cannot
+  // exhaust the stack, and it steps through the tree without a call per link.
+  struct DepthCheck : pugi::xml_tree_walker {
+    explicit DepthCheck(int limit) : limit_(limit) {}
+    bool for_each(pugi::xml_node& node) override {
+      // The document's children are at depth 0 of the walk and level 1 here.
+      if (xml_tree_walker::depth() < limit_) return true;
+      deep_ = node.type() == pugi::node_element;
+      return !deep_;
     }
-  }
-  return true;
+    int limit_;
+    bool deep_ = false;
+  } check(depth);
+  pugi::xml_node(document).traverse(check);
+  return !check.deep_;
 }
 
 xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document) {

@@ -11,6 +11,8 @@ namespace {
 constexpr int kRowHeight = 18;
 constexpr int kDescriptionColumn = 1;
 constexpr int kTagColumn = 2;
+// Light red: a tag that another item of the quote carries as well.
+const QColor kDuplicateTagColour(255, 199, 199);
 }  // namespace
 
 TItemGrid::TItemGrid(QWidget* parent) : QTableWidget(parent) {
@@ -56,6 +58,32 @@ void TItemGrid::SetRows(const std::vector<std::vector<QString>>& rows) {
     }
   }
   blockSignals(blocked);
+}
+
+void TItemGrid::MarkDuplicateTags(const std::vector<std::vector<int>>& groups) {
+  const bool blocked = blockSignals(true);
+  for (const auto& rows : groups) {
+    for (const int row : rows) {
+      QTableWidgetItem* cell = item(row - 1, kTagColumn);
+      if (!cell) continue;
+      QStringList others;
+      for (const int other : rows)
+        if (other != row) others << QString::number(other);
+      cell->setBackground(kDuplicateTagColour);
+      cell->setToolTip(others.size() == 1
+                           ? QStringLiteral("Item %1 has the same tag.").arg(others.front())
+                           : QStringLiteral("Items %1 have the same tag.").arg(others.join(u", ")));
+    }
+  }
+  blockSignals(blocked);
+}
+
+void TItemGrid::CommitEditing() {
+  if (state() != QAbstractItemView::EditingState) return;
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 std::vector<int> TItemGrid::SelectedRows() const {

@@ -16,6 +16,10 @@ class TItemGrid : public QTableWidget {
   void SetRows(const std::vector<std::vector<QString>>& rows);
   /// The selected data rows, numbered from 1, top to bottom.
   std::vector<int> SelectedRows() const;
+  /// Commits what is being typed into a cell, as leaving the cell would.
+  void CommitEditing();
+  /// Marks the tag cells of each group of rows (from 1) that share a tag.
+  void MarkDuplicateTags(const std::vector<std::vector<int>>& groups);
 
  signals:
   /// Row `from` was dragged to row `to` (both from 1).

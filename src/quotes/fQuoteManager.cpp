@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/fCutTextTips.h"
 #include "platform/fUserDialogs.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
@@ -37,6 +38,7 @@
 #include "quotes/fQuoteTerms.h"
 #include "quotes/uCreatePdf.h"
 #include "sheets/uPricePage.h"
+#include "quotes/uItemRows.h"
 #include "quotes/uStartup.h"
 #include "wizard/fSizingWizard.h"
 
@@ -83,14 +85,16 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
       units_(units) {
   setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5"));
   setObjectName(QStringLiteral("frmProjectManager"));
+  ShowCutTextsInTooltips();
 
   ItemEditor = [this](pugi::xml_node item) {
+    // The wizard's saves write the quote as it stands: it asks its own question.
     TfrmSizingWizard wizard(this, item, connection_, units_, dialogs_,
-                            [this] { store_.SaveQuote(); });
+                            [this] { store_.Quote().Save(); });
     wizard.exec();
   };
   OpenDocument = [](const std::filesystem::path& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
   };
   DutyPreviewDialog = [this](xDutyPreview& preview) {
     TfrmImportDuties dialog(preview, this);
@@ -162,6 +166,12 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   BuildMenu();
   panels->setCurrentWidget(panelCustomer);
   resize(1100, 700);
+}
+
+TfrmProjectManager::~TfrmProjectManager() {
+  // A cell still being typed into is committed while the window goes; the
+  // store must not hear of it any more.
+  griditems->blockSignals(true);
 }
 
 // ---------------------------------------------------------------- building
@@ -355,7 +365,11 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
       QStringLiteral("New Item"), QStringLiteral("actNewItem"), [this] { store_.NewItem(); },
       QKeySequence(Qt::CTRL | Qt::Key_N), panelItems);
   QAction* save = Action(
-      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"), [this] { store_.SaveQuote(); },
+      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"),
+      [this] {
+        griditems->CommitEditing();
+        store_.SaveQuote();
+      },
       QKeySequence(Qt::CTRL | Qt::Key_S), panelItems);
   QAction* exportQuote = Action(QStringLiteral("Export Quote"), QStringLiteral("actExportQuote"),
                                 [this] { store_.ExportQuote(); });
@@ -471,6 +485,8 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   connect(griditems, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (!rendering_ && row >= 0) store_.SetCurrentRow(row + 1);
   });
+  connect(griditems, &QTableWidget::itemSelectionChanged, this,
+          &TfrmProjectManager::UpdateEditButton);
   connect(griditems, &QTableWidget::cellDoubleClicked, this, [this](int row) {
     const int itemRow = row + 1;
     Run([this, itemRow] { store_.EditItem(itemRow, ItemEditor); });
@@ -544,6 +560,10 @@ void TfrmProjectManager::EditQuoteTerms() {
   store_.Quote().SetModified();
 }
 
+void TfrmProjectManager::UpdateEditButton() {
+  btnEdit->setEnabled(store_.EditEnabled() && griditems->SelectedRows().size() == 1);
+}
+
 void TfrmProjectManager::EditSelectedItem() {
   const std::vector<int> rows = griditems->SelectedRows();
   if (rows.size() != 1) return;
@@ -571,6 +591,7 @@ void TfrmProjectManager::showEvent(QShowEvent* event) {
 
 void TfrmProjectManager::closeEvent(QCloseEvent* event) {
   // When the quote could not be saved the window stays, so that nothing is lost.
+  griditems->CommitEditing();
   bool close = false;
   if (RunShowingFailure(dialogs_, [this, &close] { close = store_.CloseStore(); }) && close)
     event->accept();
@@ -613,7 +634,7 @@ void TfrmProjectManager::Render() {
   RenderLists();
   RenderItems();
   RenderHeaderBoxes();
-  btnEdit->setEnabled(store_.EditEnabled());
+  UpdateEditButton();
   UpdateActions();
   rendering_ = false;
 }
@@ -690,7 +711,10 @@ void TfrmProjectManager::RenderItems() {
     rows.push_back(std::move(texts));
   }
   griditems->SetRows(rows);
-  if (!items.empty() && renderedItems_.size() != items.size())
+  griditems->MarkDuplicateTags(DuplicateTagGroups(store_.ItemTags()));
+  // A new list selects the current row; so does a reloaded one that lost its selection.
+  if (!items.empty() &&
+      (renderedItems_.size() != items.size() || griditems->SelectedRows().empty()))
     griditems->selectRow(store_.CurrentRow() - 1);
   renderedItems_ = std::move(items);
 }

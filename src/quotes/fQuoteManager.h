@@ -31,14 +31,16 @@ class TfrmProjectManager : public QMainWindow {
  public:
   TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs, const xDBConnection* connection,
                      const xUnits& units, QWidget* parent = nullptr);
+  ~TfrmProjectManager() override;
 
   /// Opens the sizing wizard modally on an item (replaceable for tests).
   xItemEditor ItemEditor;
   /// Offers the PDF options of the selected items; false when cancelled
   /// (replaceable for tests).
   std::function<bool(int& options)> PdfOptionsDialog;
-  /// Shows a written PDF in the desktop's viewer (replaceable for tests).
-  std::function<void(const std::filesystem::path& file)> OpenDocument;
+  /// Shows a written PDF or a folder with the desktop; false when nothing
+  /// opened it (replaceable for tests).
+  std::function<bool(const std::filesystem::path& file)> OpenDocument;
   /// Shows the preview of a duty list; true when the user imports
   /// (replaceable for tests).
   std::function<bool(xDutyPreview& preview)> DutyPreviewDialog;
@@ -97,6 +99,8 @@ class TfrmProjectManager : public QMainWindow {
   void EditCustomerDetails();
   /// "Quote Terms…" of the loaded quote; the quote counts as changed after OK.
   void EditQuoteTerms();
+  /// "Edit >" is for one selected item of an open quote.
+  void UpdateEditButton();
   void EditSelectedItem();
   void CheckForUpdate();
 

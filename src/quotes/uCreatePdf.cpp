@@ -52,7 +52,11 @@ void CreateQuotePdf(pugi::xml_node quote, const std::filesystem::path& dataFolde
   if (!MayWrite(file, dialogs)) return;
   const rQuotePDF made = xPDFCreator::MakeQuotePDF(quote, file);
   WarnOf(made.Problems, dialogs);
-  if (made.Pages > 0 && open) open(file);
+  if (made.Pages <= 0 || (open && open(file))) return;
+  if (dialogs.MessageBox(xMessageKind::Information, FormatMessage(kPdfNotShown, file.string()),
+                         {xDialogButton::Ok, xDialogButton::Open}) == xDialogButton::Open &&
+      open)
+    open(file.parent_path());
 }
 
 std::filesystem::path QuotationPdfFile(const std::filesystem::path& dataFolder,

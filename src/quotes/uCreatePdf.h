@@ -14,9 +14,13 @@ struct xCustomerDetails;
 
 inline constexpr const char* kReplacePdfFile = "File exists.  Would you like to replace it?";
 
-/// Opens a written document for the user (the desktop's viewer in the
-/// program, a recorder in tests).
-using xDocumentOpener = std::function<void(const std::filesystem::path& file)>;
+/// Opens a written document or a folder for the user (the desktop's viewer
+/// in the program, a recorder in tests); false when nothing opened it.
+using xDocumentOpener = std::function<bool(const std::filesystem::path& file)>;
+
+/// Said when no viewer showed the PDF; %s is the file.
+inline constexpr const char* kPdfNotShown =
+    "The PDF is saved as %s.  No program opened it; Open shows its folder.";
 
 /// The quote's PDF file: "<customer> - <number>.pdf" in the folder "pdf" of
 /// `dataFolder`. "/" and NUL are taken out of both texts, as they are out of
@@ -25,7 +29,8 @@ std::filesystem::path QuotePdfFile(const std::filesystem::path& dataFolder,
                                    const std::string& customer, const std::string& number);
 
 /// Writes the PDF of `quote` (the quote file's `quote` element) to its file
-/// and opens it with `open`. An existing file is replaced only when the user
+/// and opens it with `open`; when nothing opens it, a message names the file
+/// and offers to open its folder. An existing file is replaced only when the user
 /// says Yes. The documents that could not be made are shown, one per line, in
 /// one warning box; when no page could be made, no file is written and
 /// nothing is opened. Throws xError when the file cannot be written.

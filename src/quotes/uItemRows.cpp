@@ -1,6 +1,9 @@
 #include "quotes/uItemRows.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <map>
 #include <optional>
 
 #include "item/uItemDocument.h"
@@ -98,4 +101,57 @@ std::array<std::string, 7> ItemRowCells(pugi::xml_node item, int number, bool& c
   }
   cells[6] = PdfOptionsText(item);
   return cells;
+}
+
+namespace {
+std::string TagKey(const std::string& tag) {
+  const auto first = tag.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  std::string key = tag.substr(first, tag.find_last_not_of(" \t") - first + 1);
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
+std::string RowList(const std::vector<int>& rows) {
+  std::string text;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) text += i + 1 == rows.size() ? " and " : ", ";
+    text += std::to_string(rows[i]);
+  }
+  return text;
+}
+}  // namespace
+
+std::vector<std::vector<int>> DuplicateTagGroups(const std::vector<std::string>& tags) {
+  std::vector<std::vector<int>> groups;
+  std::map<std::string, std::size_t> groupOf;
+  std::map<std::string, int> firstRow;
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    const std::string key = TagKey(tags[i]);
+    if (key.empty()) continue;
+    const int row = static_cast<int>(i) + 1;
+    const auto first = firstRow.find(key);
+    if (first == firstRow.end()) {
+      firstRow.emplace(key, row);
+      continue;
+    }
+    const auto group = groupOf.find(key);
+    if (group == groupOf.end()) {
+      groupOf.emplace(key, groups.size());
+      groups.push_back({first->second, row});
+    } else {
+      groups[group->second].push_back(row);
+    }
+  }
+  std::sort(groups.begin(), groups.end());  // rows are unique: orders by first row
+  return groups;
+}
+
+std::string DuplicateTagsQuestion(const std::vector<std::vector<int>>& groups,
+                                  const std::vector<std::string>& tags) {
+  std::string text = "Items share a tag:";
+  for (const auto& rows : groups)
+    text += "\n" + TagKey(tags[static_cast<std::size_t>(rows.front() - 1)]) + ": items " +
+            RowList(rows);
+  return text + "\nSave the quote anyway?";
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 /// Bits of the PDF options byte, one per document an item can contribute.
 namespace PdfOption {
@@ -37,3 +38,11 @@ std::string PdfOptionsText(pugi::xml_node item);
 /// The seven cells of the grid row of `item`, numbered `number` from 1.
 /// Creates an empty `process` when the item has none; `createdProcess` tells.
 std::array<std::string, 7> ItemRowCells(pugi::xml_node item, int number, bool& createdProcess);
+
+/// Rows (numbered from 1) whose tags are the same, one group per tag, in the
+/// order of their first row. Tags are compared without surrounding spaces and
+/// without regard to case; empty tags are never duplicates.
+std::vector<std::vector<int>> DuplicateTagGroups(const std::vector<std::string>& tags);
+/// The question before saving a quote with duplicate tags, naming each tag and its items.
+std::string DuplicateTagsQuestion(const std::vector<std::vector<int>>& groups,
+                                  const std::vector<std::string>& tags);

@@ -483,7 +483,19 @@ void xQuoteStore::SetHeaderDate(int dayNumber) {
 }
 
 void xQuoteStore::SaveQuote() {
+  const std::vector<std::string> tags = ItemTags();
+  const auto duplicates = DuplicateTagGroups(tags);
+  if (!duplicates.empty() &&
+      dialogs_.MessageBox(xMessageKind::Warning, DuplicateTagsQuestion(duplicates, tags),
+                          {xDialogButton::Yes, xDialogButton::No}) != xDialogButton::Yes)
+    return;
   quote_.Save();
+}
+
+std::vector<std::string> xQuoteStore::ItemTags() const {
+  std::vector<std::string> tags;
+  for (const xItemRow& row : items_) tags.push_back(row.Cells[2]);
+  return tags;
 }
 
 void xQuoteStore::ExportQuote() {

@@ -121,6 +121,8 @@ class xQuoteStore {
   /// The quote date as a day number (today when the file's date is unreadable).
   int HeaderDate() const { return headerDate_; }
   bool EditEnabled() const { return editEnabled_; }
+  /// The tag of each item row, top to bottom.
+  std::vector<std::string> ItemTags() const;
   int CurrentRow() const { return currentRow_; }
   void SetCurrentRow(int row) { currentRow_ = row; }
 

@@ -17,26 +17,50 @@ std::string TableQuery(const char* table) {
   return std::string("select * from ") + table + " order by rowid ;";
 }
 
-/// The columns of one flow unit that the conversion needs.
-struct FlowUnit {
-  double multiply;
-  bool mass;
-  bool standard;
-  bool normal;
-};
 }  // namespace
 
 // ---- xConverter ---------------------------------------------------------
 
-xConverter::xConverter(const xDBConnection& connection, const std::string& sql)
-    : data(std::make_unique<xQuery>(connection, sql)) {
-  data->Open();
+xConverter::xConverter(const xDBConnection& connection, const std::string& sql) {
+  xQuery data(connection, sql);
+  data.Open();
+  // Columns by position, found once; one the table lacks reads null.
+  const auto column = [&](const char* name) { return data.FieldIndex(name); };
+  const int name = column("Name"), multiply = column("Multiply"), offset = column("Offset"),
+            gauge = column("Gauge"), mass = column("MassFlow"),
+            standard = column("StandardCondition"), normal = column("NormalCondition"),
+            liquid = column("LiquidSuitable"), gas = column("GasSuitable"),
+            differential = column("DifferentialName"), gaugeName = column("GaugeName");
+  for (const char* required : {"Name", "Multiply"})
+    if (column(required) < 0) throw xError(std::string("Field '") + required + "' not found");
+  units_.reserve(static_cast<std::size_t>(data.RecordCount()));
+  for (; !data.Eof(); data.Next()) {
+    xUnit unit;
+    unit.Name = data.Field(name).AsString();
+    unit.Multiply = data.Field(multiply).AsFloat();
+    unit.Offset = data.Field(offset).AsFloat();
+    unit.Gauge = data.Field(gauge).AsBoolean();
+    unit.MassFlow = data.Field(mass).AsBoolean();
+    unit.StandardCondition = data.Field(standard).AsBoolean();
+    unit.NormalCondition = data.Field(normal).AsBoolean();
+    unit.LiquidSuitable = data.Field(liquid).AsBoolean();
+    unit.GasSuitable = data.Field(gas).AsBoolean();
+    unit.DifferentialName = data.Field(differential).AsString();
+    unit.GaugeName = data.Field(gaugeName).AsString();
+    units_.push_back(std::move(unit));
+  }
 }
 
-const xQuery& xConverter::Find(const std::string& unit) {
-  if (!data->Locate("Name", {xValue(unit)}))
-    throw xError(FormatMessage("Error finding unit: %s", unit));
-  return *data;
+const xConverter::xUnit& xConverter::Find(const std::string& unit) {
+  for (const std::size_t i : recent_)
+    if (i < units_.size() && units_[i].Name == unit) return units_[i];
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    if (units_[i].Name != unit) continue;
+    recent_[1] = recent_[0];
+    recent_[0] = i;
+    return units_[i];
+  }
+  throw xError(FormatMessage("Error finding unit: %s", unit));
 }
 
 double xConverter::convert(const std::string& from, const std::string& to, double val) {
@@ -47,8 +71,7 @@ double xConverter::convert(const std::string& from, const std::string& to, doubl
 
 void xConverter::getList(std::vector<std::string>& list) {
   list.clear();
-  for (data->First(); !data->Eof(); data->Next())
-    list.push_back(data->FieldByName("Name").AsString());
+  for (const xUnit& unit : units_) list.push_back(unit.Name);
 }
 
 // ---- temperature --------------------------------------------------------
@@ -57,13 +80,9 @@ xTemperatureConverter::xTemperatureConverter(const xDBConnection& connection)
     : xConverter(connection, TableQuery("UnitsT")) {}
 
 double xTemperatureConverter::convert(const std::string& from, const std::string& to, double val) {
-  const auto& f = Find(from);
-  const double mf = f.FieldByName("Multiply").AsFloat();
-  const double of = f.FieldByName("Offset").AsFloat();
-  const auto& t = Find(to);
-  const double mt = t.FieldByName("Multiply").AsFloat();
-  const double ot = t.FieldByName("Offset").AsFloat();
-  return (val * mf + of - ot) / mt;
+  const xUnit& f = Find(from);
+  const xUnit& t = Find(to);
+  return (val * f.Multiply + f.Offset - t.Offset) / t.Multiply;
 }
 
 // ---- pressure -----------------------------------------------------------
@@ -72,13 +91,11 @@ xPressureConverter::xPressureConverter(const xDBConnection& connection)
     : xConverter(connection, TableQuery("UnitsP")) {}
 
 double xPressureConverter::convert(const std::string& from, const std::string& to, double val) {
-  const auto& f = Find(from);
-  const double mf = f.FieldByName("Multiply").AsFloat();
-  const double af = f.FieldByName("Gauge").AsBoolean() ? AtmPress : 0.0;
-  const auto& t = Find(to);
-  const double mt = t.FieldByName("Multiply").AsFloat();
-  const double at = t.FieldByName("Gauge").AsBoolean() ? AtmPress : 0.0;
-  return (val * mf + af - at) / mt;
+  const xUnit& f = Find(from);
+  const double af = f.Gauge ? AtmPress : 0.0;
+  const xUnit& t = Find(to);
+  const double at = t.Gauge ? AtmPress : 0.0;
+  return (val * f.Multiply + af - at) / t.Multiply;
 }
 
 double xPressureConverter::convertDifferential(const std::string& from, const std::string& to,
@@ -93,21 +110,21 @@ void xPressureConverter::SetAtmPress(const std::string& unit, double value) {
 }
 
 std::string xPressureConverter::getDisplay(const std::string& unit) {
-  return Find(unit).FieldByName("DifferentialName").AsString();
+  return Find(unit).DifferentialName;
 }
 
 std::string xPressureConverter::getGaugeUnit(const std::string& unit) {
-  return Find(unit).FieldByName("GaugeName").AsString();
+  return Find(unit).GaugeName;
 }
 
 bool xPressureConverter::IsGauge(const std::string& unit) {
-  return Find(unit).FieldByName("Gauge").AsBoolean();
+  return Find(unit).Gauge;
 }
 
 // ---- flow rate ----------------------------------------------------------
 
 bool xFlowRateConverter::IsMassFlow(const std::string& unit) {
-  return Find(unit).FieldByName("MassFlow").AsBoolean();
+  return Find(unit).MassFlow;
 }
 
 xFlowRateConverter::xFlowRateConverter(const xDBConnection& connection)
@@ -124,31 +141,24 @@ double xFlowRateConverter::convert(const std::string& from, const std::string& t
 
 double xFlowRateConverter::convert(const std::string& from, const std::string& to, double val,
                                    double rho, double P, double T) {
-  auto read = [this](const std::string& unit) {
-    const auto& row = Find(unit);
-    return FlowUnit{row.FieldByName("Multiply").AsFloat(), row.FieldByName("MassFlow").AsBoolean(),
-                    row.FieldByName("StandardCondition").AsBoolean(),
-                    row.FieldByName("NormalCondition").AsBoolean()};
-  };
-  const FlowUnit f = read(from);
-  const FlowUnit t = read(to);
+  const xUnit& f = Find(from);
+  const xUnit& t = Find(to);
 
   // Into actual volume flow [m³/hr] at (P, T).
-  double q = val * (f.mass ? f.multiply / rho : f.multiply);
-  if (f.standard) q = q * (ReferenceP * T) / (StandardT * P);
-  if (f.normal) q = q * (ReferenceP * T) / (NormalT * P);
+  double q = val * (f.MassFlow ? f.Multiply / rho : f.Multiply);
+  if (f.StandardCondition) q = q * (ReferenceP * T) / (StandardT * P);
+  if (f.NormalCondition) q = q * (ReferenceP * T) / (NormalT * P);
   // Out of actual volume flow into the target unit.
-  q = q / (t.mass ? t.multiply / rho : t.multiply);
-  if (t.standard) q = q * (StandardT * P) / (ReferenceP * T);
-  if (t.normal) q = q * (NormalT * P) / (ReferenceP * T);
+  q = q / (t.MassFlow ? t.Multiply / rho : t.Multiply);
+  if (t.StandardCondition) q = q * (StandardT * P) / (ReferenceP * T);
+  if (t.NormalCondition) q = q * (NormalT * P) / (ReferenceP * T);
   return q;
 }
 
 void xFlowRateConverter::getList(std::vector<std::string>& list, bool Liquid) {
   list.clear();
-  const char* column = Liquid ? "LiquidSuitable" : "GasSuitable";
-  for (data->First(); !data->Eof(); data->Next())
-    if (data->FieldByName(column).AsBoolean()) list.push_back(data->FieldByName("Name").AsString());
+  for (const xUnit& unit : units_)
+    if (Liquid ? unit.LiquidSuitable : unit.GasSuitable) list.push_back(unit.Name);
 }
 
 // ---- generic converters -------------------------------------------------
@@ -169,6 +179,7 @@ xDistanceConverter::xDistanceConverter(const xDBConnection& c)
     : xConverter(c, TableQuery("UnitsDist")) {}
 
 xUnits CreateUnits(const xDBConnection& connection) {
+  const xReadTransaction snapshot(connection);  // ten small tables, one file lock
   xUnits units;
   units.Temp = std::make_shared<xTemperatureConverter>(connection);
   units.Pressure = std::make_shared<xPressureConverter>(connection);

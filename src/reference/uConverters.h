@@ -22,7 +22,8 @@ inline constexpr const char* Distance = "mm";
 inline constexpr const char* Force = "N";
 }  // namespace CalcUnit
 
-/// Base of the ten converters: holds its unit table for its whole life.
+/// Base of the ten converters: reads its unit table once, when it opens, and
+/// converts from the rows in memory; the database is not consulted again.
 class xConverter {
  public:
   xConverter(const xDBConnection& connection, const std::string& sql);
@@ -38,11 +39,32 @@ class xConverter {
   virtual void getList(std::vector<std::string>& list);
 
  protected:
-  /// Moves the table's cursor to the unit, or throws "Error finding unit: %s".
-  const xQuery& Find(const std::string& unit);
-  double Multiply(const std::string& unit) { return Find(unit).FieldByName("Multiply").AsFloat(); }
+  /// One row of a unit table; a column the table lacks reads 0, false or "".
+  /// Throws "Field 'Name' not found" (or 'Multiply') for a table without them.
+  struct xUnit {
+    std::string Name;
+    double Multiply = 0;
+    double Offset = 0;
+    bool Gauge = false;
+    bool MassFlow = false;
+    bool StandardCondition = false;
+    bool NormalCondition = false;
+    bool LiquidSuitable = false;
+    bool GasSuitable = false;
+    std::string DifferentialName;
+    std::string GaugeName;
+  };
 
-  std::unique_ptr<xQuery> data;
+  /// The first row named `unit`, or throws "Error finding unit: %s".
+  const xUnit& Find(const std::string& unit);
+  double Multiply(const std::string& unit) { return Find(unit).Multiply; }
+
+  std::vector<xUnit> units_;
+
+ private:
+  /// The rows found last, most recent first: a page converts between the
+  /// same two units over and over.
+  std::size_t recent_[2] = {0, 0};
 };
 
 /// Temperatures: K = value × Multiply + Offset.

@@ -161,6 +161,30 @@ sqlite3_stmt* xDBConnection::Prepared(const std::string& sql) const {
   return raw;
 }
 
+// ---- xReadTransaction ---------------------------------------------------
+
+namespace {
+/// Runs a statement without rows through the connection's cache of compiled
+/// statements; true when it succeeded.
+bool RunStatement(const xDBConnection& connection, const char* sql) {
+  sqlite3_stmt* statement = connection.Prepared(sql);
+  const bool done = sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_reset(statement);
+  return done;
+}
+}  // namespace
+
+xReadTransaction::xReadTransaction(const xDBConnection& connection) {
+  // Without it every query locks and unlocks the file on its own; a failure
+  // here leaves them doing just that.
+  if (sqlite3_get_autocommit(connection.Handle()) && RunStatement(connection, "BEGIN"))
+    connection_ = &connection;
+}
+
+xReadTransaction::~xReadTransaction() {
+  if (connection_) RunStatement(*connection_, "COMMIT");
+}
+
 // ---- xQuery -------------------------------------------------------------
 
 void xQuery::SetSQL(std::string sql) {
@@ -229,6 +253,11 @@ bool xQuery::HasField(const std::string& name) const {
 const xValue& xQuery::FieldByName(const std::string& name) const {
   const int column = ColumnIndex(name);
   if (column < 0) throw xError("Field '" + name + "' not found");
+  return Field(column);
+}
+
+const xValue& xQuery::Field(int column) const {
+  if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return NullValue();
   const std::vector<xValue>* row = probe_;
   if (!row) {
     if (Eof()) return NullValue();

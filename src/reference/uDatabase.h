@@ -66,6 +66,20 @@ class xDBConnection {
   mutable std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
+/// Queries run while it lives read one snapshot of the database under one
+/// lock, instead of taking and dropping the file lock for each; for reading
+/// many small tables together. Nothing happens when a transaction is open.
+class xReadTransaction {
+ public:
+  explicit xReadTransaction(const xDBConnection& connection);
+  ~xReadTransaction();
+  xReadTransaction(const xReadTransaction&) = delete;
+  xReadTransaction& operator=(const xReadTransaction&) = delete;
+
+ private:
+  const xDBConnection* connection_ = nullptr;  ///< set when this began the transaction
+};
+
 /// A query whose rows are read into memory when it is opened.
 class xQuery {
  public:
@@ -102,6 +116,12 @@ class xQuery {
   /// empty query or past the end. Throws xError "Field '%s' not found".
   const xValue& FieldByName(const std::string& name) const;
   bool HasField(const std::string& name) const;
+  /// Position of the column `name` (case-insensitive), or -1; for reading
+  /// many rows by Field.
+  int FieldIndex(const std::string& name) const { return ColumnIndex(name); }
+  /// The column at `index` (from FieldIndex) of the current row; null for a
+  /// column the query lacks (-1), on an empty query or past the end.
+  const xValue& Field(int index) const;
   const std::vector<std::string>& FieldNames() const { return columns_; }
 
   /// Moves to the first row (among those passing the filter) whose columns

@@ -212,6 +212,9 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
                                       list ? &*list : nullptr);
   price.lines = std::move(built.lines);
   WarnOfTheValve(PhaseItem::Process(args), price.warnings);
+  // The downstream device lines are priced for the plates the sheet shows.
+  if (std::string plates = PhaseItem::PlateCount(PhaseItem::Process(args)).Notice; !plates.empty())
+    price.warnings.push_back(std::move(plates));
   price.warnings.insert(price.warnings.end(), built.warnings.begin(), built.warnings.end());
   for (pugi::xml_node item : section.child("additional").children("item")) {
     price.lines.push_back({item.text().as_string(), 0, 0, false});

@@ -133,7 +133,7 @@ void ApplyDownstream(xSpecSheet& sheet, const xSpecContext& c) {
     if (c.plateSizes.empty()) field->SelectEntry(1);
     else if (field->selected <= 0) field->SelectEntry(2);
   }
-  // Three plate fields: further plates have nowhere to go.
+  // Three plate fields, one per plate an item can hold.
   for (std::size_t n = 0; n < c.plateSizes.size() && n < 3; ++n)
     LockText(FieldOf(sheet, "Downstream Devices", static_cast<int>(n) + 3), c.plateSizes[n]);
 }
@@ -170,10 +170,10 @@ xSpecContext SpecContextOf(const xPageArgs& args) {
   c.spring = ReadChildText(actuator, "spring");
   c.failAction = ReadChildText(actuator, "failaction");
   c.oversized = ReadChildBoolean(actuator, "oversized");
+  // The plates the item is taken to have: a stored count outside 0 to 3 is
+  // brought into range, and whoever shows the sheet reports that.
   const pugi::xml_node plates = process.child("plates");
-  // An item without plates has none (a missing whole number would read as 1).
-  const long long count = plates.child("number") ? ReadChildInteger(plates, "number") : 0;
-  for (long long n = 1; n <= count && n <= 3; ++n)
+  for (int n = 1; n <= PhaseItem::PlateCount(process).Count; ++n)
     c.plateSizes.push_back(
         ReadChildText(plates.child(("plate" + std::to_string(n)).c_str()), "size"));
   return c;

@@ -7,9 +7,11 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/fCutTextTips.h"
 #include "platform/fUserDialogs.h"
 #include "platform/uProgramFolders.h"
 #include "quotes/fAboutBox.h"
@@ -17,6 +19,9 @@
 
 namespace {
 constexpr int kNavigationButtonHeight = 40;
+constexpr int kMinimumWidth = 1024;
+constexpr int kMinimumHeight = 700;
+const QString kGeometryKey = QStringLiteral("SizingWizard/geometry");
 }
 
 TfrmSizingWizard::TfrmSizingWizard(QWidget* owner, pugi::xml_node node,
@@ -26,6 +31,7 @@ TfrmSizingWizard::TfrmSizingWizard(QWidget* owner, pugi::xml_node node,
     : QDialog(owner), dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("Sizing Wizard"));
   setObjectName(QStringLiteral("frmSizingWizard"));
+  ShowCutTextsInTooltips();
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +101,16 @@ TfrmSizingWizard::TfrmSizingWizard(QWidget* owner, pugi::xml_node node,
   wizard_->Navigation().OnChanged = [this] { RefreshNavigation(); };
   wizard_->OnPageChanged = [this] { ShowCurrentPage(); };
   wizard_->Open();
-  setWindowState(windowState() | Qt::WindowMaximized);
+  // Every page fits this size; the window keeps the user's size and place.
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  const QByteArray shape = QSettings().value(kGeometryKey).toByteArray();
+  if (shape.isEmpty() || !restoreGeometry(shape))
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmSizingWizard::done(int result) {
+  QSettings().setValue(kGeometryKey, saveGeometry());
+  QDialog::done(result);
 }
 
 TfrmSizingWizard::~TfrmSizingWizard() {
@@ -119,7 +134,7 @@ void TfrmSizingWizard::BuildMenu(QVBoxLayout* layout) {
       wizard_->SaveAndClose();
       saved = true;
     });
-    if (saved) QDialog::done(QDialog::Accepted);
+    if (saved) done(QDialog::Accepted);
   });
   file->addSeparator();
   file->addAction(QStringLiteral("Save As Default Item"), this, [this] {
@@ -208,7 +223,7 @@ void TfrmSizingWizard::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  QDialog::done(QDialog::Accepted);
+  done(QDialog::Accepted);
 }
 
 void TfrmSizingWizard::reject() {

@@ -39,6 +39,8 @@ class TfrmSizingWizard : public QDialog {
 
  public slots:
   void reject() override;
+  /// Remembers the window's size and place for the next time.
+  void done(int result) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -148,9 +148,13 @@ void xSizingWizard::ReturnToPageLeft() {
 }
 
 std::string xSizingWizard::ItemText(pugi::xml_node item) {
-  std::ostringstream text;
-  item.print(text, "", pugi::format_raw);
-  return text.str();
+  std::ostringstream printed;
+  item.print(printed, "", pugi::format_raw);
+  // Line ends as a reloaded file has them: a graph drawn again with CR LF is
+  // the same graph.
+  std::string text = printed.str();
+  std::erase(text, '\r');
+  return text;
 }
 
 bool xSizingWizard::Changed() const {

@@ -53,7 +53,10 @@ class TestCreatePdf : public QObject {
 void TestCreatePdf::init() {
   QVERIFY(desk.Open(kExample));
   opened.clear();
-  window->OpenDocument = [this](const std::filesystem::path& file) { opened.push_back(file); };
+  window->OpenDocument = [this](const std::filesystem::path& file) {
+    opened.push_back(file);
+    return true;
+  };
 }
 
 void TestCreatePdf::cleanup() {

@@ -43,7 +43,7 @@ class TestQuotationDialogs : public QObject {
  private slots:
   void init() {
     QVERIFY(desk.Open(kExample));
-    desk.window->OpenDocument = [](const std::filesystem::path&) {};
+    desk.window->OpenDocument = [](const std::filesystem::path&) { return true; };
   }
   void cleanup() { desk.Close(); }
   void customerDetailsAreKeptInTheIndexAndPrinted();

@@ -1,6 +1,7 @@
 // The quote manager window, drawn off screen: the tree, the three panels, the
 // item grid, the header boxes and the PDF options dialog.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -59,6 +60,8 @@ class TestQuoteManager : public QObject {
   void closingAsksToSaveAModifiedQuote();
   void ctrlNAddsAnItemAndCtrlSSavesTheQuote();
   void f1OpensTheUserGuideBesideTheProgram();
+  void editIsDisabledWithoutASelection();
+  void duplicateTagsAreMarked();
   void pdfOptionsDialog();
   void screenshot();
 
@@ -304,22 +307,67 @@ void TestQuoteManager::editItemReloadsTheQuote() {
 void TestQuoteManager::ctrlNAddsAnItemAndCtrlSSavesTheQuote() {
   ImportExample();
   scripted->Take();
+  const auto items = [this] {
+    pugi::xml_document saved;
+    saved.load_string(ReadFileText(example).c_str());
+    return saved.document_element().child("quote").child("items").select_nodes("item").size();
+  };
+  const std::size_t before = items();
+  QCOMPARE(before, std::size_t(3));
   window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
   window->griditems->setFocus();
   QTest::keyClick(window->griditems, Qt::Key_N, Qt::ControlModifier);
   QCOMPARE(window->griditems->rowCount(), 4);
   QVERIFY(store->Quote().Modified());
-  const auto items = [this] {
-    pugi::xml_document saved;
-    saved.load_string(ReadFileText(example).c_str());
-    return saved.select_nodes("//quote/items/item").size();
-  };
-  QCOMPARE(items(), std::size_t(3));
+  QCOMPARE(items(), before);
   QTest::keyClick(window->griditems, Qt::Key_S, Qt::ControlModifier);
   QVERIFY(!store->Quote().Modified());
-  QCOMPARE(items(), std::size_t(4));
+  QCOMPARE(items(), before + 1);
   QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestQuoteManager::duplicateTagsAreMarked() {
+  ImportExample();
+  const QBrush plain = window->griditems->item(0, 2)->background();
+  // Typed into the Tag cell of row 3: the tag of row 1.
+  const QString first = Cell(0, 2);
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  window->griditems->setCurrentCell(2, 2);
+  window->griditems->setFocus();
+  QTest::keyClick(window->griditems, Qt::Key_F2);
+  auto* editor = window->griditems->findChild<QLineEdit*>();
+  QVERIFY(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, first);
+  // Saved with the cell still open: what was typed is committed first, then
+  // the duplicate is asked about.
+  scripted->Answer(xDialogButton::No);
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(Cell(2, 2), first);
+  QCOMPARE(scripted->Take().back(), "Warning: Items share a tag:\n" + first.toStdString() +
+                                        ": items 1 and 3\nSave the quote anyway?");
+  for (const int row : {0, 2}) {
+    QVERIFY(window->griditems->item(row, 2)->background() != plain);
+    QCOMPARE(window->griditems->item(row, 2)->toolTip(),
+             QStringLiteral("Item %1 has the same tag.").arg(row == 0 ? 3 : 1));
+  }
+  QCOMPARE(window->griditems->item(1, 2)->background(), plain);
+  QVERIFY(window->griditems->item(1, 2)->toolTip().isEmpty());
+}
+
+void TestQuoteManager::editIsDisabledWithoutASelection() {
+  ImportExample();
+  QVERIFY(window->btnEdit->isEnabled());
+  window->griditems->setFocus();
+  window->griditems->clearSelection();
+  QVERIFY(!window->btnEdit->isEnabled());
+  QTest::keyClick(window->griditems, Qt::Key_Down);  // the keyboard selects the next row
+  QCOMPARE(window->griditems->SelectedRows(), std::vector<int>{2});
+  QVERIFY(window->btnEdit->isEnabled());
+  QTest::keyClick(window->griditems, Qt::Key_Down, Qt::ShiftModifier);  // two rows: which one?
+  QVERIFY(!window->btnEdit->isEnabled());
 }
 
 void TestQuoteManager::f1OpensTheUserGuideBesideTheProgram() {

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -97,6 +98,7 @@ class TestSizingWizard : public QObject {
   void keysDriveTheWizard();
   void arrowKeysInThePageListKeepThePageShown();
   void f1OpensTheInstalledUserGuide();
+  void sizeAndPlaceAreRemembered();
   void screenshot();
 
  public slots:
@@ -473,6 +475,32 @@ void TestSizingWizard::f1OpensTheInstalledUserGuide() {
   QTest::keyClick(wizard.get(), Qt::Key_F1);
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(guide.string()))});
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestSizingWizard::sizeAndPlaceAreRemembered() {
+  QSettings().remove(QStringLiteral("SizingWizard/geometry"));
+  const auto item = document.document_element().child("quote").child("items").child("item");
+  const auto make = [&] {
+    wizard = std::make_unique<TfrmSizingWizard>(nullptr, item, reference.DBConnection.get(),
+                                                reference.Units, *scripted, [] {}, &pages);
+  };
+  make();
+  // Nothing remembered yet.
+  QVERIFY(wizard->windowState().testFlag(Qt::WindowMaximized));
+  QCOMPARE(wizard->minimumSize(), QSize(1024, 700));
+  wizard->setWindowState(Qt::WindowNoState);
+  wizard->resize(1150, 730);
+  wizard->show();
+  QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+  QTest::keyClick(wizard.get(), Qt::Key_Escape);  // nothing changed: closes at once
+  QVERIFY(!wizard->isVisible());
+
+  make();
+  QVERIFY(!wizard->windowState().testFlag(Qt::WindowMaximized));
+  QCOMPARE(wizard->size(), QSize(1150, 730));
+  wizard->resize(900, 600);
+  QCOMPARE(wizard->size(), QSize(1024, 700));  // no smaller than every page needs
   QCOMPARE(scripted->Log(), std::vector<std::string>{});
 }
 

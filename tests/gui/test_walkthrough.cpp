@@ -418,7 +418,10 @@ std::filesystem::path TestWalkthrough::CreatePdf() {
   Act("actSaveQuote")->trigger();
 
   std::filesystem::path opened;
-  window->OpenDocument = [&opened](const std::filesystem::path& file) { opened = file; };
+  window->OpenDocument = [&opened](const std::filesystem::path& file) {
+    opened = file;
+    return true;
+  };
   Act("actCreatePDF")->trigger();
   Shot(window.get(), QStringLiteral("create_pdf"));
   return opened;
@@ -522,7 +525,10 @@ void TestWalkthrough::wholeQuoteFromCustomerToPdf() {
   // The quotation the customer receives closes the walkthrough: every item
   // priced, the liquid item with its actuator.
   std::filesystem::path quotation;
-  window->OpenDocument = [&quotation](const std::filesystem::path& file) { quotation = file; };
+  window->OpenDocument = [&quotation](const std::filesystem::path& file) {
+    quotation = file;
+    return true;
+  };
   Act("actCreateQuotation")->trigger();
   QCOMPARE(LogText(), QString());
   QCOMPARE(quotation,

@@ -150,7 +150,7 @@ TEST(CliModelGas, InvalidJson) {
   const CliRun run = Model("gas", "{\"valve\": ");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_THAT(run.err, HasSubstr("Invalid JSON"));
+  EXPECT_EQ(run.err, "The input ends at line 1, column 11 before its JSON is complete.\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -140,9 +140,58 @@ TEST(CliModelLiquid, BadJsonFailsWithStatus2) {
   const CliRun run = Dorvik({"model", "liquid"}, "{\"valve\": ");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_THAT(run.err, HasSubstr("Invalid JSON"));
+  EXPECT_EQ(run.err, "The input ends at line 1, column 11 before its JSON is complete.\n");
   EXPECT_EQ(Dorvik({"model", "steam"}, "{}").status, 2);
 }
+
+struct BadJsonCase {
+  const char* name;
+  std::string input;
+  const char* message;  ///< the whole of standard error, without its line end
+};
+
+class CliModelBadJson : public ::testing::TestWithParam<BadJsonCase> {};
+
+// Input that is no JSON: every model says where it stops being JSON, in its
+// own words; the parser's message ("[json.exception.parse_error.101] ...")
+// never reaches the user. Columns count characters from 1.
+TEST_P(CliModelBadJson, SaysWhereTheInputStopsBeingJson) {
+  for (const char* model : {"liquid", "liquid-noise", "gas", "twophase"}) {
+    SCOPED_TRACE(model);
+    const CliRun run = Dorvik({"model", model}, GetParam().input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string(GetParam().message) + "\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliModelBadJson,
+    ::testing::Values(
+        BadJsonCase{"Empty", "", "The input is empty: give one JSON object on standard input."},
+        BadJsonCase{"OnlyBlanks", " \n\t ",
+                    "The input is empty: give one JSON object on standard input."},
+        // 10 characters read, the 11th missing.
+        BadJsonCase{"CutShort", "{\"valve\": ",
+                    "The input ends at line 1, column 11 before its JSON is complete."},
+        // {"valve": tru} : 't' is column 11, the '}' that ends the word column 14.
+        BadJsonCase{"MisspeltLiteral", "{\"valve\": tru}",
+                    "The input is not valid JSON at line 1, column 14."},
+        // Line 3 is `  "process": [1,,2]`: the second comma is column 17.
+        BadJsonCase{"DoubleComma", "{\n  \"valve\": {},\n  \"process\": [1,,2]\n}",
+                    "The input is not valid JSON at line 3, column 17."},
+        // {"valve": "\xff"} : the byte that is no UTF-8 is column 12.
+        BadJsonCase{"NotUtf8", "{\"valve\": \"\xff\"}",
+                    "The input is not valid JSON at line 1, column 12."},
+        // {"Q": "Ä then a line break inside the text: 'Ä' is one character of
+        // two bytes (column 8), so the line break is column 9.
+        BadJsonCase{"ColumnsCountCharacters", "{\"Q\": \"\xc3\x84\n\"}",
+                    "The input is not valid JSON at line 1, column 9."},
+        BadJsonCase{"NumberTooLarge", "{\"valve\": 1e400}",
+                    "The input holds a number too large to be held (beyond 1.8e308)."},
+        // {} {} : the second object starts at column 4.
+        BadJsonCase{"TwoValues", "{} {}", "The input is not valid JSON at line 1, column 4."}),
+    RowName());
 
 TEST(CliModelLiquidNoise, PrintsTheStandAloneNoise) {
   const json input = {{"P1", 1000},

@@ -59,6 +59,7 @@ class SpecSheet : public ScratchFolder {
     pugi::xml_node conditions = Item(n).child("process").child("conditions");
     const pugi::xml_node first = conditions.child("condition");
     while (conditions.last_child() != first) conditions.remove_child(conditions.last_child());
+    if (count == 0) conditions.remove_child(first);
     for (int k = 2; k <= count; ++k) {
       pugi::xml_node copy = conditions.append_copy(first);
       WriteFloat(copy.child("p1"), 1000 + k);
@@ -88,7 +89,7 @@ TEST_F(SpecSheet, LiquidAndGasSheetsAreReadAndDrawnByRealReaders) {
     std::ostringstream before;
     Quote().print(before);
     const fs::path pdf = dir_ / c.file;
-    EXPECT_TRUE(xPDFSpecSheet(Quote(), Item(c.item)).MakePDF(pdf).empty());
+    EXPECT_TRUE(xPDFSpecSheet(Quote(), Item(c.item), c.item).MakePDF(pdf).empty());
     std::ostringstream after;
     Quote().print(after);
     EXPECT_EQ(after.str(), before.str()) << "printing only reads";
@@ -111,7 +112,7 @@ TEST_F(SpecSheet, ALongCustomerIsShortenedToItsRuledBoxAndSaidSo) {
   while (customer.size() < 2000) customer += "Northern Refining Company ";
   Quote().child("customer").text() = customer.c_str();
   const fs::path pdf = dir_ / "long_customer.pdf";
-  EXPECT_EQ(xPDFSpecSheet(Quote(), Item(1)).MakePDF(pdf),
+  EXPECT_EQ(xPDFSpecSheet(Quote(), Item(1), 1).MakePDF(pdf),
             std::vector<std::string>{
                 "The CUSTOMER is too long for its box on the page and is printed shortened."});
   ExpectQpdfClean(pdf);
@@ -243,31 +244,83 @@ TEST_F(SpecSheet, TwoPhaseRelabelsTheFluidLines) {
 
 struct rGroupCase {
   const char* name;
-  int conditions;
-  const char* stated;
-  int pages;
+  int conditions;      ///< condition elements the item holds
+  const char* stated;  ///< the `number` attribute of `conditions`
+  int pages;           ///< 0: the sheet is refused
 };
 
 class SpecSheetGroups : public SpecSheet, public testing::WithParamInterface<rGroupCase> {};
 
-TEST_P(SpecSheetGroups, OnePagePerThreeConditionsAtMostNine) {
-  SetConditions(1, GetParam().conditions, GetParam().stated);
+// The pages follow the condition elements held, whatever `number` says:
+// three to a page, and none or more than nine refused with the item named,
+// as the datasheet refuses them.
+TEST_P(SpecSheetGroups, OnePagePerThreeConditionsHeld) {
+  const rGroupCase& c = GetParam();
+  SetConditions(1, c.conditions, c.stated);
   xPDFCombo combo(dir_ / "s.pdf", 596, 842);
+  if (c.pages == 0) {
+    try {
+      MakeSpecSheetDocument(combo, Quote(), Item(1), 1);
+      ADD_FAILURE() << "refused";
+    } catch (const xError& error) {
+      EXPECT_EQ(std::string(error.what()), "An item holds 1 to 9 operating conditions; item 1 has " +
+                                               std::to_string(c.conditions) + ".");
+    }
+    EXPECT_EQ(combo.PageCount(), 0);
+    return;
+  }
   MakeSpecSheetDocument(combo, Quote(), Item(1), 1);
-  EXPECT_EQ(combo.PageCount(), GetParam().pages);
+  EXPECT_EQ(combo.PageCount(), c.pages);
+  // The last condition held heads its column, whatever the count said.
+  const int last = c.conditions;
+  const xPDFSpecSheetPage page(Quote(), Item(1), (last - 1) / 3 * 3 + 1, last);
+  EXPECT_NE(Process(page, (last - 1) % 3 + 1, 40), "") << "condition " << last << " is printed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SpecSheetGroups,
                          testing::Values(rGroupCase{"One", 1, "1", 1},
                                          rGroupCase{"Three", 3, "3", 1},
                                          rGroupCase{"Four", 4, "4", 2},
+                                         rGroupCase{"Nine", 9, "9", 3},
                                          rGroupCase{"NineStatedAsMore", 9, "12", 3},
-                                         rGroupCase{"TwelveClampedToNine", 12, "12", 3},
+                                         // A count below the conditions used to hide the rest.
+                                         rGroupCase{"FiveStatedAsOne", 5, "1", 2},
                                          rGroupCase{"StatedBeyondTheConditions", 2, "7", 1},
-                                         rGroupCase{"None", 0, "0", 1}),
+                                         // A tenth condition used to be dropped without a word.
+                                         rGroupCase{"TenHeld", 10, "10", 0},
+                                         rGroupCase{"TwelveStatedAsNine", 12, "9", 0},
+                                         // An item without conditions used to print an empty page.
+                                         rGroupCase{"None", 0, "0", 0}),
                          [](const testing::TestParamInfo<rGroupCase>& c) {
                            return std::string(c.param.name);
                          });
+
+// A count of four plates (an imported file): the sheet shows the three an
+// item can hold, on Stage 1 to 3, and says what became of the count.
+TEST_F(SpecSheet, APlateCountBeyondThreeShowsThreeAndIsReported) {
+  pugi::xml_node process = Item(1).child("process");
+  process.remove_child("plates");
+  pugi::xml_node plates = process.append_child("plates");
+  WriteText(plates.append_child("number"), "4");
+  for (int n = 1; n <= 4; ++n)
+    WriteText(plates.append_child(("plate" + std::to_string(n)).c_str()).append_child("size"),
+              "RP-" + std::to_string(n));
+  xPDFCombo combo(dir_ / "s.pdf", 596, 842);
+  try {
+    MakeSpecSheetDocument(combo, Quote(), Item(1), 1);
+    ADD_FAILURE() << "the fourth plate was left out without a word";
+  } catch (const xError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "The plate count (plates/number) is 4; an item has 0 to 3 restriction plates, so 3 "
+              "are used.");
+  }
+  EXPECT_EQ(combo.PageCount(), 1) << "the sheet is printed";
+  pugi::xml_document scratch;
+  const xPDFSpecSheetPage page(Quote(), CurrentSheetItem(Item(1), scratch), 1, 3);
+  EXPECT_EQ(page.Value[63], "RP-1");
+  EXPECT_EQ(page.Value[64], "RP-2");
+  EXPECT_EQ(page.Value[65], "RP-3");
+}
 
 TEST_F(SpecSheet, SecondPageOfFourConditionsShowsConditionFourOnly) {
   SetConditions(1, 4, "4");

@@ -433,6 +433,81 @@ TEST_F(QuotePdf, NotesOnlyWhenTheItemAsksForThem) {
   }
 }
 
+struct NotesFitCase {
+  const char* name;
+  std::vector<std::string> notes;  ///< warning1 to warning3 of every condition
+  const char* shortened;           ///< the report for condition 1; "" for none
+};
+
+class NotesFit : public QuotePdf, public testing::WithParamInterface<NotesFitCase> {};
+
+// The notes stand in their condition's column, 47.25 points wide from x 169.5
+// (75 + 94.5), 216.75 and 264, and no note runs over another; a note such as
+// "Incipient Cavitation." (about 95 points in Helvetica-Bold 9) used to print
+// across its neighbours.
+TEST_P(NotesFit, NotesStayInTheirColumnsWithoutOverlapping) {
+  const NotesFitCase& c = GetParam();
+  for (int item = 2; item <= 5; ++item)
+    WriteBoolean(Item(item).child("pdfoptions").child("valve"), false);
+  for (pugi::xml_node condition : Process(1).child("conditions").children("condition"))
+    for (std::size_t w = 0; w < 3; ++w)
+      WriteText(FindOrAddChild(condition, ("warning" + std::to_string(w + 1)).c_str()),
+                w < c.notes.size() ? c.notes[w] : "");
+  const fs::path pdf = dir_ / (std::string(c.name) + ".pdf");
+  const rQuotePDF made = xPDFCreator::MakeQuotePDF(Quote(), pdf);
+  std::vector<std::string> expected;
+  if (*c.shortened) expected.push_back(std::string("item 1: ") + c.shortened);
+  expected.push_back("error finding pdf options in item 5");
+  EXPECT_EQ(made.Problems, expected);
+  ExpectReadable(pdf, 1, dir_);
+  KeepArtefact(pdf, std::string("datasheet_notes_") + c.name + ".pdf");
+
+  const std::vector<rPlacedWord> words = PlacedWords(pdf, dir_);
+  const auto label = std::find_if(words.begin(), words.end(),
+                                  [](const rPlacedWord& w) { return w.text == "Notes"; });
+  ASSERT_NE(label, words.end());
+  // The notes: below the label's top, in the three condition columns.
+  std::vector<rPlacedWord> notes;
+  for (const rPlacedWord& word : words)
+    if (word.top >= label->top - 1 && word.top < label->top + 48 && word.x >= 169 &&
+        word.x < 311.25)
+      notes.push_back(word);
+  ASSERT_FALSE(notes.empty());
+  std::string printed;
+  for (const rPlacedWord& word : notes) {
+    printed += word.text + " ";
+    const int column = static_cast<int>((word.x - 169.5) / 47.25);
+    EXPECT_LE(word.right, 169.5 + 47.25 * (column + 1)) << word.text << " stays in its column";
+  }
+  for (std::size_t i = 0; i < notes.size(); ++i)
+    for (std::size_t j = i + 1; j < notes.size(); ++j) {
+      const rPlacedWord &a = notes[i], &b = notes[j];
+      const bool apart = a.right <= b.x + 0.5 || b.right <= a.x + 0.5 ||
+                         a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+      EXPECT_TRUE(apart) << a.text << " and " << b.text << " overlap";
+    }
+  if (!*c.shortened)
+    for (const std::string& note : c.notes)
+      for (std::size_t start = 0; start < note.size();) {
+        const std::size_t end = std::min(note.find(' ', start), note.size());
+        EXPECT_NE(printed.find(note.substr(start, end - start)), std::string::npos)
+            << note << " in: " << printed;
+        start = end + 1;
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, NotesFit,
+    testing::Values(
+        NotesFitCase{"ThreeOfTheModels", {"Incipient Cavitation.", "Choked flow.", "Laminar flow."}, ""},
+        NotesFitCase{"OneLong",
+                     {"Incipient Cavitation.", std::string(40, 'W') + " " + std::string(200, 'x')},
+                     "The notes of condition 1 are too long for their column on the page and "
+                     "are printed shortened. The notes of condition 2 are too long for their "
+                     "column on the page and are printed shortened. The notes of condition 3 "
+                     "are too long for their column on the page and are printed shortened."}),
+    [](const testing::TestParamInfo<NotesFitCase>& param) { return std::string(param.param.name); });
+
 TEST_F(QuotePdf, ANoiseByACurrentEditionIsNamedBeneathItsFigures) {
   struct Case {
     int item;

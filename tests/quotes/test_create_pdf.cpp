@@ -63,7 +63,10 @@ class CreatePdf : public testing::Test {
   pugi::xml_node Quote() { return doc_.child("dorvik").child("quote"); }
   void Create() {
     CreateQuotePdf(Quote(), data_.Path(), dialogs_,
-                   [this](const fs::path& file) { opened_.push_back(file); });
+                   [this](const fs::path& file) {
+                     opened_.push_back(file);
+                     return viewer_;
+                   });
   }
   fs::path File() const { return data_.Path() / "pdf" / "Example Utilities - Q-2024-0117.pdf"; }
 
@@ -71,6 +74,7 @@ class CreatePdf : public testing::Test {
   xScriptedDialogs dialogs_;
   pugi::xml_document doc_;
   std::vector<fs::path> opened_;
+  bool viewer_ = true;  // whether a program opens what is handed to the desktop
 };
 
 TEST_F(CreatePdf, WritesTheFileShowsTheProblemsAndOpensIt) {
@@ -90,6 +94,28 @@ TEST_F(CreatePdf, WritesTheFileShowsTheProblemsAndOpensIt) {
                         "in item 5"),
             std::string::npos)
       << log[0];
+}
+
+TEST_F(CreatePdf, WithoutAViewerAMessageNamesTheFileAndOffersItsFolder) {
+  viewer_ = false;
+  const std::string message = "Information: The PDF is saved as " + File().string() +
+                              ".  No program opened it; Open shows its folder.";
+  dialogs_.Answer(xDialogButton::Ok);
+  Create();
+  ASSERT_TRUE(fs::exists(File()));
+  std::vector<std::string> log = dialogs_.Take();
+  ASSERT_EQ(log.size(), 2u) << "the warning about unprintable items, then the file";
+  EXPECT_EQ(log[1], message);
+  EXPECT_EQ(opened_, std::vector<fs::path>{File()});
+
+  opened_.clear();
+  dialogs_.Answer(xDialogButton::Yes);  // replace the file written above
+  dialogs_.Answer(xDialogButton::Open);
+  Create();
+  log = dialogs_.Take();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[2], message);
+  EXPECT_EQ(opened_, (std::vector<fs::path>{File(), File().parent_path()}));
 }
 
 TEST_F(CreatePdf, AnExistingFileIsReplacedOnlyOnYes) {

@@ -107,3 +107,29 @@ TEST(PdfOptionsTest, BitsRoundTripThroughTheItem) {
 }
 
 }  // namespace
+
+TEST(DuplicateTags, GroupsRowsThatShareATag) {
+  const struct {
+    const char* name;
+    std::vector<std::string> tags;
+    std::vector<std::vector<int>> groups;
+  } cases[] = {
+      {"all different", {"FV-1", "FV-2", ""}, {}},
+      {"empty and blank tags are no duplicates", {"", " ", "", "  "}, {}},
+      {"spaces and case", {"FV-1201", "PV-7", " fv-1201 "}, {{1, 3}}},
+      {"two groups in the order of their first row",
+       {"PV-7", "FV-1", "FV-1", "PV-7", "PV-7"},
+       {{1, 4, 5}, {2, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DuplicateTagGroups(c.tags), c.groups);
+  }
+}
+
+TEST(DuplicateTags, TheQuestionNamesEachTagAndItsItems) {
+  const std::vector<std::string> tags = {"PV-7", "FV-1", "fv-1 ", "PV-7", "PV-7"};
+  EXPECT_EQ(DuplicateTagsQuestion(DuplicateTagGroups(tags), tags),
+            "Items share a tag:\nPV-7: items 1, 4 and 5\nFV-1: items 2 and 3\n"
+            "Save the quote anyway?");
+}

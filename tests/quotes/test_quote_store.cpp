@@ -640,6 +640,29 @@ TEST_F(QuoteItemsTest, CopyAndPasteAppendsDeepCopiesInGridOrder) {
   EXPECT_TRUE(store->Quote().Modified());
 }
 
+TEST_F(QuoteItemsTest, SavingWithDuplicateTagsAsksOnceForAllOfThem) {
+  const auto file = folders.Data / "quotes" / "Q1.dqf";
+  const std::string saved = ReadFileText(file);
+  store->SetItemText(1, 2, "FV-1");
+  store->SetItemText(2, 2, "PV-7");
+  store->SetItemText(3, 2, "fv-1");
+  dialogs.Answer(xDialogButton::No);
+  store->SaveQuote();
+  EXPECT_EQ(ReadFileText(file), saved);
+  EXPECT_TRUE(store->Quote().Modified());
+  dialogs.Answer(xDialogButton::Yes);
+  store->SaveQuote();
+  EXPECT_FALSE(store->Quote().Modified());
+  EXPECT_NE(ReadFileText(file).find("PV-7"), std::string::npos);
+  const std::string question = "Warning: Items share a tag:\nFV-1: items 1 and 3\nSave the quote anyway?";
+  EXPECT_THAT(dialogs.Take(), ElementsAre(question, question));
+  // Distinct tags save without a question.
+  store->SetItemText(3, 2, "FV-3");
+  store->SaveQuote();
+  EXPECT_FALSE(store->Quote().Modified());
+  EXPECT_THAT(dialogs.Take(), ElementsAre());
+}
+
 TEST_F(QuoteItemsTest, CutRemovesAndPastesElsewhere) {
   store->CutItems({2});
   EXPECT_THAT(Descriptions(), ElementsAre("one", "three"));

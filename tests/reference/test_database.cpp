@@ -159,9 +159,37 @@ TEST_F(QueryTest, TextRunAgainReadsOnlyItsOwnParameters) {
   EXPECT_THROW(Open("select Name from Valves where Size = ? and Cv > ? ;",
                     {xValue("2\""), xValue(1.0), xValue(2.0)}),
                xError);
-  EXPECT_EQ(Open("select Name from Valves where Size = ? and Cv > ? ;", {xValue("2\""), xValue(50.0)})
-                .RecordCount(),
-            1);
+  EXPECT_EQ(
+      Open("select Name from Valves where Size = ? and Cv > ? ;", {xValue("2\""), xValue(50.0)})
+          .RecordCount(),
+      1);
+}
+
+TEST_F(QueryTest, FieldsByPositionReadAsByNameAndAMissingColumnReadsNull) {
+  xQuery q = Open("select * from Valves order by ID ;");
+  const int cv = q.FieldIndex("cv");
+  ASSERT_EQ(cv, 3);
+  EXPECT_DOUBLE_EQ(q.Field(cv).AsFloat(), 46.5);
+  EXPECT_EQ(q.FieldIndex("Nope"), -1);
+  EXPECT_TRUE(q.Field(-1).IsNull());
+  EXPECT_TRUE(q.Field(99).IsNull());
+  q.MoveTo(-1);  // past the end
+  EXPECT_TRUE(q.Field(cv).IsNull());
+}
+
+// A read transaction ends only a transaction it began itself.
+TEST_F(QueryTest, ReadTransactionLeavesAnOpenTransactionOpen) {
+  sqlite3* db = connection_->Handle();
+  {
+    const xReadTransaction snapshot(*connection_);
+    EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+    EXPECT_EQ(Open("select * from Valves ;").RecordCount(), 4);
+  }
+  EXPECT_NE(sqlite3_get_autocommit(db), 0);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+  { const xReadTransaction inner(*connection_); }
+  EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+  ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
 TEST_F(QueryTest, ConnectionIsReadOnly) {

@@ -77,4 +77,27 @@ TEST_F(SpecSheetCommand, AnItemWithoutASizedValveIsRefused) {
   EXPECT_EQ(RunCli({"specsheet", quote_, "--csv"}).status, 2);
 }
 
+// A plate count of 5 (an imported file): the sheet shows three plates and the
+// command says so, on standard error, as the datasheet reports it.
+TEST_F(SpecSheetCommand, APlateCountBeyondThreeIsReported) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(quote_.c_str()));
+  pugi::xml_node process = doc.first_element_by_path("dorvik/quote/items/item/process");
+  process.remove_child("plates");
+  pugi::xml_node plates = process.append_child("plates");
+  WriteText(plates.append_child("number"), "5");
+  for (int n = 1; n <= 5; ++n)
+    WriteText(plates.append_child(("plate" + std::to_string(n)).c_str()).append_child("size"),
+              "RP-" + std::to_string(n));
+  ASSERT_TRUE(doc.save_file(quote_.c_str()));
+  const CliRun run = RunCli({"specsheet", quote_, "--item", "1", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "Warning: item 1: The plate count (plates/number) is 5; an item has 0 to 3 restriction "
+            "plates, so 3 are used.\n");
+  const auto item = nlohmann::json::parse(run.out)["items"][0];
+  EXPECT_EQ(Field(item, "Downstream Devices", "Plate 3"), "RP-3");
+  EXPECT_EQ(item["warnings"].size(), 1u);
+}
+
 }  // namespace

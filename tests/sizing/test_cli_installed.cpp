@@ -71,7 +71,7 @@ TEST(InstalledCommand, BadInputNamesTheFieldAndPrintsNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"not JSON", "", "{", "Invalid JSON"},
+      {"not JSON", "", "{", "The input ends at line 1, column 2 before its JSON is complete."},
       {"phase unknown", "/phase", "\"steam\"", "Field phase must be one of liquid, gas"},
       {"no valve", "/valve", "remove", "Missing field: valve"},
       {"Cv zero", "/valve/Cv", "0", "Field valve.Cv must be above 0"},
