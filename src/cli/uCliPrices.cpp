@@ -66,7 +66,8 @@ int Import(const std::vector<std::string>& args, xCliContext& context) {
   const std::filesystem::path target = PriceListFile(UserDataFolder());
   SavePriceList(import.list, target);
   context.out << "Imported the price list \"" << import.list.info.name << "\" ("
-              << import.list.entries.size() << " prices in " << import.list.info.currency << ") into "
+              << import.list.entries.size() << (import.list.entries.size() == 1 ? " price" : " prices")
+              << " in " << import.list.info.currency << ") into "
               << target.string() << ".\n";
   return 0;
 }
