@@ -206,6 +206,7 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
   xPriceBuildUp price;
   const pugi::xml_node section = PriceSectionOf(args);
   const std::optional<xPriceList> list = UserPriceList(price.warnings);
+  price.savedPriceList = StoredPriceList(section);
   price.priceList = list ? list->info
                          : xPriceListInfo{kSamplePriceListName, "", SampleCurrency(*args.DBConnection)};
   xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(RefreshSpecSheet(args)),
@@ -231,6 +232,9 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
 std::vector<std::string> PriceWarnings(const xPriceBuildUp& price) {
   std::vector<std::string> warnings = price.refusals;
   warnings.insert(warnings.end(), price.warnings.begin(), price.warnings.end());
+  if (!price.savedPriceList.name.empty() && !(price.savedPriceList == price.priceList))
+    warnings.push_back("The item was priced from the price list \"" + PriceListText(price.savedPriceList) +
+                       "\"; the lines now show \"" + PriceListText(price.priceList) + "\".");
   for (const xPriceLine& line : price.lines)
     if (line.Stale()) warnings.push_back(StaleLineMessage(line));
   return warnings;

@@ -19,6 +19,9 @@ struct xPriceBuildUp {
   std::string localCurrency, foreignCurrency;
   /// The list that priced the lines.
   xPriceListInfo priceList;
+  /// The list that priced the build-up when it was last saved; empty for
+  /// build-ups saved before lists were recorded.
+  xPriceListInfo savedPriceList;
   xPriceInputs inputs;
   xPriceResult result;
   /// Lines without a list price and stored values clamped.

@@ -104,6 +104,22 @@ TEST_F(PriceListTest, AnImportedPricePricesTheBuildUp) {
   EXPECT_EQ(std::string(list.attribute("imported").as_string()).size(), 10u);
 }
 
+// An item saved under one list and opened under another says so; saved
+// again, it is priced by the list in use and the note goes.
+TEST_F(PriceListTest, AnItemPricedByAnotherListIsMarked) {
+  const std::string item = Write("item.xml", kBareItem);
+  ASSERT_EQ(RunCli({"price", item, "--write"}).status, 0);
+  const std::string csv = Write("own.csv", "Table,Model,Entry,Price\nSpec_ActuatorPrices,PA-100,Price,9900\n");
+  ASSERT_EQ(RunCli({"prices", "import", csv, "--name", "Acme 2027"}).status, 0);
+  const std::string note = "The item was priced from the price list \"Sample prices\"; the lines now show \"Acme 2027 (";
+  const CliRun opened = RunCli({"price", item, "--write"});
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  EXPECT_NE(opened.err.find(note), std::string::npos) << opened.err;
+  const CliRun again = RunCli({"price", item});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err.find("was priced from the price list"), std::string::npos) << again.err;
+}
+
 struct xBadSheet {
   const char* what;
   const char* rows;  // after the export's header
