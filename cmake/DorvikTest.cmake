@@ -25,7 +25,10 @@ function(dorvik_add_test name)
   # Parameterised tests are listed by their generated names alone, without the
   # bytes of the parameter.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES LABELS "${ARG_LABELS}" FIXTURES_REQUIRED "${ARG_FIXTURES}")
+    PROPERTIES LABELS "${ARG_LABELS}" FIXTURES_REQUIRED "${ARG_FIXTURES}"
+    # A price list or quote the developer keeps in their own data folder never
+    # reaches a test: every case has a data folder in the build.
+    ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/xdg-data-core")
 endfunction()
 
 # dorvik_add_gui_test(<name> SOURCES <files...> [LIBS <targets...>])
