@@ -53,3 +53,7 @@ bool IsNumberText(const std::string& text);
 /// name, quotedby), are left alone, and so is a text that would not read as a
 /// number with the separator changed.
 bool LocaliseNumbers(pugi::xml_node node);
+/// LocaliseNumbers for one value: the element and its one child, its text
+/// (as a document walk hands them over, ReadXmlFile's visitor); true when
+/// the text changed.
+bool LocaliseNumber(pugi::xml_node element, pugi::xml_node text, char separator);

@@ -116,24 +116,11 @@ xXmlFileResult CheckReadable(const fs::path& file) {
 }  // namespace
 
 bool XmlDepthWithin(const pugi::xml_document& document, int depth) {
-  // The library's own walk: iterative, so that the check itself cannot
-  // exhaust the stack, and it steps through the tree without a call per link.
-  struct DepthCheck : pugi::xml_tree_walker {
-    explicit DepthCheck(int limit) : limit_(limit) {}
-    bool for_each(pugi::xml_node& node) override {
-      // The document's children are at depth 0 of the walk and level 1 here.
-      if (xml_tree_walker::depth() < limit_) return true;
-      deep_ = node.type() == pugi::node_element;
-      return !deep_;
-    }
-    int limit_;
-    bool deep_ = false;
-  } check(depth);
-  pugi::xml_node(document).traverse(check);
-  return !check.deep_;
+  return VisitValuesWithin(document.first_child(), depth, [](pugi::xml_node, pugi::xml_node) {});
 }
 
-xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document) {
+xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document,
+                           const xXmlValueVisitor& visit) {
   document.reset();
   xXmlFileResult result = CheckReadable(file);
   if (!result) return result;
@@ -146,7 +133,8 @@ xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document) {
     result = {xXmlFileProblem::Malformed, wrong};
   } else if (!document.document_element()) {
     result = {xXmlFileProblem::Malformed, "there is no document element."};
-  } else if (!XmlDepthWithin(document, kMaxXmlDepth)) {
+  } else if (!(visit ? VisitValuesWithin(document.first_child(), kMaxXmlDepth, visit)
+                     : XmlDepthWithin(document, kMaxXmlDepth))) {
     result = {xXmlFileProblem::Malformed,
               "elements are nested deeper than " + std::to_string(kMaxXmlDepth) + " levels."};
   }

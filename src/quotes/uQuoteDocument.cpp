@@ -1,21 +1,28 @@
 #include "quotes/uQuoteDocument.h"
 
 #include "platform/uErrors.h"
+#include "platform/uNumberFormat.h"
 #include "platform/uXmlFile.h"
 #include "item/uItemDocument.h"
 
 void xQuoteDocument::Load(const std::filesystem::path& file) {
   Close();
-  xXmlFileResult read = ReadXmlFile(file, document_);
+  // A file written under another decimal separator reads correctly only once
+  // its numbers use the user's separator: they are changed in the walk that
+  // checks the file's depth.
+  const char separator = FormatSettings().DecimalSeparator;
+  bool localised = false;
+  xXmlFileResult read =
+      ReadXmlFile(file, document_, [&](pugi::xml_node element, pugi::xml_node text) {
+        localised |= LocaliseNumber(element, text, separator);
+      });
   if (read && !document_.document_element().child("quote"))
     read = {xXmlFileProblem::Malformed, "there is no quote element."};
   if (!read) {
     document_.reset();
     throw xError(std::string(kErrorLoadingQuote) + "\n" + file.string() + ": " + read.Reason);
   }
-  // A file written under another decimal separator reads correctly only once
-  // its numbers use the user's separator.
-  modified_ = LocaliseNumbers(document_.document_element());
+  modified_ = localised;
   file_ = file;
   loaded_ = true;
 }

@@ -271,6 +271,35 @@ TEST_F(Localise, CoversTheNodeItsFollowingSiblingsAndTheirSubtreesOnly) {
   EXPECT_FALSE(LocaliseNumbers(pugi::xml_node()));
 }
 
+// Only a text that is its element's one child is a number; beside a comment
+// or an element it is part of a text the user wrote.
+TEST_F(Localise, OnlyATextAloneInItsElementChanges) {
+  SeparatorScope dot('.');
+  const struct {
+    const char* xml;
+    const char* localised;
+  } cases[] = {
+      {"<r><a>1,5</a></r>", "<r><a>1.5</a></r>"},
+      {"<r><a><![CDATA[1,5]]></a></r>", "<r><a><![CDATA[1.5]]></a></r>"},
+      {"<r><a>1,5<!--n--></a></r>", "<r><a>1,5<!--n--></a></r>"},
+      {"<r><a><!--n-->1,5</a></r>", "<r><a><!--n-->1,5</a></r>"},
+      {"<r><a>1,5<b/></a></r>", "<r><a>1,5<b/></a></r>"},
+      {"<r><a><b/>1,5</a></r>", "<r><a><b/>1,5</a></r>"},
+      {"<r><a><b>1,5</b>2,5</a></r>", "<r><a><b>1.5</b>2,5</a></r>"},
+      {"<r><a><b><c>1,5</c></b></a><d>2,5</d></r>", "<r><a><b><c>1.5</c></b></a><d>2.5</d></r>"},
+      {"<r>1,5</r>", "<r>1.5</r>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.xml, pugi::parse_default | pugi::parse_comments));
+    LocaliseNumbers(doc);
+    std::ostringstream text;
+    doc.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+    EXPECT_EQ(text.str(), c.localised);
+  }
+}
+
 TEST_F(Localise, WalksLongSiblingListsWithoutRecursing) {
   SeparatorScope dot('.');
   pugi::xml_document doc;
