@@ -40,17 +40,17 @@ xConverter::xConverter(const xDBConnection& connection, const std::string& sql) 
   units_.reserve(kUnitsPerTable);
   while (data.Next()) {
     xUnit& unit = units_.emplace_back();
-    unit.Name = data.Field(name).AsString();
-    unit.Multiply = data.Field(multiply).AsFloat();
-    unit.Offset = data.Field(offset).AsFloat();
-    unit.Gauge = data.Field(gauge).AsBoolean();
-    unit.MassFlow = data.Field(mass).AsBoolean();
-    unit.StandardCondition = data.Field(standard).AsBoolean();
-    unit.NormalCondition = data.Field(normal).AsBoolean();
-    unit.LiquidSuitable = data.Field(liquid).AsBoolean();
-    unit.GasSuitable = data.Field(gas).AsBoolean();
-    unit.DifferentialName = data.Field(differential).AsString();
-    unit.GaugeName = data.Field(gaugeName).AsString();
+    unit.Name = data.Text(name);
+    unit.Multiply = data.Float(multiply);
+    unit.Offset = data.Float(offset);
+    unit.Gauge = data.Boolean(gauge);
+    unit.MassFlow = data.Boolean(mass);
+    unit.StandardCondition = data.Boolean(standard);
+    unit.NormalCondition = data.Boolean(normal);
+    unit.LiquidSuitable = data.Boolean(liquid);
+    unit.GasSuitable = data.Boolean(gas);
+    unit.DifferentialName = data.Text(differential);
+    unit.GaugeName = data.Text(gaugeName);
   }
 }
 

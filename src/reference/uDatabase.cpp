@@ -234,6 +234,50 @@ xValue xRowReader::Field(int index) const {
   return index < 0 ? xValue() : ReadColumn(statement_, index);
 }
 
+int xRowReader::TypeOf(int index) const {
+  return index < 0 ? SQLITE_NULL : sqlite3_column_type(statement_, index);
+}
+
+std::string xRowReader::Text(int index) const {
+  switch (TypeOf(index)) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+      return std::string(text ? text : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+    }
+    default:
+      return Field(index).AsString();
+  }
+}
+
+double xRowReader::Float(int index) const {
+  switch (TypeOf(index)) {
+    case SQLITE_NULL:
+      return 0.0;
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(statement_, index);
+    case SQLITE_INTEGER:
+      return static_cast<double>(sqlite3_column_int64(statement_, index));
+    default:
+      return Field(index).AsFloat();
+  }
+}
+
+bool xRowReader::Boolean(int index) const {
+  switch (TypeOf(index)) {
+    case SQLITE_NULL:
+      return false;
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(statement_, index) != 0.0;
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(statement_, index) != 0;
+    default:
+      return Field(index).AsBoolean();
+  }
+}
+
 // ---- xQuery -------------------------------------------------------------
 
 void xQuery::SetSQL(std::string sql) {

@@ -104,8 +104,16 @@ class xRowReader {
   int FieldIndex(const std::string& name) const;
   /// The column at `index` of the current row; null for -1.
   xValue Field(int index) const;
+  /// Field(index).AsString(), AsFloat() and AsBoolean(), read straight from
+  /// the row when the column holds what is asked for.
+  std::string Text(int index) const;
+  double Float(int index) const;
+  bool Boolean(int index) const;
 
  private:
+  /// The stored type of the column (SQLITE_INTEGER …); SQLITE_NULL for -1.
+  int TypeOf(int index) const;
+
   const xDBConnection* connection_;
   sqlite3_stmt* statement_;
   std::vector<std::string> columns_;
