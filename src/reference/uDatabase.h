@@ -82,7 +82,8 @@ class xReadTransaction {
 
 /// The rows of one query read one at a time from the connection's compiled
 /// statement, nothing kept: for filling the caller's own rows straight from a
-/// table. Values read as a query's do. One reader of a text at a time.
+/// table. Values read as a query's do. No other query runs on the connection
+/// while it reads: the connection may drop its compiled statements then.
 class xRowReader {
  public:
   /// Runs `sql` with `parameters` bound to its `?` placeholders, in order;
