@@ -234,18 +234,19 @@ xValue xRowReader::Field(int index) const {
   return index < 0 ? xValue() : ReadColumn(statement_, index);
 }
 
-int xRowReader::TypeOf(int index) const {
-  return index < 0 ? SQLITE_NULL : sqlite3_column_type(statement_, index);
+sqlite3_value* xRowReader::ValueOf(int index) const {
+  // The value stays the statement's: read on the connection's one thread.
+  return index < 0 ? nullptr : sqlite3_column_value(statement_, index);
 }
 
 std::string xRowReader::Text(int index) const {
-  switch (TypeOf(index)) {
+  sqlite3_value* value = ValueOf(index);
+  switch (value ? sqlite3_value_type(value) : SQLITE_NULL) {
     case SQLITE_NULL:
       return {};
     case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
-      return std::string(text ? text : "",
-                         static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
     }
     default:
       return Field(index).AsString();
@@ -253,26 +254,28 @@ std::string xRowReader::Text(int index) const {
 }
 
 double xRowReader::Float(int index) const {
-  switch (TypeOf(index)) {
+  sqlite3_value* value = ValueOf(index);
+  switch (value ? sqlite3_value_type(value) : SQLITE_NULL) {
     case SQLITE_NULL:
       return 0.0;
     case SQLITE_FLOAT:
-      return sqlite3_column_double(statement_, index);
+      return sqlite3_value_double(value);
     case SQLITE_INTEGER:
-      return static_cast<double>(sqlite3_column_int64(statement_, index));
+      return static_cast<double>(sqlite3_value_int64(value));
     default:
       return Field(index).AsFloat();
   }
 }
 
 bool xRowReader::Boolean(int index) const {
-  switch (TypeOf(index)) {
+  sqlite3_value* value = ValueOf(index);
+  switch (value ? sqlite3_value_type(value) : SQLITE_NULL) {
     case SQLITE_NULL:
       return false;
     case SQLITE_FLOAT:
-      return sqlite3_column_double(statement_, index) != 0.0;
+      return sqlite3_value_double(value) != 0.0;
     case SQLITE_INTEGER:
-      return sqlite3_column_int64(statement_, index) != 0;
+      return sqlite3_value_int64(value) != 0;
     default:
       return Field(index).AsBoolean();
   }

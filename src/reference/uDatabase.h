@@ -11,6 +11,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 /// One value of a row or a query parameter: null, whole number, number or text.
 class xValue {
@@ -112,8 +113,8 @@ class xRowReader {
   bool Boolean(int index) const;
 
  private:
-  /// The stored type of the column (SQLITE_INTEGER …); SQLITE_NULL for -1.
-  int TypeOf(int index) const;
+  /// The column's value in the current row; nullptr for -1.
+  sqlite3_value* ValueOf(int index) const;
 
   const xDBConnection* connection_;
   sqlite3_stmt* statement_;
