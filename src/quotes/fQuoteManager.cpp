@@ -187,7 +187,11 @@ QAction* TfrmProjectManager::Action(const QString& name, const QString& objectNa
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (shortcutScope) shortcutScope->addAction(action);
   }
-  connect(action, &QAction::triggered, this, [this, command] { Run(command); });
+  connect(action, &QAction::triggered, this, [this, command] {
+    // A tool bar button takes no focus: the typing in a cell is committed here.
+    if (griditems) griditems->CommitEditing();
+    Run(command);
+  });
   return action;
 }
 
@@ -367,7 +371,6 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
   QAction* save = Action(
       QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"),
       [this] {
-        griditems->CommitEditing();
         store_.SaveQuote();
       },
       QKeySequence(Qt::CTRL | Qt::Key_S), panelItems);
@@ -699,7 +702,7 @@ void TfrmProjectManager::RenderLists() {
 }
 
 void TfrmProjectManager::RenderItems() {
-  std::vector<std::pair<std::array<std::string, 7>, pugi::xml_node>> items;
+  std::vector<std::pair<xItemCells, pugi::xml_node>> items;
   for (const xItemRow& row : store_.Items()) items.emplace_back(row.Cells, row.Item);
   if (items == renderedItems_ &&
       griditems->rowCount() == std::max<int>(1, static_cast<int>(items.size())))
@@ -712,6 +715,9 @@ void TfrmProjectManager::RenderItems() {
   }
   griditems->SetRows(rows);
   griditems->MarkDuplicateTags(DuplicateTagGroups(store_.ItemTags()));
+  std::vector<xItemStatus> statuses;
+  for (const auto& [cells, item] : items) statuses.push_back(ItemStatusOf(item));
+  griditems->ShowStatuses(statuses);
   // A new list selects the current row; so does a reloaded one that lost its selection.
   if (!items.empty() &&
       (renderedItems_.size() != items.size() || griditems->SelectedRows().empty()))
