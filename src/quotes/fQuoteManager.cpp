@@ -24,6 +24,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/fCutTextTips.h"
 #include "platform/fUserDialogs.h"
 #include "platform/uNumberFormat.h"
@@ -718,9 +720,13 @@ void TfrmProjectManager::RenderItems() {
   std::vector<xItemStatus> statuses;
   for (const auto& [cells, item] : items) statuses.push_back(ItemStatusOf(item));
   griditems->ShowStatuses(statuses);
-  // A new list selects the current row; so does a reloaded one that lost its selection.
-  if (!items.empty() &&
-      (renderedItems_.size() != items.size() || griditems->SelectedRows().empty()))
+  // A new or reloaded list selects the current row; so does one that lost its
+  // selection. A cell being typed into keeps its place.
+  const auto sameItem = [](const auto& a, const auto& b) { return a.second == b.second; };
+  const bool otherItems = !std::equal(items.begin(), items.end(), renderedItems_.begin(),
+                                      renderedItems_.end(), sameItem);
+  if (!items.empty() && !griditems->Editing() &&
+      (otherItems || griditems->SelectedRows().empty()))
     griditems->selectRow(store_.CurrentRow() - 1);
   renderedItems_ = std::move(items);
 }
