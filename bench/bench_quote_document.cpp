@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "item/uItemDocument.h"
 #include "platform/uMemory.h"
 #include "platform/uXmlFile.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uQuoteDocument.h"
-#include "item/uItemDocument.h"
 
 namespace {
 

@@ -122,7 +122,8 @@ void TItemGrid::CommitEditing() {
 
 QModelIndex TItemGrid::TypedCellAfter(const QModelIndex& from, bool forward) const {
   const int columns = columnCount();
-  int at = from.isValid() ? from.row() * columns + from.column() : (forward ? -1 : rowCount() * columns);
+  int at =
+      from.isValid() ? from.row() * columns + from.column() : (forward ? -1 : rowCount() * columns);
   for (at += forward ? 1 : -1; at >= 0 && at < rowCount() * columns; at += forward ? 1 : -1) {
     const QModelIndex index = model()->index(at / columns, at % columns);
     if (index.flags() & Qt::ItemIsEditable) return index;
@@ -140,8 +141,7 @@ bool TItemGrid::focusNextPrevChild(bool next) {
   // While a cell is open the editor's own Tab ends it and opens the next one.
   const QModelIndex before = currentIndex();
   if (!QTableWidget::focusNextPrevChild(next)) return false;
-  if (currentIndex() != before && !Editing() && hasFocus())
-    edit(currentIndex());
+  if (currentIndex() != before && !Editing() && hasFocus()) edit(currentIndex());
   return true;
 }
 

@@ -371,10 +371,7 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
       QStringLiteral("New Item"), QStringLiteral("actNewItem"), [this] { store_.NewItem(); },
       QKeySequence(Qt::CTRL | Qt::Key_N), panelItems);
   QAction* save = Action(
-      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"),
-      [this] {
-        store_.SaveQuote();
-      },
+      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"), [this] { store_.SaveQuote(); },
       QKeySequence(Qt::CTRL | Qt::Key_S), panelItems);
   QAction* exportQuote = Action(QStringLiteral("Export Quote"), QStringLiteral("actExportQuote"),
                                 [this] { store_.ExportQuote(); });
@@ -725,8 +722,7 @@ void TfrmProjectManager::RenderItems() {
   const auto sameItem = [](const auto& a, const auto& b) { return a.second == b.second; };
   const bool otherItems = !std::equal(items.begin(), items.end(), renderedItems_.begin(),
                                       renderedItems_.end(), sameItem);
-  if (!items.empty() && !griditems->Editing() &&
-      (otherItems || griditems->SelectedRows().empty()))
+  if (!items.empty() && !griditems->Editing() && (otherItems || griditems->SelectedRows().empty()))
     griditems->selectRow(store_.CurrentRow() - 1);
   renderedItems_ = std::move(items);
 }

@@ -133,8 +133,9 @@ xItemStatus ItemStatusOf(pugi::xml_node item) {
   if (FlagOnIfPresent(management, kIncompleteFlag)) return xItemStatus::Incomplete;
   if (FlagSet(management, "valvereset") || FlagSet(management, "valverecalc"))
     return ReadChildText(process.child("valve"), "name").empty() ? xItemStatus::NotSized
-                                                                  : xItemStatus::NeedsResizing;
-  const bool actuator = FlagSet(management, "actuatorreset") || FlagSet(management, "actuatorrecalc");
+                                                                 : xItemStatus::NeedsResizing;
+  const bool actuator =
+      FlagSet(management, "actuatorreset") || FlagSet(management, "actuatorrecalc");
   const bool sheet = FlagSet(management, "specsheetreset");
   if (actuator && sheet) return xItemStatus::ActuatorAndSpecSheetToRevisit;
   if (actuator) return xItemStatus::ActuatorToRevisit;

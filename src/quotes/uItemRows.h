@@ -27,7 +27,7 @@ inline constexpr std::array<const char*, 11> kItemColumns = {
     "Valve Model", "Valve Size",  "Required Cv", "Selling Price", "PDF Options"};
 /// Column widths of the item grid [pixels].
 inline constexpr std::array<int, 11> kItemColumnWidths = {40, 133, 63, 120, 66, 71,
-                                                           90, 78,  80, 95,  205};
+                                                          90, 78,  80, 95,  205};
 /// Where the grid shows what of an item.
 namespace ItemColumn {
 inline constexpr int Number = 0;

@@ -286,7 +286,8 @@ void TDiskStackDesignPage::ShowSection() {
     const xDiskGraph graph(Args, Section);
     ImageGraph->SetPicture(*graph.makePictureGraph());
     // The calculation stores the graph; an older item may lack it.
-    if (ReadChildText(s, "pdfgraph").empty()) WriteText(FindOrAddChild(s, "pdfgraph"), graph.makePDFGraph());
+    if (ReadChildText(s, "pdfgraph").empty())
+      WriteText(FindOrAddChild(s, "pdfgraph"), graph.makePDFGraph());
   } else {
     ImageGraph->SetPicture(xVectorPicture(4240, 1750));
   }

@@ -194,7 +194,8 @@ void TCellGrid::MoveDown() {
 
 void TCellGrid::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && enterMovesDown_ && state() != EditingState && event->modifiers() == Qt::NoModifier) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (enter && plain && enterMovesDown_ && state() != EditingState) {
     MoveDown();
     event->accept();  // not the dialog's default button
     return;

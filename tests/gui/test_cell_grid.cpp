@@ -4,14 +4,14 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The three process pages and the two fluid property dialogs, drawn off
 // screen on new items of each phase.
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QTabWidget>

@@ -18,8 +18,9 @@
 #include <memory>
 
 #include "ScriptedDialogs.h"
-#include "TypedKeys.h"
 #include "TempFolder.h"
+#include "TypedKeys.h"
+#include "item/uItemDocument.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
 #include "quotes/fItemGrid.h"
@@ -27,7 +28,6 @@
 #include "quotes/fQuoteManager.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uStartup.h"
-#include "item/uItemDocument.h"
 
 namespace {
 constexpr const char* kExample = "orbit-chemicals-Q-2024-017.dqf";
@@ -178,8 +178,8 @@ void TestQuoteManager::itemGridShowsTheItems() {
   ImportExample();
   auto* grid = window->griditems;
   QCOMPARE(grid->columnCount(), 11);
-  const QStringList headings = {"Items",       "Description", "Tag",           "Status",
-                                "Fluid",       "Valve Type",  "Valve Model",   "Valve Size",
+  const QStringList headings = {"Items",       "Description",   "Tag",         "Status",
+                                "Fluid",       "Valve Type",    "Valve Model", "Valve Size",
                                 "Required Cv", "Selling Price", "PDF Options"};
   const int widths[] = {40, 133, 63, 120, 66, 71, 90, 78, 80, 95, 205};
   for (int column = 0; column < 11; ++column) {
@@ -198,7 +198,8 @@ void TestQuoteManager::itemGridShowsTheItems() {
   QCOMPARE(Cell(0, ItemColumn::ValveType), QStringLiteral("Globe"));
   QCOMPARE(Cell(0, ItemColumn::ValveSize), QStringLiteral("3\""));
   for (int row = 0; row < 3; ++row)
-    QCOMPARE(Cell(row, ItemColumn::PdfOptions), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));
+    QCOMPARE(Cell(row, ItemColumn::PdfOptions),
+             QStringLiteral("Valve | Actuator | Trim | SpecSheet"));
   QCOMPARE(window->headerBoxes[0]->text(), QStringLiteral("Q-2024-017"));
   QCOMPARE(window->headerBoxes[2]->text(), QStringLiteral("Utilities upgrade, plant 2"));
   QCOMPARE(window->edtDate->date(), QDate(2024, 4, 19));
@@ -240,7 +241,9 @@ void TestQuoteManager::statusModelCvAndPriceAtAGlance() {
   QCOMPARE(Cell(3, ItemColumn::Status), QStringLiteral("Not sized"));
   QCOMPARE(Cell(3, ItemColumn::RequiredCv), QString());
   QCOMPARE(Cell(3, ItemColumn::SellingPrice), QString());
-  const auto colour = [grid](int row) { return grid->item(row, ItemColumn::Status)->background().color(); };
+  const auto colour = [grid](int row) {
+    return grid->item(row, ItemColumn::Status)->background().color();
+  };
   QCOMPARE(colour(0), sized);
   QVERIFY(colour(1) != sized && colour(2) != sized && colour(2) != colour(1));
   QCOMPARE(colour(3), colour(1));
@@ -317,7 +320,8 @@ void TestQuoteManager::typingIsKeptHoweverTheCellIsLeft() {
   if (how == "Tab") PressKey(Qt::Key_Tab);
   if (how == "Enter") PressKey(Qt::Key_Return);
   if (how == "a click on another cell")
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellRect(2, ItemColumn::Fluid).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      CellRect(2, ItemColumn::Fluid).center());
   if (how == "a click in the tree") {
     const QTreeWidgetItem* quote = TreeItem({"Orbit Chemicals", "Q-2024-017"});
     QTest::mouseClick(window->TreeView->viewport(), Qt::LeftButton, {},
@@ -326,9 +330,11 @@ void TestQuoteManager::typingIsKeptHoweverTheCellIsLeft() {
   if (how == "Save Quote") Act("actSaveQuote")->trigger();
   if (how == "Change PDF Options") Act("actChangePDFOptions")->trigger();
   QCoreApplication::processEvents();
-  QCOMPARE(Q(ReadChildText(store->Items()[1].Item, "description")), QStringLiteral("Typed on the keys"));
+  QCOMPARE(Q(ReadChildText(store->Items()[1].Item, "description")),
+           QStringLiteral("Typed on the keys"));
   QCOMPARE(Cell(1, ItemColumn::Description), QStringLiteral("Typed on the keys"));
-  QCOMPARE(ReadFileText(example).find("Typed on the keys") != std::string::npos, how == "Save Quote");
+  QCOMPARE(ReadFileText(example).find("Typed on the keys") != std::string::npos,
+           how == "Save Quote");
 }
 
 void TestQuoteManager::onlyDescriptionAndTagCanBeTyped() {
@@ -371,7 +377,8 @@ void TestQuoteManager::changePdfOptionsWritesTheSelectedRows() {
     return false;
   };
   Act("actChangePDFOptions")->trigger();
-  QCOMPARE(Cell(2, ItemColumn::PdfOptions), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));  // cancel changes nothing
+  QCOMPARE(Cell(2, ItemColumn::PdfOptions),
+           QStringLiteral("Valve | Actuator | Trim | SpecSheet"));  // cancel changes nothing
 }
 
 void TestQuoteManager::draggingARowMovesTheItem() {

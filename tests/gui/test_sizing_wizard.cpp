@@ -22,6 +22,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "item/uItemDocument.h"
 #include "platform/uProgramFolders.h"
 #include "platform/uXmlFile.h"
 #include "quotes/uQuoteDocument.h"
@@ -29,7 +30,6 @@
 #include "wizard/fAnalysisTypePage.h"
 #include "wizard/fFramePage.h"
 #include "wizard/fSizingWizard.h"
-#include "item/uItemDocument.h"
 #include "wizard/uPageSequence.h"
 
 namespace fs = std::filesystem;
@@ -540,8 +540,8 @@ void TestSizingWizard::browsingTheExampleItemsAsksNothing() {
   // Every page reached is shown and left again, then the wizard is closed:
   // nothing was typed, so nothing may be asked and the item stays as loaded.
   // (The sample quote's items record no pages: only the first is shown.)
-  for (const char* example : {"harbour-power-HPS-2026-041.dqf", "orbit-chemicals-Q-2024-017.dqf",
-                              "sample_quote.dqf"}) {
+  for (const char* example :
+       {"harbour-power-HPS-2026-041.dqf", "orbit-chemicals-Q-2024-017.dqf", "sample_quote.dqf"}) {
     SetProgramFolder(DORVIK_BIN_DIR);  // the pages' pictures
     xQuoteDocument quote;
     quote.Load(fs::path(DORVIK_EXAMPLES_DIR) / example);

@@ -125,18 +125,21 @@ TEST(ItemStatusTest, TheManagementFlagsGiveTheStatus) {
       {"unreadable flag",
        "<management><valverecalc>false</valverecalc><valvereset>maybe</valvereset>"
        "<actuatorrecalc>false</actuatorrecalc><actuatorreset>false</actuatorreset>"
-       "<specsheetreset>false</specsheetreset></management>" + std::string(sized),
+       "<specsheetreset>false</specsheetreset></management>" +
+           std::string(sized),
        "Needs resizing"},
       {"missing spec sheet flag",
        "<management><valverecalc>false</valverecalc><valvereset>false</valvereset>"
        "<actuatorrecalc>false</actuatorrecalc><actuatorreset>false</actuatorreset>"
-       "</management>" + std::string(sized),
+       "</management>" +
+           std::string(sized),
        "Spec sheet to revisit"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     pugi::xml_document document;
-    ASSERT_TRUE(document.load_string(("<item><process>" + c.process + "</process></item>").c_str()));
+    ASSERT_TRUE(
+        document.load_string(("<item><process>" + c.process + "</process></item>").c_str()));
     bool created = false;
     EXPECT_EQ(ItemRowCells(document.child("item"), 1, created)[ItemColumn::Status], c.status);
     EXPECT_STREQ(ItemStatusText(ItemStatusOf(document.child("item"))), c.status);
@@ -151,9 +154,10 @@ TEST(ItemRowTest, RequiredCvIsTheGoverningConditionsResult) {
     const char* cv;
   } cases[] = {
       // Drops 4, 6, 6: the first with the largest drop governs, not the largest Cv.
-      {"largest drop", "<condition><p1>10</p1><p2>6</p2><vc sigfigs=\"3\">90.1234</vc></condition>"
-                       "<condition><p1>10</p1><p2>4</p2><vc sigfigs=\"3\">56.4139</vc></condition>"
-                       "<condition><p1>12</p1><p2>6</p2><vc sigfigs=\"3\">60.0556</vc></condition>",
+      {"largest drop",
+       "<condition><p1>10</p1><p2>6</p2><vc sigfigs=\"3\">90.1234</vc></condition>"
+       "<condition><p1>10</p1><p2>4</p2><vc sigfigs=\"3\">56.4139</vc></condition>"
+       "<condition><p1>12</p1><p2>6</p2><vc sigfigs=\"3\">60.0556</vc></condition>",
        "Cv", "56.4"},
       {"Kv named", "<condition><p1>10</p1><p2>4</p2><vc sigfigs=\"3\">48.8</vc></condition>", "Kv",
        "48.8 Kv"},
@@ -181,11 +185,16 @@ TEST(ItemRowTest, SellingPriceIsTheStoredBuildUp) {
     const char* price;
   } cases[] = {
       // 15355 less 10 %: 13819.50, shown with its cents.
-      {"discounted", "<pricebuildup><localcurrency>R</localcurrency><sellingprice>13819.5</sellingprice>"
-                     "</pricebuildup>", "R 13,819.50"},
-      {"whole", "<pricebuildup><localcurrency>$</localcurrency><sellingprice>9711</sellingprice>"
-                "</pricebuildup>", "$ 9,711"},
-      {"symbol never set", "<pricebuildup><sellingprice>120</sellingprice></pricebuildup>", "R 120"},
+      {"discounted",
+       "<pricebuildup><localcurrency>R</localcurrency><sellingprice>13819.5</sellingprice>"
+       "</pricebuildup>",
+       "R 13,819.50"},
+      {"whole",
+       "<pricebuildup><localcurrency>$</localcurrency><sellingprice>9711</sellingprice>"
+       "</pricebuildup>",
+       "$ 9,711"},
+      {"symbol never set", "<pricebuildup><sellingprice>120</sellingprice></pricebuildup>",
+       "R 120"},
       {"never priced", "<pricebuildup><localcurrency>R</localcurrency></pricebuildup>", ""},
       {"no build-up", "", ""},
       {"unreadable", "<pricebuildup><sellingprice>lots</sellingprice></pricebuildup>", ""},
@@ -193,7 +202,8 @@ TEST(ItemRowTest, SellingPriceIsTheStoredBuildUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     pugi::xml_document document;
-    ASSERT_TRUE(document.load_string((std::string("<process>") + c.process + "</process>").c_str()));
+    ASSERT_TRUE(
+        document.load_string((std::string("<process>") + c.process + "</process>").c_str()));
     EXPECT_EQ(SellingPriceText(document.child("process")), c.price);
   }
 }
