@@ -98,10 +98,6 @@ bool FlagSet(pugi::xml_node management, const char* name) {
   }
 }
 
-bool FlagOnIfPresent(pugi::xml_node management, const char* name) {
-  return management.child(name) && FlagOn(management, name);
-}
-
 /// A stored number, or nothing when it is missing or does not read.
 std::optional<double> StoredNumber(pugi::xml_node parent, const char* name) {
   if (ReadChildText(parent, name).empty()) return {};
@@ -130,7 +126,7 @@ pugi::xml_node GoverningCondition(pugi::xml_node process) {
 xItemStatus ItemStatusOf(pugi::xml_node item) {
   const pugi::xml_node process = item.child("process");
   const pugi::xml_node management = process.child("management");
-  if (FlagOnIfPresent(management, kIncompleteFlag)) return xItemStatus::Incomplete;
+  if (FlagOn(management, kIncompleteFlag)) return xItemStatus::Incomplete;
   if (FlagSet(management, "valvereset") || FlagSet(management, "valverecalc"))
     return ReadChildText(process.child("valve"), "name").empty() ? xItemStatus::NotSized
                                                                  : xItemStatus::NeedsResizing;
