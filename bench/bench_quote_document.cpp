@@ -12,10 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "item/uItemDocument.h"
 #include "platform/uMemory.h"
 #include "platform/uXmlFile.h"
+#include "quotes/uItemRows.h"
 #include "quotes/uQuoteDocument.h"
-#include "item/uItemDocument.h"
 
 namespace {
 
@@ -79,5 +80,24 @@ void BM_SaveQuote(benchmark::State& state) {
   if (state.range(0) == 100) state.SetLabel("target 3 ms of CPU; before 2.48 ms of CPU");
 }
 BENCHMARK(BM_SaveQuote)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+/// The item grid's rows of an opened quote: what listing a quote costs beyond
+/// loading it. The rows are read from what the items store, nothing is sized
+/// (0.43 ms for 100 items on 18 Dec 2026, beside 2.3 ms to load them).
+void BM_ItemRows(benchmark::State& state) {
+  const LargeQuote quote(static_cast<int>(state.range(0)));
+  xQuoteDocument document;
+  document.Load(quote.File());
+  const pugi::xml_node items = document.QuoteElement().child("items");
+  for (auto _ : state) {
+    int number = 0;
+    for (pugi::xml_node item = items.child("item"); item; item = item.next_sibling("item")) {
+      bool created = false;
+      benchmark::DoNotOptimize(ItemRowCells(item, ++number, created));
+    }
+  }
+  if (state.range(0) == 100) state.SetLabel("target 1 ms");
+}
+BENCHMARK(BM_ItemRows)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -181,7 +181,19 @@ std::string ReadChildDisplay(pugi::xml_node parent, const std::string& name) {
 
 void WriteText(pugi::xml_node element, const std::string& value) {
   if (!element) return;
+  if (value.empty()) {
+    // No text at all, as a file read back holds an empty element: writing an
+    // empty value again leaves the item as it was.
+    if (const pugi::xml_node text = element.text().data()) element.remove_child(text);
+    return;
+  }
   element.text().set(value.c_str());
+}
+
+void WriteChildText(pugi::xml_node parent, const std::string& name, const std::string& value,
+                    const std::string& missing) {
+  if (!parent.child(name.c_str()) && value == missing) return;
+  WriteText(FindOrAddChild(parent, name), value);
 }
 
 void WriteFloat(pugi::xml_node element, double value) {

@@ -32,6 +32,11 @@ std::string ReadChildDisplay(pugi::xml_node parent, const std::string& name);
 
 /// Writes `value` as the element's text (replacing its content).
 void WriteText(pugi::xml_node element, const std::string& value);
+/// Writes `value` as the text of `parent`/`name`. A missing child is added
+/// only when `value` differs from what its absence reads as (`missing`), so
+/// that saving an untouched default adds nothing to an older item.
+void WriteChildText(pugi::xml_node parent, const std::string& name, const std::string& value,
+                    const std::string& missing = {});
 /// Writes a number in the storage format.
 void WriteFloat(pugi::xml_node element, double value);
 /// Writes "true" or "false".

@@ -24,6 +24,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/fCutTextTips.h"
 #include "platform/fUserDialogs.h"
 #include "platform/uNumberFormat.h"
@@ -187,7 +189,11 @@ QAction* TfrmProjectManager::Action(const QString& name, const QString& objectNa
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (shortcutScope) shortcutScope->addAction(action);
   }
-  connect(action, &QAction::triggered, this, [this, command] { Run(command); });
+  connect(action, &QAction::triggered, this, [this, command] {
+    // A tool bar button takes no focus: the typing in a cell is committed here.
+    if (griditems) griditems->CommitEditing();
+    Run(command);
+  });
   return action;
 }
 
@@ -365,11 +371,7 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
       QStringLiteral("New Item"), QStringLiteral("actNewItem"), [this] { store_.NewItem(); },
       QKeySequence(Qt::CTRL | Qt::Key_N), panelItems);
   QAction* save = Action(
-      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"),
-      [this] {
-        griditems->CommitEditing();
-        store_.SaveQuote();
-      },
+      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"), [this] { store_.SaveQuote(); },
       QKeySequence(Qt::CTRL | Qt::Key_S), panelItems);
   QAction* exportQuote = Action(QStringLiteral("Export Quote"), QStringLiteral("actExportQuote"),
                                 [this] { store_.ExportQuote(); });
@@ -699,7 +701,7 @@ void TfrmProjectManager::RenderLists() {
 }
 
 void TfrmProjectManager::RenderItems() {
-  std::vector<std::pair<std::array<std::string, 7>, pugi::xml_node>> items;
+  std::vector<std::pair<xItemCells, pugi::xml_node>> items;
   for (const xItemRow& row : store_.Items()) items.emplace_back(row.Cells, row.Item);
   if (items == renderedItems_ &&
       griditems->rowCount() == std::max<int>(1, static_cast<int>(items.size())))
@@ -712,9 +714,15 @@ void TfrmProjectManager::RenderItems() {
   }
   griditems->SetRows(rows);
   griditems->MarkDuplicateTags(DuplicateTagGroups(store_.ItemTags()));
-  // A new list selects the current row; so does a reloaded one that lost its selection.
-  if (!items.empty() &&
-      (renderedItems_.size() != items.size() || griditems->SelectedRows().empty()))
+  std::vector<xItemStatus> statuses;
+  for (const auto& [cells, item] : items) statuses.push_back(ItemStatusOf(item));
+  griditems->ShowStatuses(statuses);
+  // A new or reloaded list selects the current row; so does one that lost its
+  // selection. A cell being typed into keeps its place.
+  const auto sameItem = [](const auto& a, const auto& b) { return a.second == b.second; };
+  const bool otherItems = !std::equal(items.begin(), items.end(), renderedItems_.begin(),
+                                      renderedItems_.end(), sameItem);
+  if (!items.empty() && !griditems->Editing() && (otherItems || griditems->SelectedRows().empty()))
     griditems->selectRow(store_.CurrentRow() - 1);
   renderedItems_ = std::move(items);
 }

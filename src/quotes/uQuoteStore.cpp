@@ -494,7 +494,7 @@ void xQuoteStore::SaveQuote() {
 
 std::vector<std::string> xQuoteStore::ItemTags() const {
   std::vector<std::string> tags;
-  for (const xItemRow& row : items_) tags.push_back(row.Cells[2]);
+  for (const xItemRow& row : items_) tags.push_back(row.Cells[ItemColumn::Tag]);
   return tags;
 }
 
@@ -655,8 +655,8 @@ void xQuoteStore::MoveItem(int from, int to) {
 
 void xQuoteStore::SetItemText(int row, int column, const std::string& text) {
   pugi::xml_node item = RowItem(row);
-  if (!item || (column != 1 && column != 2)) return;
-  WriteText(FindOrAddChild(item, column == 1 ? "description" : "tag"), text);
+  if (!item || (column != ItemColumn::Description && column != ItemColumn::Tag)) return;
+  WriteText(FindOrAddChild(item, column == ItemColumn::Description ? "description" : "tag"), text);
   items_[static_cast<std::size_t>(row - 1)].Cells[static_cast<std::size_t>(column)] = text;
   quote_.SetModified();
 }

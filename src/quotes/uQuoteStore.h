@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/uUserDialogs.h"
+#include "quotes/uItemRows.h"
 #include "quotes/uQuoteDocument.h"
 
 /// Texts the store shows, exactly as the program has always shown them.
@@ -76,7 +77,7 @@ struct xQuoteEntry {
 };
 
 struct xItemRow {
-  std::array<std::string, 7> Cells;
+  xItemCells Cells;
   pugi::xml_node Item;
 };
 

@@ -285,7 +285,9 @@ void TDiskStackDesignPage::ShowSection() {
   if (s.child("stagedata").first_child()) {
     const xDiskGraph graph(Args, Section);
     ImageGraph->SetPicture(*graph.makePictureGraph());
-    WriteText(FindOrAddChild(s, "pdfgraph"), graph.makePDFGraph());
+    // The calculation stores the graph; an older item may lack it.
+    if (ReadChildText(s, "pdfgraph").empty())
+      WriteText(FindOrAddChild(s, "pdfgraph"), graph.makePDFGraph());
   } else {
     ImageGraph->SetPicture(xVectorPicture(4240, 1750));
   }

@@ -133,6 +133,7 @@ void TProcessPage::BuildControls() {
   GridConditions->setRowCount(static_cast<int>(rows.size()));
   GridConditions->setColumnCount(kFirstCondition + static_cast<int>(d.Columns.size()));
   GridConditions->SetContextMenuEnabled(true);
+  GridConditions->SetEnterMovesDown(true);
   for (const xProcessRow& row : rows) {
     GridConditions->SetHeading(row.row, 0, QString::fromUtf8(row.caption));
     GridConditions->SetHeading(row.row, 1, {});

@@ -156,6 +156,45 @@ TEST(ItemWrites, FindOrAddChildInsertsWhereAsked) {
   EXPECT_EQ(order, (std::vector<std::string>{"phase", "conditions", "units", "management"}));
 }
 
+/// The element printed as the wizard compares items.
+std::string Printed(pugi::xml_node node) {
+  std::ostringstream out;
+  node.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+TEST(ItemWrites, AnEmptyValueLeavesTheElementAsAFileReadBackHasIt) {
+  auto doc = Parse("<c><initials/><note>old</note></c>");
+  auto c = doc.child("c");
+  WriteText(c.child("initials"), "");
+  WriteText(c.child("note"), "");
+  EXPECT_EQ(Printed(c), "<c><initials/><note/></c>");
+  WriteText(c.child("note"), "AB");
+  EXPECT_EQ(ReadChildText(c, "note"), "AB");
+}
+
+TEST(ItemWrites, AMissingChildIsAddedOnlyForAValueItsAbsenceDoesNotGive) {
+  const struct {
+    const char* name;
+    const char* before;
+    const char* value;
+    const char* missing;
+    const char* after;
+  } cases[] = {
+      {"default into an older item", "<p/>", "false", "false", "<p/>"},
+      {"empty into an older item", "<p/>", "", "", "<p/>"},
+      {"a chosen value", "<p/>", "true", "false", "<p><enguser>true</enguser></p>"},
+      {"a stored value is always written", "<p><enguser>true</enguser></p>", "false", "false",
+       "<p><enguser>false</enguser></p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = Parse(c.before);
+    WriteChildText(doc.child("p"), "enguser", c.value, c.missing);
+    EXPECT_EQ(Printed(doc.child("p")), c.after);
+  }
+}
+
 TEST(ItemWrites, ResultsReplaceAllAttributes) {
   SeparatorScope comma(',');
   auto doc = Parse("<c><noise sigfigs=\"5\" text=\"old\" error=\"true\">1</noise></c>");
