@@ -1,11 +1,12 @@
 // Every page of the sizing wizard at its smallest size, 1024 × 700, on the
 // items of an example quote that reach every page: each page opens in turn
-// from its navigation button and leaves a screenshot.
+// from its navigation button, leaves a screenshot and shows every caption whole.
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
+#include "CutTexts.h"
 #include "QuoteManagerDesk.h"
 #include "wizard/fFramePage.h"
 #include "wizard/fSizingWizard.h"
@@ -25,6 +26,7 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
   xQuoteManagerDesk desk;
   QVERIFY(desk.Open(kExample));
   QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
+  QStringList cut;
   int item = 0;
   for (pugi::xml_node node : desk.store->Quote().QuoteElement().child("items").children("item")) {
     ++item;
@@ -49,6 +51,8 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
                                .arg(row + 1)
                                .arg(heading.toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
       QVERIFY(wizard.grab().save(file));
+      for (const QString& fault : CutTexts(&wizard))
+        cut << QStringLiteral("item %1, %2: %3").arg(item).arg(heading, fault);
     }
     // Moving between the pages saves each one, which may redraw results: a
     // question may follow, and Discard leaves the quote on disk as it was.
@@ -57,6 +61,8 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
     desk.scripted->Take();
   }
   desk.Close();
+  for (const QString& fault : cut) qWarning("%s", qPrintable(fault));  // the failure message is cut short
+  QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 cut captions or grids").arg(cut.size())));
 }
 
 QTEST_MAIN(TestWizardShape)
