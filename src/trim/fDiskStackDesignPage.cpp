@@ -114,14 +114,22 @@ void TDiskStackDesignPage::BuildControls() {
   }
   ImageGraph = new TPictureView(this);
   ImageGraph->setObjectName(QStringLiteral("ImageGraph"));
-  ImageGraph->setMinimumSize(424, 175);
+  ImageGraph->setMinimumSize(320, 175);
 
+  // A caption and its control, or a grid with the captions of its own rows
+  // standing across both columns; the units after them.
   auto* form = new QGridLayout;
   int row = 0;
   auto add = [&](const QString& caption, QWidget* control, QWidget* unit = nullptr,
                  Qt::Alignment where = Qt::AlignTop) {
-    if (!caption.isEmpty()) form->addWidget(new QLabel(caption, this), row, 0);
-    form->addWidget(control, row, 1);
+    if (caption.isEmpty()) {
+      form->addWidget(control, row, 0, 1, 2);
+    } else {
+      auto* label = new QLabel(caption, this);
+      label->setWordWrap(true);
+      form->addWidget(label, row, 0);
+      form->addWidget(control, row, 1);
+    }
     if (unit) form->addWidget(unit, row, 2, where);
     ++row;
   };
@@ -129,7 +137,7 @@ void TDiskStackDesignPage::BuildControls() {
   auto* pressureUnits = new QVBoxLayout;
   pressureUnits->addWidget(lblPressure1);
   pressureUnits->addWidget(lblPressure2);
-  form->addWidget(gridPressure, row, 1);
+  form->addWidget(gridPressure, row, 0, 1, 2);
   form->addLayout(pressureUnits, row++, 2);
   add(QStringLiteral("Stages"), edtStages);
   add(QStringLiteral("Pressure Ratio Increment (%)"), edtPRIncrement);
@@ -157,13 +165,13 @@ void TDiskStackDesignPage::BuildControls() {
   if (lblFlow) powerUnits->addWidget(lblFlow);
   powerUnits->addWidget(lblPower1);
   powerUnits->addWidget(lblPower2);
-  form->addWidget(gridPower, row, 1);
+  form->addWidget(gridPower, row, 0, 1, 2);
   form->addLayout(powerUnits, row++, 2);
   if (ed_) {
     auto* ratioLabels = new QVBoxLayout;
     ratioLabels->addWidget(lblRatio1);
     ratioLabels->addWidget(lblRatio2);
-    form->addWidget(gridRatios, row, 1);
+    form->addWidget(gridRatios, row, 0, 1, 2);
     form->addLayout(ratioLabels, row++, 2);
   }
   form->addWidget(chkPrintEngData, row++, 0, 1, 3);

@@ -2,8 +2,8 @@
 // The captions a window shows only in part: a label, check box, radio or push
 // button, or group box title whose text is wider than the room its widget
 // gives it (or, word-wrapped, taller), whose text runs out of what its parents
-// show, or that another caption or a picture is drawn over; and a grid that
-// its parents cut.
+// show, or that is drawn over another caption, a picture or a grid; and a
+// grid that its parents cut.
 // Each is described as "<class> "<text>": <what is wrong>", so a failing test
 // names the caption to look at.
 #include <QAbstractItemView>
@@ -153,7 +153,7 @@ inline QStringList CutTexts(const QWidget* top) {
     QRect drawn;  // in top's coordinates
   };
   std::vector<xShown> shown;
-  std::vector<xShown> pictures;
+  std::vector<xShown> pictures;  // and grids: what a caption must not be drawn over
   for (const QWidget* widget : top->findChildren<QWidget*>()) {
     if (!Shown(widget, top)) continue;
     if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->pixmap().isNull()) {
@@ -163,6 +163,7 @@ inline QStringList CutTexts(const QWidget* top) {
     if (const auto* grid = qobject_cast<const QAbstractItemView*>(widget)) {
       if (!ClippedByParents(grid, grid->rect(), top).isEmpty())
         found << Describe(grid, grid->objectName(), QStringLiteral("the grid runs out of its parent"));
+      pictures.push_back({grid, grid->objectName(), QRect(grid->mapTo(top, QPoint(0, 0)), grid->size())});
       continue;
     }
     if (InGrid(widget, top)) continue;
@@ -190,7 +191,9 @@ inline QStringList CutTexts(const QWidget* top) {
   for (const xShown& caption : shown)
     for (const xShown& picture : pictures)
       if (caption.drawn.intersects(picture.drawn))
-        found << Describe(caption.widget, caption.text, QStringLiteral("drawn over the picture %1").arg(picture.text));
+        found << Describe(caption.widget, caption.text,
+                          QStringLiteral("drawn over %1 %2")
+                              .arg(QString::fromLatin1(picture.widget->metaObject()->className()), picture.text));
   return found;
 }
 
