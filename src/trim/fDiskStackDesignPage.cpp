@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "item/uItemDocument.h"
 #include "item/uPageManagement.h"
 #include "platform/uErrors.h"
@@ -109,7 +111,8 @@ void TDiskStackDesignPage::BuildControls() {
   gridStages->verticalHeader()->setVisible(false);
   gridStages->horizontalHeader()->setVisible(true);
   for (int c = 0; c < gridStages->columnCount(); ++c) {
-    gridStages->setColumnWidth(c, c == 7 ? 70 : 50);
+    // Each column as wide as its heading, and room for a value of five figures.
+    gridStages->setColumnWidth(c, std::max(50, gridStages->horizontalHeader()->sectionSizeHint(c)));
     gridStages->setColumnHidden(c, !Args.EngUser && c >= kOrdinaryColumns);
   }
   ImageGraph = new TPictureView(this);

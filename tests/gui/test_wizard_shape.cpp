@@ -1,6 +1,8 @@
 // Every page of the sizing wizard at its smallest size, 1024 × 700, on the
 // items of an example quote that reach every page: each page opens in turn
-// from its navigation button, leaves a screenshot and shows every caption whole.
+// from its navigation button, leaves a screenshot and shows every caption
+// whole. The engineering user's pages show more, and the trim design page
+// has a page of its own for each kind of multi-stage trim: those walk too.
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -8,11 +10,62 @@
 
 #include "CutTexts.h"
 #include "QuoteManagerDesk.h"
+#include "item/uItemDocument.h"
 #include "wizard/fFramePage.h"
 #include "wizard/fSizingWizard.h"
 
 namespace {
 constexpr const char* kExample = "harbour-power-HPS-2026-041.dqf";
+
+/// The program's own pages as an engineering user sees them.
+class xEngineeringPages : public xPageFactory {
+ public:
+  std::unique_ptr<xPage> CreatePage(const std::string& pageClass, const xPageArgs& args) override {
+    xPageArgs engineer = args;
+    engineer.EngUser = true;
+    return registry_.CreatePage(pageClass, engineer);
+  }
+
+ private:
+  TPageRegistry registry_{nullptr};  // the wizard places each page in its panel
+};
+
+/// One walk through the wizard: an item of the example quote, made a
+/// multi-stage trim of another kind where `trim` names one ("ZZ", "Cav
+/// Control"), the pages whose heading starts with `pages` (all when empty).
+struct xWalk {
+  const char* name;  // in the screenshots' names
+  int item;
+  const char* trim;
+  bool engineer;
+  const char* pages;
+};
+
+constexpr xWalk kWalks[] = {
+    {"", 1, nullptr, false, ""},
+    {"", 2, nullptr, false, ""},  // an ED disk stack
+    {"", 3, nullptr, false, ""},
+    {"_engineer", 1, nullptr, true, ""},
+    {"_engineer", 2, nullptr, true, ""},
+    {"_engineer", 3, nullptr, true, ""},
+    {"_zz", 1, "ZZ", false, "Trim"},
+    {"_zz_engineer", 1, "ZZ", true, "Trim"},
+    {"_cc", 1, "Cav Control", false, "Trim"},
+    {"_cc_engineer", 1, "Cav Control", true, "Trim"},
+};
+
+/// Makes the item's valve a multi-stage trim of the kind `trim`, its
+/// sections built anew when the trim design page opens.
+void MakeTrim(pugi::xml_node item, const char* trim) {
+  const pugi::xml_node process = item.child("process");
+  WriteText(process.child("trim"), trim);
+  WriteBoolean(FindOrAddChild(process, "edtrim"), false);
+  WriteBoolean(FindOrAddChild(process, "zztrim"), std::string(trim) == "ZZ");
+  WriteBoolean(FindOrAddChild(process, "cctrim"), std::string(trim) == "Cav Control");
+  WriteText(FindOrAddChild(process, "combotrim"), "0");
+  WriteBoolean(FindOrAddChild(FindOrAddChild(process, "management"), "trimreset"), true);
+}
+
 }  // namespace
 
 class TestWizardShape : public QObject {
@@ -27,33 +80,41 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
   QVERIFY(desk.Open(kExample));
   QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
   QStringList cut;
-  int item = 0;
-  for (pugi::xml_node node : desk.store->Quote().QuoteElement().child("items").children("item")) {
-    ++item;
-    TfrmSizingWizard wizard(nullptr, node, desk.reference.DBConnection.get(),
-                            desk.reference.Units, *desk.scripted, [] {});
+  for (const xWalk& walk : kWalks) {
+    const QString shot = QStringLiteral("item%1%2").arg(walk.item).arg(QString::fromLatin1(walk.name));
+    pugi::xml_node node = desk.store->Quote().QuoteElement().child("items").first_child();
+    for (int i = 1; i < walk.item; ++i) node = node.next_sibling("item");
+    QVERIFY(node);
+    if (walk.trim) MakeTrim(node, walk.trim);
+    xEngineeringPages engineering;
+    TfrmSizingWizard wizard(nullptr, node, desk.reference.DBConnection.get(), desk.reference.Units,
+                            *desk.scripted, [] {}, walk.engineer ? &engineering : nullptr);
     wizard.setWindowState(Qt::WindowNoState);
     wizard.resize(1024, 700);
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     QCOMPARE(wizard.size(), QSize(1024, 700));
     QListWidget* list = wizard.Navigation();
-    QVERIFY(list->count() >= 7);
+    QVERIFY2(list->count() >= 7, qPrintable(shot));
+    int shown = 0;
     for (int row = 0; row < list->count(); ++row) {
       const QString heading = list->item(row)->text();
+      if (!heading.startsWith(QString::fromLatin1(walk.pages))) continue;
+      ++shown;
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                         list->visualItemRect(list->item(row)).center());
       QCOMPARE(wizard.LabelHeader()->text(), heading);
       QCOMPARE(wizard.size(), QSize(1024, 700));  // the page fits: the window keeps its size
       QCOMPARE(desk.scripted->Log(), std::vector<std::string>{});
-      const QString file = QStringLiteral(DORVIK_ARTEFACTS_DIR "/wizard_1024_item%1_%2_%3.png")
-                               .arg(item)
+      const QString file = QStringLiteral(DORVIK_ARTEFACTS_DIR "/wizard_1024_%1_%2_%3.png")
+                               .arg(shot)
                                .arg(row + 1)
                                .arg(heading.toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
       QVERIFY(wizard.grab().save(file));
       for (const QString& fault : CutTexts(&wizard))
-        cut << QStringLiteral("item %1, %2: %3").arg(item).arg(heading, fault);
+        cut << QStringLiteral("%1, %2: %3").arg(shot, heading, fault);
     }
+    QVERIFY2(shown > 0, qPrintable(shot));
     // Moving between the pages saves each one, which may redraw results: a
     // question may follow, and Discard leaves the quote on disk as it was.
     if (wizard.Wizard().Changed()) desk.scripted->Answer(xDialogButton::Discard);

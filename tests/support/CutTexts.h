@@ -2,13 +2,14 @@
 // The captions a window shows only in part: a label, check box, radio or push
 // button, or group box title whose text is wider than the room its widget
 // gives it (or, word-wrapped, taller), whose text runs out of what its parents
-// show, or that is drawn over another caption, a picture or a grid; and a
-// grid that its parents cut.
+// show, or that is drawn over another caption, a picture or a grid; a
+// grid's column heading wider than its column; and a grid that its parents cut.
 // Each is described as "<class> "<text>": <what is wrong>", so a failing test
 // names the caption to look at.
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -158,6 +159,18 @@ inline QStringList CutTexts(const QWidget* top) {
     if (!Shown(widget, top)) continue;
     if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->pixmap().isNull()) {
       pictures.push_back({label, label->objectName(), QRect(label->mapTo(top, QPoint(0, 0)), label->size())});
+      continue;
+    }
+    if (const auto* header = qobject_cast<const QHeaderView*>(widget)) {
+      for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical)) continue;
+        const QString text = header->model()->headerData(logical, header->orientation()).toString();
+        if (header->orientation() == Qt::Horizontal && header->sectionSizeHint(logical) > header->sectionSize(logical))
+          found << Describe(header, text,
+                            QStringLiteral("heading needs %1 px wide, has %2")
+                                .arg(header->sectionSizeHint(logical))
+                                .arg(header->sectionSize(logical)));
+      }
       continue;
     }
     if (const auto* grid = qobject_cast<const QAbstractItemView*>(widget)) {
