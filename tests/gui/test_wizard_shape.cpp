@@ -10,7 +10,9 @@
 
 #include "CutTexts.h"
 #include "QuoteManagerDesk.h"
+#include "actuator/fActuatorPage.h"
 #include "item/uItemDocument.h"
+#include "trim/fTrimDesignPage.h"
 #include "wizard/fFramePage.h"
 #include "wizard/fSizingWizard.h"
 
@@ -30,30 +32,6 @@ class xEngineeringPages : public xPageFactory {
   TPageRegistry registry_{nullptr};  // the wizard places each page in its panel
 };
 
-/// One walk through the wizard: an item of the example quote, made a
-/// multi-stage trim of another kind where `trim` names one ("ZZ", "Cav
-/// Control"), the pages whose heading starts with `pages` (all when empty).
-struct xWalk {
-  const char* name;  // in the screenshots' names
-  int item;
-  const char* trim;
-  bool engineer;
-  const char* pages;
-};
-
-constexpr xWalk kWalks[] = {
-    {"", 1, nullptr, false, ""},
-    {"", 2, nullptr, false, ""},  // an ED disk stack
-    {"", 3, nullptr, false, ""},
-    {"_engineer", 1, nullptr, true, ""},
-    {"_engineer", 2, nullptr, true, ""},
-    {"_engineer", 3, nullptr, true, ""},
-    {"_zz", 1, "ZZ", false, "Trim"},
-    {"_zz_engineer", 1, "ZZ", true, "Trim"},
-    {"_cc", 1, "Cav Control", false, "Trim"},
-    {"_cc_engineer", 1, "Cav Control", true, "Trim"},
-};
-
 /// Makes the item's valve a multi-stage trim of the kind `trim`, its
 /// sections built anew when the trim design page opens.
 void MakeTrim(pugi::xml_node item, const char* trim) {
@@ -65,6 +43,42 @@ void MakeTrim(pugi::xml_node item, const char* trim) {
   WriteText(FindOrAddChild(process, "combotrim"), "0");
   WriteBoolean(FindOrAddChild(FindOrAddChild(process, "management"), "trimreset"), true);
 }
+
+void MakeZZ(pugi::xml_node item) { MakeTrim(item, "ZZ"); }
+void MakeCavitationControl(pugi::xml_node item) { MakeTrim(item, "Cav Control"); }
+
+/// A pressure-balanced plug shutting off to class II above 200 °C: the
+/// actuator page warns of unusual input.
+void MakeUnusualActuator(pugi::xml_node item) {
+  const pugi::xml_node actuator = item.child("process").child("actuator");
+  WriteText(FindOrAddChild(actuator, "shutoff"), "Class II");
+  WriteBoolean(FindOrAddChild(actuator, "balanced"), true);
+}
+
+/// One walk through the wizard: an item of the example quote, changed first
+/// by `prepare` where there is one, the pages whose heading starts with
+/// `pages` (all when empty).
+struct xWalk {
+  const char* name;  // in the screenshots' names
+  int item;
+  void (*prepare)(pugi::xml_node item);
+  bool engineer;
+  const char* pages;
+};
+
+constexpr xWalk kWalks[] = {
+    {"", 1, nullptr, false, ""},
+    {"", 2, nullptr, false, ""},  // an ED disk stack, 400 °C
+    {"", 3, nullptr, false, ""},
+    {"_engineer", 1, nullptr, true, ""},
+    {"_engineer", 2, nullptr, true, ""},
+    {"_engineer", 3, nullptr, true, ""},
+    {"_zz", 1, MakeZZ, false, "Trim"},
+    {"_zz_engineer", 1, MakeZZ, true, "Trim"},
+    {"_cc", 1, MakeCavitationControl, false, "Trim"},
+    {"_cc_engineer", 1, MakeCavitationControl, true, "Trim"},
+    {"_unusual", 2, MakeUnusualActuator, false, "Actuator"},
+};
 
 }  // namespace
 
@@ -85,7 +99,7 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
     pugi::xml_node node = desk.store->Quote().QuoteElement().child("items").first_child();
     for (int i = 1; i < walk.item; ++i) node = node.next_sibling("item");
     QVERIFY(node);
-    if (walk.trim) MakeTrim(node, walk.trim);
+    if (walk.prepare) walk.prepare(node);
     xEngineeringPages engineering;
     TfrmSizingWizard wizard(nullptr, node, desk.reference.DBConnection.get(), desk.reference.Units,
                             *desk.scripted, [] {}, walk.engineer ? &engineering : nullptr);
@@ -106,13 +120,22 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
       QCOMPARE(wizard.LabelHeader()->text(), heading);
       QCOMPARE(wizard.size(), QSize(1024, 700));  // the page fits: the window keeps its size
       QCOMPARE(desk.scripted->Log(), std::vector<std::string>{});
-      const QString file = QStringLiteral(DORVIK_ARTEFACTS_DIR "/wizard_1024_%1_%2_%3.png")
-                               .arg(shot)
-                               .arg(row + 1)
-                               .arg(heading.toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
-      QVERIFY(wizard.grab().save(file));
-      for (const QString& fault : CutTexts(&wizard))
-        cut << QStringLiteral("%1, %2: %3").arg(shot, heading, fault);
+      const QString page = QStringLiteral("%1_%2_%3").arg(shot).arg(row + 1).arg(
+          heading.toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
+      const auto look = [&](const QString& name) {
+        QVERIFY(wizard.grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/wizard_1024_%1.png").arg(name)));
+        for (const QString& fault : CutTexts(&wizard)) cut << QStringLiteral("%1: %2").arg(name, fault);
+      };
+      look(page);
+      if (auto* actuator = qobject_cast<TActuatorPage*>(wizard.CurrentFrame()))
+        QCOMPARE(actuator->lblWarning->isVisible(), walk.prepare == MakeUnusualActuator);
+      // The trim design page shows one section at a time, each of its own kind.
+      if (auto* trim = qobject_cast<TTrimDesignPage*>(wizard.CurrentFrame()))
+        for (int tab = 1; tab < trim->TabControl->count(); ++tab) {
+          trim->TabControl->setCurrentIndex(tab);
+          QVERIFY2(trim->CurrentPage, qPrintable(page));
+          look(QStringLiteral("%1_section%2").arg(page).arg(tab + 1));
+        }
     }
     QVERIFY2(shown > 0, qPrintable(shot));
     // Moving between the pages saves each one, which may redraw results: a
