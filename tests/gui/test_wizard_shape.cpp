@@ -1,18 +1,18 @@
 // Every page of the sizing wizard at its smallest size, 1024 × 700, on the
 // items of an example quote that reach every page: each page opens in turn
-// from its navigation button, leaves a screenshot and shows every caption
-// whole. The engineering user's pages show more, and the trim design page
+// from its navigation button, each of its tabs in turn, leaves a screenshot
+// and shows every caption whole. The engineering user's pages show more, and the trim design page
 // has a page of its own for each kind of multi-stage trim: those walk too.
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTest>
 
 #include "CutTexts.h"
 #include "QuoteManagerDesk.h"
 #include "actuator/fActuatorPage.h"
 #include "item/uItemDocument.h"
-#include "trim/fTrimDesignPage.h"
 #include "wizard/fFramePage.h"
 #include "wizard/fSizingWizard.h"
 
@@ -129,13 +129,17 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
       look(page);
       if (auto* actuator = qobject_cast<TActuatorPage*>(wizard.CurrentFrame()))
         QCOMPARE(actuator->lblWarning->isVisible(), walk.prepare == MakeUnusualActuator);
-      // The trim design page shows one section at a time, each of its own kind.
-      if (auto* trim = qobject_cast<TTrimDesignPage*>(wizard.CurrentFrame()))
-        for (int tab = 1; tab < trim->TabControl->count(); ++tab) {
-          trim->TabControl->setCurrentIndex(tab);
-          QVERIFY2(trim->CurrentPage, qPrintable(page));
-          look(QStringLiteral("%1_section%2").arg(page).arg(tab + 1));
+      // Tabs: the spec sheet's groups, the trim design's sections (each of its own kind).
+      int bars = 0;
+      for (QTabBar* bar : wizard.CurrentFrame()->findChildren<QTabBar*>()) {
+        ++bars;
+        for (int tab = 1; tab < bar->count(); ++tab) {
+          bar->setCurrentIndex(tab);
+          QCOMPARE(desk.scripted->Log(), std::vector<std::string>{});
+          look(QStringLiteral("%1_tab%2_%3").arg(page).arg(bars).arg(tab + 1));
         }
+        bar->setCurrentIndex(0);
+      }
     }
     QVERIFY2(shown > 0, qPrintable(shot));
     // Moving between the pages saves each one, which may redraw results: a
