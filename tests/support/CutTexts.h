@@ -8,6 +8,7 @@
 // names the caption to look at.
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -95,7 +96,21 @@ inline xCaption GroupBoxCaption(const QGroupBox* box) {
   return {box->title(), label.intersected(box->rect()), TextExtent(box->fontMetrics(), Plain(box->title()))};
 }
 
+inline xCaption ComboCaption(const QComboBox* box) {
+  if (box->isEditable() || box->currentText().isEmpty()) return {};
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.currentText = box->currentText();
+  option.editable = false;
+  option.frame = box->hasFrame();
+  const QRect room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  int icon = 0;
+  if (!box->itemIcon(box->currentIndex()).isNull()) icon = box->iconSize().width() + 4;
+  return {box->currentText(), room.adjusted(icon, 0, 0, 0), TextExtent(box->fontMetrics(), box->currentText())};
+}
+
 inline xCaption CaptionOf(const QWidget* widget) {
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return ComboCaption(combo);
   if (const auto* label = qobject_cast<const QLabel*>(widget)) return LabelCaption(label);
   if (const auto* box = qobject_cast<const QCheckBox*>(widget))
     return ButtonCaption<QCheckBox, QStyleOptionButton>(box, QStyle::SE_CheckBoxContents);
