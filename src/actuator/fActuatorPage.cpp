@@ -264,7 +264,8 @@ QWidget* TActuatorPage::BuildPicturePanel() {
   buttons->addWidget(btnResetSizing);
   buttons->addWidget(btnSizeActuator);
   v->addLayout(buttons);
-  lblWarning = new QLabel(QStringLiteral("Unusual input: Try changing shut off or contact the factory."), panel);
+  lblWarning = new QLabel(
+      QStringLiteral("Unusual input: Try changing shut off or contact the factory."), panel);
   lblWarning->setObjectName(QStringLiteral("lblWarning"));
   lblWarning->setStyleSheet(QStringLiteral("color: red;"));
   lblWarning->setWordWrap(true);

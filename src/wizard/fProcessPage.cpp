@@ -91,7 +91,9 @@ int AllRowsHeight(const QTableWidget* grid) {
   return height;
 }
 
-void FitHeight(QTableWidget* grid) { grid->setFixedHeight(AllRowsHeight(grid)); }
+void FitHeight(QTableWidget* grid) {
+  grid->setFixedHeight(AllRowsHeight(grid));
+}
 
 }  // namespace
 
@@ -275,7 +277,8 @@ void TProcessPage::BuildControls() {
   // The headings as wide as the longer of them needs, the values 60 pixels.
   gridNoise->resizeColumnToContents(0);
   gridNoise->setColumnWidth(1, 60);
-  gridNoise->setFixedWidth(gridNoise->columnWidth(0) + gridNoise->columnWidth(1) + 2 * gridNoise->frameWidth());
+  gridNoise->setFixedWidth(gridNoise->columnWidth(0) + gridNoise->columnWidth(1) +
+                           2 * gridNoise->frameWidth());
   FitHeight(gridNoise);
   connect(gridNoise, &TCellGrid::CellEdited, this, [this](int row, int column) {
     const std::string text = gridNoise->Cell(row, column)->Actual();
@@ -313,7 +316,8 @@ void TProcessPage::BuildControls() {
   noiseLayout->addWidget(gridAtmPress, 3, 1);
   noiseLayout->addWidget(lblPAtm, 3, 2);
   if (kind_ == xProcessKind::TwoPhase) {
-    auto* note = new QLabel(QStringLiteral("Insulation attenuates about 2 dBA per inch (25 mm)."), noise);
+    auto* note =
+        new QLabel(QStringLiteral("Insulation attenuates about 2 dBA per inch (25 mm)."), noise);
     note->setWordWrap(true);
     noiseLayout->addWidget(note, 4, 0, 1, 3);
   }

@@ -22,7 +22,9 @@ namespace {
 const QString kCaption = QStringLiteral("Supply Pressure Unit");
 
 /// The caption's own width in the window's font, and a little more.
-int Room(const QWidget& window) { return window.fontMetrics().horizontalAdvance(kCaption) + 8; }
+int Room(const QWidget& window) {
+  return window.fontMetrics().horizontalAdvance(kCaption) + 8;
+}
 
 template <class W>
 W* Place(QWidget& window, int x, int y, int width, int height) {
@@ -42,7 +44,8 @@ void TestCutTexts::findsEveryCutCaptionAndNoWholeOne() {
       {"label with room",
        [](QWidget& w) { Place<QLabel>(w, 0, 0, Room(w), 20)->setText(kCaption); }, nullptr},
       {"label too narrow",
-       [](QWidget& w) { Place<QLabel>(w, 0, 0, Room(w) - 20, 20)->setText(kCaption); }, "px wide, has"},
+       [](QWidget& w) { Place<QLabel>(w, 0, 0, Room(w) - 20, 20)->setText(kCaption); },
+       "px wide, has"},
       {"wrapped label high enough",
        [](QWidget& w) {
          QLabel* label = Place<QLabel>(w, 0, 0, Room(w) / 2 + 10, 60);
@@ -73,23 +76,26 @@ void TestCutTexts::findsEveryCutCaptionAndNoWholeOne() {
        },
        "drawn over QTableWidget"},
       {"check box too narrow",
-       [](QWidget& w) { Place<QCheckBox>(w, 0, 0, Room(w), 20)->setText(kCaption); }, "px wide, has"},
+       [](QWidget& w) { Place<QCheckBox>(w, 0, 0, Room(w), 20)->setText(kCaption); },
+       "px wide, has"},
       {"check box with room",
        [](QWidget& w) { Place<QCheckBox>(w, 0, 0, Room(w) + 40, 20)->setText(kCaption); }, nullptr},
       {"push button too narrow",
        [](QWidget& w) { Place<QPushButton>(w, 0, 0, Room(w) - 10, 28)->setText(kCaption); },
        "px wide, has"},
       {"push button with room",
-       [](QWidget& w) { Place<QPushButton>(w, 0, 0, Room(w) + 30, 28)->setText(kCaption); }, nullptr},
+       [](QWidget& w) { Place<QPushButton>(w, 0, 0, Room(w) + 30, 28)->setText(kCaption); },
+       nullptr},
       {"group box title too long",
        [](QWidget& w) { Place<QGroupBox>(w, 0, 0, Room(w) / 2, 60)->setTitle(kCaption); },
        "px wide, has"},
       {"combo box too narrow",
-       [](QWidget& w) { Place<QComboBox>(w, 0, 0, Room(w), 26)->addItem(kCaption); }, "px wide, has"},
+       [](QWidget& w) { Place<QComboBox>(w, 0, 0, Room(w), 26)->addItem(kCaption); },
+       "px wide, has"},
       {"combo box with room",
        [](QWidget& w) { Place<QComboBox>(w, 0, 0, Room(w) + 50, 26)->addItem(kCaption); }, nullptr},
-      {"grid out of its window",
-       [](QWidget& w) { Place<QTableWidget>(w, 300, 0, 200, 100); }, "the grid runs out of its parent"},
+      {"grid out of its window", [](QWidget& w) { Place<QTableWidget>(w, 300, 0, 200, 100); },
+       "the grid runs out of its parent"},
       {"column heading too narrow",
        [](QWidget& w) {
          auto* grid = Place<QTableWidget>(w, 0, 0, 300, 100);
@@ -107,7 +113,8 @@ void TestCutTexts::findsEveryCutCaptionAndNoWholeOne() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QStringList found = CutTexts(&window);
     if (!c.fault) {
-      QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(c.name, found.join(QLatin1Char(';')))));
+      QVERIFY2(found.isEmpty(),
+               qPrintable(QStringLiteral("%1: %2").arg(c.name, found.join(QLatin1Char(';')))));
     } else {
       QVERIFY2(found.size() == 1 && found[0].contains(QLatin1String(c.fault)),
                qPrintable(QStringLiteral("%1: %2").arg(c.name, found.join(QLatin1Char(';')))));

@@ -44,8 +44,12 @@ void MakeTrim(pugi::xml_node item, const char* trim) {
   WriteBoolean(FindOrAddChild(FindOrAddChild(process, "management"), "trimreset"), true);
 }
 
-void MakeZZ(pugi::xml_node item) { MakeTrim(item, "ZZ"); }
-void MakeCavitationControl(pugi::xml_node item) { MakeTrim(item, "Cav Control"); }
+void MakeZZ(pugi::xml_node item) {
+  MakeTrim(item, "ZZ");
+}
+void MakeCavitationControl(pugi::xml_node item) {
+  MakeTrim(item, "Cav Control");
+}
 
 /// A pressure-balanced plug shutting off to class II above 200 °C: the
 /// actuator page warns of unusual input.
@@ -95,14 +99,16 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
   QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
   QStringList cut;
   for (const xWalk& walk : kWalks) {
-    const QString shot = QStringLiteral("item%1%2").arg(walk.item).arg(QString::fromLatin1(walk.name));
+    const QString shot =
+        QStringLiteral("item%1%2").arg(walk.item).arg(QString::fromLatin1(walk.name));
     pugi::xml_node node = desk.store->Quote().QuoteElement().child("items").first_child();
     for (int i = 1; i < walk.item; ++i) node = node.next_sibling("item");
     QVERIFY(node);
     if (walk.prepare) walk.prepare(node);
     xEngineeringPages engineering;
-    TfrmSizingWizard wizard(nullptr, node, desk.reference.DBConnection.get(), desk.reference.Units,
-                            *desk.scripted, [] {}, walk.engineer ? &engineering : nullptr);
+    TfrmSizingWizard wizard(
+        nullptr, node, desk.reference.DBConnection.get(), desk.reference.Units, *desk.scripted,
+        [] {}, walk.engineer ? &engineering : nullptr);
     wizard.setWindowState(Qt::WindowNoState);
     wizard.resize(1024, 700);
     wizard.show();
@@ -120,11 +126,15 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
       QCOMPARE(wizard.LabelHeader()->text(), heading);
       QCOMPARE(wizard.size(), QSize(1024, 700));  // the page fits: the window keeps its size
       QCOMPARE(desk.scripted->Log(), std::vector<std::string>{});
-      const QString page = QStringLiteral("%1_%2_%3").arg(shot).arg(row + 1).arg(
-          heading.toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
+      const QString page = QStringLiteral("%1_%2_%3")
+                               .arg(shot)
+                               .arg(row + 1)
+                               .arg(heading.toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
       const auto look = [&](const QString& name) {
-        QVERIFY(wizard.grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/wizard_1024_%1.png").arg(name)));
-        for (const QString& fault : CutTexts(&wizard)) cut << QStringLiteral("%1: %2").arg(name, fault);
+        QVERIFY(wizard.grab().save(
+            QStringLiteral(DORVIK_ARTEFACTS_DIR "/wizard_1024_%1.png").arg(name)));
+        for (const QString& fault : CutTexts(&wizard))
+          cut << QStringLiteral("%1: %2").arg(name, fault);
       };
       look(page);
       if (auto* actuator = qobject_cast<TActuatorPage*>(wizard.CurrentFrame()))
@@ -149,7 +159,8 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
     desk.scripted->Take();
   }
   desk.Close();
-  for (const QString& fault : cut) qWarning("%s", qPrintable(fault));  // the failure message is cut short
+  for (const QString& fault : cut)
+    qWarning("%s", qPrintable(fault));  // the failure message is cut short
   QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 cut captions or grids").arg(cut.size())));
 }
 

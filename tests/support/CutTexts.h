@@ -34,12 +34,14 @@ struct xCaption {
 
 inline QString Plain(QString text) {
   // A single & marks the shortcut letter and takes no room; && draws one &.
-  return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(
-      QLatin1Char('\x01'), QLatin1Char('&'));
+  return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+      .remove(QLatin1Char('&'))
+      .replace(QLatin1Char('\x01'), QLatin1Char('&'));
 }
 
 inline QSize TextExtent(const QFontMetrics& metrics, const QString& text) {
-  return metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text).size();
+  return metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text)
+      .size();
 }
 
 inline xCaption LabelCaption(const QLabel* label) {
@@ -58,7 +60,8 @@ inline xCaption LabelCaption(const QLabel* label) {
     document.setDocumentMargin(0);
     document.setHtml(label->text());
     if (label->wordWrap()) document.setTextWidth(room.width());
-    needed = QSize(static_cast<int>(document.idealWidth() + 0.99), static_cast<int>(document.size().height()));
+    needed = QSize(static_cast<int>(document.idealWidth() + 0.99),
+                   static_cast<int>(document.size().height()));
   } else if (label->wordWrap()) {
     needed = label->fontMetrics()
                  .boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text())
@@ -92,8 +95,10 @@ inline xCaption GroupBoxCaption(const QGroupBox* box) {
   if (box->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
   // The style places the title at its full width: what the box cuts is the
   // part outside the box itself.
-  const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-  return {box->title(), label.intersected(box->rect()), TextExtent(box->fontMetrics(), Plain(box->title()))};
+  const QRect label =
+      box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+  return {box->title(), label.intersected(box->rect()),
+          TextExtent(box->fontMetrics(), Plain(box->title()))};
 }
 
 inline xCaption ComboCaption(const QComboBox* box) {
@@ -103,10 +108,12 @@ inline xCaption ComboCaption(const QComboBox* box) {
   option.currentText = box->currentText();
   option.editable = false;
   option.frame = box->hasFrame();
-  const QRect room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  const QRect room =
+      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
   int icon = 0;
   if (!box->itemIcon(box->currentIndex()).isNull()) icon = box->iconSize().width() + 4;
-  return {box->currentText(), room.adjusted(icon, 0, 0, 0), TextExtent(box->fontMetrics(), box->currentText())};
+  return {box->currentText(), room.adjusted(icon, 0, 0, 0),
+          TextExtent(box->fontMetrics(), box->currentText())};
 }
 
 inline xCaption CaptionOf(const QWidget* widget) {
@@ -135,11 +142,14 @@ inline QRect Drawn(const QWidget* widget, const xCaption& caption) {
 }
 
 /// Whether `widget` and all its parents up to `top` are shown.
-inline bool Shown(const QWidget* widget, const QWidget* top) { return widget->isVisibleTo(top); }
+inline bool Shown(const QWidget* widget, const QWidget* top) {
+  return widget->isVisibleTo(top);
+}
 
 /// Whether `widget` stands in a grid's cells, where it scrolls with the grid.
 inline bool InGrid(const QWidget* widget, const QWidget* top) {
-  for (const QWidget* parent = widget->parentWidget(); parent && parent != top; parent = parent->parentWidget())
+  for (const QWidget* parent = widget->parentWidget(); parent && parent != top;
+       parent = parent->parentWidget())
     if (qobject_cast<const QAbstractItemView*>(parent)) return true;
   return false;
 }
@@ -157,7 +167,8 @@ inline QRegion ClippedByParents(const QWidget* widget, QRect rect, const QWidget
 }
 
 inline QString Describe(const QWidget* widget, const QString& text, const QString& fault) {
-  return QStringLiteral("%1 \"%2\": %3").arg(QString::fromLatin1(widget->metaObject()->className()), text, fault);
+  return QStringLiteral("%1 \"%2\": %3")
+      .arg(QString::fromLatin1(widget->metaObject()->className()), text, fault);
 }
 
 /// Every cut caption and cut grid among the shown widgets of `top`.
@@ -172,15 +183,18 @@ inline QStringList CutTexts(const QWidget* top) {
   std::vector<xShown> pictures;  // and grids: what a caption must not be drawn over
   for (const QWidget* widget : top->findChildren<QWidget*>()) {
     if (!Shown(widget, top)) continue;
-    if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->pixmap().isNull()) {
-      pictures.push_back({label, label->objectName(), QRect(label->mapTo(top, QPoint(0, 0)), label->size())});
+    if (const auto* label = qobject_cast<const QLabel*>(widget);
+        label && !label->pixmap().isNull()) {
+      pictures.push_back(
+          {label, label->objectName(), QRect(label->mapTo(top, QPoint(0, 0)), label->size())});
       continue;
     }
     if (const auto* header = qobject_cast<const QHeaderView*>(widget)) {
       for (int logical = 0; logical < header->count(); ++logical) {
         if (header->isSectionHidden(logical)) continue;
         const QString text = header->model()->headerData(logical, header->orientation()).toString();
-        if (header->orientation() == Qt::Horizontal && header->sectionSizeHint(logical) > header->sectionSize(logical))
+        if (header->orientation() == Qt::Horizontal &&
+            header->sectionSizeHint(logical) > header->sectionSize(logical))
           found << Describe(header, text,
                             QStringLiteral("heading needs %1 px wide, has %2")
                                 .arg(header->sectionSizeHint(logical))
@@ -190,8 +204,10 @@ inline QStringList CutTexts(const QWidget* top) {
     }
     if (const auto* grid = qobject_cast<const QAbstractItemView*>(widget)) {
       if (!ClippedByParents(grid, grid->rect(), top).isEmpty())
-        found << Describe(grid, grid->objectName(), QStringLiteral("the grid runs out of its parent"));
-      pictures.push_back({grid, grid->objectName(), QRect(grid->mapTo(top, QPoint(0, 0)), grid->size())});
+        found << Describe(grid, grid->objectName(),
+                          QStringLiteral("the grid runs out of its parent"));
+      pictures.push_back(
+          {grid, grid->objectName(), QRect(grid->mapTo(top, QPoint(0, 0)), grid->size())});
       continue;
     }
     if (InGrid(widget, top)) continue;
@@ -200,10 +216,14 @@ inline QStringList CutTexts(const QWidget* top) {
     const QString text = Plain(caption.text).simplified();
     if (caption.needed.width() > caption.room.width())
       found << Describe(widget, text,
-                        QStringLiteral("needs %1 px wide, has %2").arg(caption.needed.width()).arg(caption.room.width()));
+                        QStringLiteral("needs %1 px wide, has %2")
+                            .arg(caption.needed.width())
+                            .arg(caption.room.width()));
     else if (caption.needed.height() > caption.room.height())
       found << Describe(widget, text,
-                        QStringLiteral("needs %1 px high, has %2").arg(caption.needed.height()).arg(caption.room.height()));
+                        QStringLiteral("needs %1 px high, has %2")
+                            .arg(caption.needed.height())
+                            .arg(caption.room.height()));
     const QRect drawn = Drawn(widget, caption);
     if (!ClippedByParents(widget, drawn, top).isEmpty())
       found << Describe(widget, text, QStringLiteral("runs out of its parent"));
@@ -212,16 +232,20 @@ inline QStringList CutTexts(const QWidget* top) {
   for (std::size_t i = 0; i < shown.size(); ++i)
     for (std::size_t j = i + 1; j < shown.size(); ++j) {
       // A group box's title stands in the box, above the captions in it.
-      if (shown[i].widget->isAncestorOf(shown[j].widget) || shown[j].widget->isAncestorOf(shown[i].widget)) continue;
+      if (shown[i].widget->isAncestorOf(shown[j].widget) ||
+          shown[j].widget->isAncestorOf(shown[i].widget))
+        continue;
       if (shown[i].drawn.intersects(shown[j].drawn))
-        found << Describe(shown[i].widget, shown[i].text, QStringLiteral("drawn over \"%1\"").arg(shown[j].text));
+        found << Describe(shown[i].widget, shown[i].text,
+                          QStringLiteral("drawn over \"%1\"").arg(shown[j].text));
     }
   for (const xShown& caption : shown)
     for (const xShown& picture : pictures)
       if (caption.drawn.intersects(picture.drawn))
-        found << Describe(caption.widget, caption.text,
-                          QStringLiteral("drawn over %1 %2")
-                              .arg(QString::fromLatin1(picture.widget->metaObject()->className()), picture.text));
+        found << Describe(
+            caption.widget, caption.text,
+            QStringLiteral("drawn over %1 %2")
+                .arg(QString::fromLatin1(picture.widget->metaObject()->className()), picture.text));
   return found;
 }
 
