@@ -1,11 +1,11 @@
 #pragma once
 // The captions a window shows only in part: a label, check box, radio or push
-// button, or group box title whose text is wider than the room its widget
-// gives it (or, word-wrapped, taller), whose text runs out of what its parents
-// show, or that is drawn over another caption, a picture or a grid; a
-// grid's column heading wider than its column; and a grid that its parents cut.
-// Each is described as "<class> "<text>": <what is wrong>", so a failing test
-// names the caption to look at.
+// button, group box title or combo box's shown text whose text is wider than
+// the room its widget gives it (or, word-wrapped, taller), whose text runs out
+// of what its parents show, or that is drawn over another caption, a picture
+// or a grid; a grid's column heading wider than its column; and a grid that
+// its parents cut. Each is described as "<class> "<text>": <what is wrong>",
+// so a failing test names the caption to look at.
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +19,7 @@
 #include <QStyleOption>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <vector>
 
 namespace cut_texts {
