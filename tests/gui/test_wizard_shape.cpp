@@ -121,8 +121,13 @@ void TestWizardShape::everyPageAtTheSmallestSize() {
       const QString heading = list->item(row)->text();
       if (!heading.startsWith(QString::fromLatin1(walk.pages))) continue;
       ++shown;
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                        list->visualItemRect(list->item(row)).center());
+      // A whole walk goes down the pages with the arrow key; a walk to one
+      // page clicks its button, the pages between left as they are.
+      if (!*walk.pages)
+        QTest::keyClick(list, row == 0 ? Qt::Key_Home : Qt::Key_Down);
+      else
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
       QCOMPARE(wizard.LabelHeader()->text(), heading);
       QCOMPARE(wizard.size(), QSize(1024, 700));  // the page fits: the window keeps its size
       QCOMPARE(desk.scripted->Log(), std::vector<std::string>{});
