@@ -12,6 +12,7 @@ packages=(
   libxlsxwriter-dev libzip-dev python3-openpyxl
   libpq-dev postgresql
   libharfbuzz-dev fonts-droid-fallback
+  dpkg-dev desktop-file-utils appstream shared-mime-info
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // dorvik3: the desktop program. Starts the update program when its day has
-// come, opens the reference data and shows the quote manager until it closes.
+// come, opens the reference data and shows the quote manager until it closes;
+// `dorvik3 FILE.dqf` shows that quote in it.
 #include <QApplication>
 #include <QHelpEvent>
 #include <QProcess>
@@ -91,5 +92,9 @@ int main(int argc, char* argv[]) {
   TfrmProjectManager window(store, dialogs, reference.DBConnection.get(), reference.Units);
   dialogs.SetParent(&window);
   window.showMaximized();
+  // `dorvik3 FILE.dqf`, as the desktop starts it for a double-clicked quote.
+  const QStringList arguments = QApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (!arguments[i].startsWith(QLatin1Char('-'))) window.OpenQuoteFile(arguments[i].toStdString());
   return QApplication::exec();
 }

@@ -50,9 +50,15 @@ const Command kCommands[] = {
 void PrintHelp(std::ostream& out) {
   out << "dorvik " << VersionText(BuiltVersion()) << ": control valve sizing from the command line\n\nUsage:\n";
   for (const auto& command : kCommands) out << "  dorvik " << command.usage << "\n";
-  out << "  dorvik --help | --version\n\n"
+  out << "  dorvik --help | --version | --bash-completion\n\n"
          "Quantities: temperature, pressure, pressure-difference, flow, density, viscosity,\n"
          "power, velocity, flow-capacity, distance, force.\n";
+}
+
+std::vector<xCliUsage> CommandUsages() {
+  std::vector<xCliUsage> usages;
+  for (const auto& command : kCommands) usages.push_back({command.name, command.usage});
+  return usages;
 }
 
 }  // namespace
@@ -84,6 +90,10 @@ int RunDorvik(const std::vector<std::string>& args, xCliContext& context) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintHelp(args.empty() ? context.err : context.out);
     return args.empty() ? 2 : 0;
+  }
+  if (args[0] == "--bash-completion") {
+    context.out << BashCompletionScript(CommandUsages());
+    return 0;
   }
   if (args[0] == "--version") {
     context.out << "dorvik " << VersionText(BuiltVersion()) << "\n";

@@ -39,6 +39,7 @@
 #include "quotes/uCreatePdf.h"
 #include "sheets/uPricePage.h"
 #include "quotes/uItemRows.h"
+#include "quotes/uInstallationSettings.h"
 #include "quotes/uStartup.h"
 #include "wizard/fSizingWizard.h"
 
@@ -571,7 +572,15 @@ void TfrmProjectManager::EditSelectedItem() {
   Run([this, row] { store_.EditItem(row, ItemEditor); });
 }
 
+void TfrmProjectManager::OpenQuoteFile(const std::string& file) {
+  Run([this, &file] { store_.OpenQuoteFile(file); });
+}
+
 void TfrmProjectManager::CheckForUpdate() {
+  if (IsPackageManaged(ProgramFolder())) {
+    dialogs_.MessageBox(xMessageKind::Information, kUpdateByPackageManager, {xDialogButton::Ok});
+    return;
+  }
   const xProgramLaunch launch = UpdateProgramLaunch(ProgramFolder(), false);
   QStringList arguments;
   for (const std::string& argument : launch.Arguments) arguments << Text(argument);

@@ -50,6 +50,9 @@ class TfrmProjectManager : public QMainWindow {
   std::function<bool(xQuoteTerms& terms)> QuoteTermsDialog;
 
   xQuoteStore& Store() { return store_; }
+  /// A quote file the program was started with (a double-click on it):
+  /// shown, imported first when the index does not hold it yet.
+  void OpenQuoteFile(const std::string& file);
   /// Shows the store's current state in every control.
   void Render();
 
