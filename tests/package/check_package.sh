@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# check_package.sh CHECK PACKAGE_FOLDER VERSION SCRATCH: one check of the
-# installers in PACKAGE_FOLDER. Prints what is wrong and exits 1, or exits 0.
+# check_package.sh CHECK PACKAGE_FOLDER VERSION SCRATCH SOURCE: one check of
+# the installers in PACKAGE_FOLDER. Prints what is wrong and exits 1, or exits 0.
 set -euo pipefail
-check=$1 folder=$2 version=$3 scratch=$4
+check=$1 folder=$2 version=$3 scratch=$4 source=$5
 arch=$(dpkg --print-architecture)
 deb=$folder/dorvik_${version}_${arch}.deb
 installer=$folder/dorvik-${version}-linux.sh
@@ -106,6 +106,28 @@ UnpackedProgramsRun)
     missing=$(ldd "$program/$file" | grep 'not found' || true)
     [ -z "$missing" ] || fail "$file needs libraries not installed: $missing"
   done
+  ;;
+UnpackedDesktopProgramOpensAQuote)
+  unpack
+  # As the desktop starts it for a double-clicked quote, with a home of its
+  # own: the quote comes into the quote index of the data folder.
+  home=$work/home
+  mkdir -p "$home/Downloads"
+  quote=$home/Downloads/orbit-chemicals-Q-2024-017.dqf
+  cp "$source/examples/orbit-chemicals-Q-2024-017.dqf" "$quote"
+  index=$home/.local/share/Pelmar/Dorvik/projman.xml
+  HOME=$home XDG_DATA_HOME= XDG_CONFIG_HOME= QT_QPA_PLATFORM=offscreen \
+    "$work/root/opt/dorvik/dorvik3" "$quote" > "$work/dorvik3.log" 2>&1 &
+  program=$!
+  for _ in $(seq 100); do
+    grep -qF "$quote" "$index" 2>/dev/null && break
+    sleep 0.2
+  done
+  kill "$program" 2>/dev/null || true
+  wait "$program" 2>/dev/null || true
+  grep -qF "<number>Q-2024-017</number>" "$index" 2>/dev/null ||
+    fail "the quote is not in the index: $(cat "$index" 2>/dev/null) $(cat "$work/dorvik3.log")"
+  grep -qF "$quote" "$index" || fail "the index does not name $quote"
   ;;
 SelfExtractingInstallerHoldsTheProgramFolderOnly)
   [ -f "$installer" ] || fail "no installer $installer"
