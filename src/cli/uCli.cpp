@@ -50,7 +50,10 @@ const Command kCommands[] = {
      CliImportDuties},
     {"export", "export QUOTE.dqf OUT.xlsx|OUT.csv", CliExport},
     {"installed", "installed < INPUT.json | installed FILE [--item N] [--json] [--csv OUT]", CliInstalled},
-    {"store", "store init|put|get|list|history|import|export URL ...   (the team quote store)", CliStore},
+    {"store",
+     "store init|put|get|list|history|import|export URL ... [--revision N] [--comment TEXT]\n"
+     "           [--json]   (the team quote store; N a revision number)",
+     CliStore},
 };
 
 void PrintHelp(std::ostream& out) {

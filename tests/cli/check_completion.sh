@@ -46,6 +46,7 @@ convert --rho --p --t --atm
 units --liquid --gas
 import-duties --sheet --write
 installed --item --json --csv
+store --revision --comment --json
 TABLE
 [ "$(offered size FILE --j)" = "--json" ] || fail "dorvik size FILE --j<Tab> is not --json"
 
