@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"ExportIntoAMissingFolder", {"export", "@q.dqf", "@none/out.csv"},
                      "Error writing file @none/out.csv: the file or its folder does not exist.\n"},
         BadInputCase{"DemoTakesNoArguments", {"demo", "extra"}, "Usage: dorvik demo\n"},
+        BadInputCase{"ItemCommandWithoutAFileSaysWhatNCounts", {"trim"},
+                     "Usage: dorvik trim FILE [--item N] [--write] [--json] [--svg DIR]\n"
+                     "(N counts the items of the file from 1)\n"},
         BadInputCase{"StoreNotAConnection", {"store", "list", "nosuch://x"},
                      "Not a PostgreSQL connection URI: nosuch://x (expected "
                      "postgresql://host:port/database)\n"}),
