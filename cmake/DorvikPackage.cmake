@@ -52,8 +52,8 @@ install(DIRECTORY ${DORVIK_BIN_DIR}/ DESTINATION . USE_SOURCE_PERMISSIONS
 # The Debian package.
 # The programs as targets, so that the package holds them stripped of their
 # debugging information; the data files as they are in the program folder.
-set(programs dorvik dorvik3 DorvikAutoUpdate)
-install(TARGETS ${programs} RUNTIME DESTINATION ${DORVIK_DEB_PROGRAM_DIR}
+set(dorvik_programs dorvik dorvik3 DorvikAutoUpdate)
+install(TARGETS ${dorvik_programs} RUNTIME DESTINATION ${DORVIK_DEB_PROGRAM_DIR}
         COMPONENT debian EXCLUDE_FROM_ALL)
 install(DIRECTORY ${DORVIK_BIN_DIR}/ DESTINATION ${DORVIK_DEB_PROGRAM_DIR} USE_SOURCE_PERMISSIONS
         COMPONENT debian EXCLUDE_FROM_ALL
@@ -79,7 +79,10 @@ install(FILES ${completion} DESTINATION usr/share/bash-completion/completions
 set(CPACK_GENERATOR STGZ DEB)
 set(CPACK_PACKAGE_NAME Dorvik)
 set(CPACK_PACKAGE_VENDOR Pelmar)
-set(CPACK_PACKAGE_CONTACT "Pelmar <support@pelmar.invalid>")
+# The Debian package's Maintainer; a release build names the support address.
+set(DORVIK_PACKAGE_MAINTAINER "Pelmar <support@pelmar.invalid>" CACHE STRING
+    "Maintainer of the Debian package: Name <address>")
+set(CPACK_PACKAGE_CONTACT "${DORVIK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Control valve sizing and quotation")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME dorvik-${PROJECT_VERSION}-linux)

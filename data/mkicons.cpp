@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
       return 2;
     }
     const QString folder = QStringLiteral("%1/%2x%2/apps").arg(out).arg(size);
-    // The logo is square; smooth scaling keeps the wordmark legible down to 48 px.
+    // The logo is square; smooth scaling keeps its edges clean at every size.
     const QImage icon = logo.convertToFormat(QImage::Format_RGB32)
                             .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!QDir().mkpath(folder) || !icon.save(folder + "/" + name + ".png", "PNG")) {
