@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -573,7 +574,19 @@ void TfrmProjectManager::EditSelectedItem() {
 }
 
 void TfrmProjectManager::OpenQuoteFile(const std::string& file) {
+  griditems->CommitEditing();
   Run([this, &file] { store_.OpenQuoteFile(file); });
+}
+
+void TfrmProjectManager::OpenQuoteFilesWhenFree(const QStringList& files) {
+  if (QApplication::activeModalWidget()) {
+    constexpr int kRetryPause = 500;  // ms
+    QTimer::singleShot(kRetryPause, this, [this, files] { OpenQuoteFilesWhenFree(files); });
+    return;
+  }
+  raise();
+  activateWindow();
+  for (const QString& file : files) OpenQuoteFile(file.toStdString());
 }
 
 void TfrmProjectManager::CheckForUpdate() {

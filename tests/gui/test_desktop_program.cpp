@@ -2,6 +2,8 @@
 // double-clicked quote, and Help, "Check for update" in a copy installed by
 // the system's package manager and in one installed by our own installer.
 #include <QAction>
+#include <QDialog>
+#include <QUuid>
 #include <QDir>
 #include <QFile>
 #include <QStackedWidget>
@@ -10,9 +12,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "QuoteManagerDesk.h"
 #include "quotes/fItemGrid.h"
+#include "quotes/fQuoteFileHandOver.h"
 #include "quotes/uInstallationSettings.h"
 
 namespace fs = std::filesystem;
@@ -30,10 +34,15 @@ class TestDesktopProgram : public QObject {
   void aQuoteNotInTheIndexIsImportedAndShown();
   void aQuoteAlreadyThereIsShownWithoutAQuestion();
   void anotherFileWithTheSameNumberGetsTheImportsReport();
+  void aLaterStartHandsItsQuoteToTheOpenWindow();
+  void aHandedOverQuoteWaitsForTheOpenDialog();
+  void withoutAnOpenWindowNothingIsHandedOver();
   void aPackageManagedCopyPointsToThePackageManager();
   void ourOwnInstallationStartsTheUpdateProgram();
 
  private:
+  /// The window taking the files of later starts, as the program connects it.
+  std::unique_ptr<TQuoteFileHandOver> Listening(const QString& channel);
   /// The quote numbers under each customer in the quote index of the data folder.
   QStringList IndexedQuotes() const;
   QString SelectedText() const {
@@ -123,6 +132,56 @@ void TestDesktopProgram::anotherFileWithTheSameNumberGetsTheImportsReport() {
   QCOMPARE(shown.size(), std::size_t{1});
   QVERIFY(shown.front().find(notAQuote.string()) != std::string::npos);
   QCOMPARE(IndexedQuotes(), QStringList{QStringLiteral("Orbit Chemicals/Q-2024-017")});
+}
+
+namespace {
+/// A channel of its own for each case, as a data folder of its own would give.
+QString FreshChannel() {
+  return TQuoteFileHandOver::HandOverName(QUuid::createUuid().toString());
+}
+}  // namespace
+
+std::unique_ptr<TQuoteFileHandOver> TestDesktopProgram::Listening(const QString& channel) {
+  auto listener = std::make_unique<TQuoteFileHandOver>(channel);
+  if (!listener->Listen()) return nullptr;
+  connect(listener.get(), &TQuoteFileHandOver::FilesArrived, window,
+          &TfrmProjectManager::OpenQuoteFilesWhenFree);
+  return listener;
+}
+
+void TestDesktopProgram::aLaterStartHandsItsQuoteToTheOpenWindow() {
+  const QString channel = FreshChannel();
+  const auto listener = Listening(channel);
+  QVERIFY(listener);
+  // What `dorvik3 FILE.dqf` does when the window is open on its data folder.
+  QVERIFY(TQuoteFileHandOver::HandOver(channel, {QString::fromStdString(example.string())}));
+  QTRY_COMPARE(IndexedQuotes(), QStringList{QStringLiteral("Orbit Chemicals/Q-2024-017")});
+  QCOMPARE(SelectedText(), QStringLiteral("Q-2024-017"));
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestDesktopProgram::aHandedOverQuoteWaitsForTheOpenDialog() {
+  const QString channel = FreshChannel();
+  const auto listener = Listening(channel);
+  QVERIFY(listener);
+  // The engineer is in a dialog (the wizard, a question): the quote waits.
+  QDialog dialog(window);
+  dialog.setModal(true);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  QVERIFY(TQuoteFileHandOver::HandOver(channel, {QString::fromStdString(example.string())}));
+  QTest::qWait(1500);
+  QCOMPARE(IndexedQuotes(), QStringList{});
+  dialog.close();
+  QTRY_COMPARE(IndexedQuotes(), QStringList{QStringLiteral("Orbit Chemicals/Q-2024-017")});
+}
+
+void TestDesktopProgram::withoutAnOpenWindowNothingIsHandedOver() {
+  // The first start finds nobody and opens its own window.
+  QVERIFY(!TQuoteFileHandOver::HandOver(FreshChannel(), {QStringLiteral("/tmp/x.dqf")}));
+  // Two data folders never share a window.
+  QVERIFY(TQuoteFileHandOver::HandOverName(QStringLiteral("/home/a/data")) !=
+          TQuoteFileHandOver::HandOverName(QStringLiteral("/home/b/data")));
 }
 
 void TestDesktopProgram::aPackageManagedCopyPointsToThePackageManager() {

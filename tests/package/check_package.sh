@@ -109,25 +109,33 @@ UnpackedProgramsRun)
   ;;
 UnpackedDesktopProgramOpensAQuote)
   unpack
-  # As the desktop starts it for a double-clicked quote, with a home of its
-  # own: the quote comes into the quote index of the data folder.
-  home=$work/home
-  mkdir -p "$home/Downloads"
-  quote=$home/Downloads/orbit-chemicals-Q-2024-017.dqf
+  # As the desktop starts it, with a home of its own: first from the menu,
+  # then for a double-clicked quote, which the open window takes into the
+  # quote index of its data folder while the second start ends.
+  # A socket's path is short (107 bytes at most), so its folder is in /tmp.
+  export HOME=$work/home XDG_DATA_HOME= XDG_CONFIG_HOME= QT_QPA_PLATFORM=offscreen
+  TMPDIR=$(mktemp -d)
+  export TMPDIR
+  mkdir -p "$HOME/Downloads"
+  quote=$HOME/Downloads/orbit-chemicals-Q-2024-017.dqf
   cp "$source/examples/orbit-chemicals-Q-2024-017.dqf" "$quote"
-  index=$home/.local/share/Pelmar/Dorvik/projman.xml
-  HOME=$home XDG_DATA_HOME= XDG_CONFIG_HOME= QT_QPA_PLATFORM=offscreen \
-    "$work/root/opt/dorvik/dorvik3" "$quote" > "$work/dorvik3.log" 2>&1 &
-  program=$!
-  for _ in $(seq 100); do
-    grep -qF "$quote" "$index" 2>/dev/null && break
-    sleep 0.2
-  done
-  kill "$program" 2>/dev/null || true
-  wait "$program" 2>/dev/null || true
-  grep -qF "<number>Q-2024-017</number>" "$index" 2>/dev/null ||
-    fail "the quote is not in the index: $(cat "$index" 2>/dev/null) $(cat "$work/dorvik3.log")"
-  grep -qF "$quote" "$index" || fail "the index does not name $quote"
+  data=$HOME/.local/share/Pelmar/Dorvik
+  channel=$TMPDIR/dorvik3-$(id -u)-$(printf %s "$data" | sha256sum | cut -c1-16)
+  dorvik3=$work/root/opt/dorvik/dorvik3
+  "$dorvik3" > "$work/first.log" 2>&1 &
+  first=$!
+  trap 'kill "$first" 2>/dev/null || true; rm -rf "$TMPDIR"' EXIT
+  for _ in $(seq 100); do [ -S "$channel" ] && break; sleep 0.2; done
+  [ -S "$channel" ] || fail "the open window takes no quotes: $(cat "$work/first.log")"
+  timeout 30 "$dorvik3" "$quote" > "$work/second.log" 2>&1 ||
+    fail "the second start did not hand its quote over: $(cat "$work/second.log")"
+  for _ in $(seq 100); do grep -qF "$quote" "$data/projman.xml" 2>/dev/null && break; sleep 0.2; done
+  grep -qF "<number>Q-2024-017</number>" "$data/projman.xml" 2>/dev/null ||
+    fail "the quote is not in the index: $(cat "$data/projman.xml" 2>/dev/null) $(cat "$work/first.log")"
+  grep -qF "$quote" "$data/projman.xml" || fail "the index does not name $quote"
+  kill "$first" && wait "$first" 2>/dev/null || true
+  rm -rf "$TMPDIR"
+  trap - EXIT
   ;;
 SelfExtractingInstallerHoldsTheProgramFolderOnly)
   [ -f "$installer" ] || fail "no installer $installer"
