@@ -137,9 +137,8 @@ int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
     for (const std::string& warning : PriceWarnings(p.price))
       context.err << "Warning: item " << p.number << ": " << warning << "\n";
 
-  if (request.json && request.item) {
-    context.out << CliJsonText(PriceJson(priced.front().price)) << "\n";
-  } else if (request.json) {
+  if (request.json) {
+    // One form with or without --item, so that a script reads every run alike.
     nlohmann::json all = nlohmann::json::array();
     for (const rPricedItem& p : priced) {
       nlohmann::json one = PriceJson(p.price);

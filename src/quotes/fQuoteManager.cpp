@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -41,6 +42,7 @@
 #include "quotes/uCreatePdf.h"
 #include "sheets/uPricePage.h"
 #include "quotes/uItemRows.h"
+#include "quotes/uInstallationSettings.h"
 #include "quotes/uStartup.h"
 #include "wizard/fSizingWizard.h"
 
@@ -573,7 +575,27 @@ void TfrmProjectManager::EditSelectedItem() {
   Run([this, row] { store_.EditItem(row, ItemEditor); });
 }
 
+void TfrmProjectManager::OpenQuoteFile(const std::string& file) {
+  griditems->CommitEditing();
+  Run([this, &file] { store_.OpenQuoteFile(file); });
+}
+
+void TfrmProjectManager::OpenQuoteFilesWhenFree(const QStringList& files) {
+  if (QApplication::activeModalWidget()) {
+    constexpr int kRetryPause = 500;  // ms
+    QTimer::singleShot(kRetryPause, this, [this, files] { OpenQuoteFilesWhenFree(files); });
+    return;
+  }
+  raise();
+  activateWindow();
+  for (const QString& file : files) OpenQuoteFile(file.toStdString());
+}
+
 void TfrmProjectManager::CheckForUpdate() {
+  if (IsPackageManaged(ProgramFolder())) {
+    dialogs_.MessageBox(xMessageKind::Information, kUpdateByPackageManager, {xDialogButton::Ok});
+    return;
+  }
   const xProgramLaunch launch = UpdateProgramLaunch(ProgramFolder(), false);
   QStringList arguments;
   for (const std::string& argument : launch.Arguments) arguments << Text(argument);

@@ -5,6 +5,7 @@
 #include "pdf/uQuotation.h"
 #include <QHash>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <filesystem>
@@ -50,6 +51,12 @@ class TfrmProjectManager : public QMainWindow {
   std::function<bool(xQuoteTerms& terms)> QuoteTermsDialog;
 
   xQuoteStore& Store() { return store_; }
+  /// A quote file the program was started with (a double-click on it):
+  /// shown, imported first when the index does not hold it yet.
+  void OpenQuoteFile(const std::string& file);
+  /// Quote files a later start handed over: opened once no dialog is open,
+  /// so that no quote changes under an open wizard or question.
+  void OpenQuoteFilesWhenFree(const QStringList& files);
   /// Shows the store's current state in every control.
   void Render();
 

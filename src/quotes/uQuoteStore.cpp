@@ -508,6 +508,23 @@ void xQuoteStore::ExportQuote() {
 void xQuoteStore::ImportQuotes() {
   std::vector<std::string> files;
   if (!dialogs_.OpenFiles("Import Quotes", StoreText::QuoteFileFilter, files)) return;
+  ImportQuoteFiles(files);
+}
+
+void xQuoteStore::OpenQuoteFile(const std::string& name) {
+  const std::filesystem::path file = AbsolutePath(name);
+  std::error_code error;
+  for (pugi::xml_node customer = IndexRoot().child("customer"); customer;
+       customer = customer.next_sibling("customer"))
+    for (pugi::xml_node quote = customer.child("quote"); quote; quote = quote.next_sibling("quote"))
+      if (std::filesystem::equivalent(QuoteFile(quote), file, error)) {
+        RefreshTree(quote);
+        return;
+      }
+  ImportQuoteFiles({name});
+}
+
+void xQuoteStore::ImportQuoteFiles(const std::vector<std::string>& files) {
   std::string report;
   pugi::xml_node last;
   auto addLine = [&report](const std::string& line) {

@@ -152,7 +152,14 @@ class xQuoteStore {
   void SetHeaderDate(int dayNumber);
   void SaveQuote();
   void ExportQuote();
+  /// Asks for quote files and imports them.
   void ImportQuotes();
+  /// Adds quote files to the index under their customers (a quote number the
+  /// customer already holds is reported and not added), then selects the last.
+  void ImportQuoteFiles(const std::vector<std::string>& files);
+  /// A quote file given to the program (a double-click on it): selects it,
+  /// imported first when the index does not hold it yet.
+  void OpenQuoteFile(const std::string& file);
 
   // Items; rows are numbered from 1 as in the grid.
   void NewItem();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"ExportIntoAMissingFolder",
                      {"export", "@q.dqf", "@none/out.csv"},
                      "Error writing file @none/out.csv: the file or its folder does not exist.\n"},
-        BadInputCase{"StoreNotAConnection",
-                     {"store", "list", "nosuch://x"},
+        BadInputCase{"DemoTakesNoArguments", {"demo", "extra"}, "Usage: dorvik demo\n"},
+        BadInputCase{"ItemCommandWithoutAFileSaysWhatNCounts", {"trim"},
+                     "Usage: dorvik trim FILE [--item N] [--write] [--json] [--svg DIR]\n"
+                     "(N counts the items of the file from 1)\n"},
+        BadInputCase{"StoreNotAConnection", {"store", "list", "nosuch://x"},
                      "Not a PostgreSQL connection URI: nosuch://x (expected "
                      "postgresql://host:port/database)\n"}),
     [](const testing::TestParamInfo<BadInputCase>& c) { return std::string(c.param.name); });
+
+// Every command the help lists refuses an option it does not know, and one
+// where its file should be, on standard error with status 2 and nothing on
+// standard output, so that a script can tell a bad call from a result.
+TEST(EveryCommand, RefusesAnUnknownOptionOnStandardErrorWithStatus2) {
+  SetProgramFolder(DORVIK_BIN_DIR);
+  const CliRun help = RunCli({"--help"});
+  ASSERT_EQ(help.status, 0);
+  std::istringstream lines(help.out);
+  std::vector<std::string> commands;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("  dorvik ", 0) == 0 && line.size() > 9 && line[9] != '-')
+      commands.push_back(line.substr(9, line.find(' ', 9) - 9));
+  ASSERT_GE(commands.size(), 20u) << help.out;
+  for (const std::string& command : commands)
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{command, "--no-such-option"},
+          std::vector<std::string>{command, "--no-such-option", "/no/such/file.dqf"}}) {
+      SCOPED_TRACE(args.back());
+      SCOPED_TRACE(command);
+      const CliRun run = RunCli(args);
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_NE(run.err, "");
+    }
+}
 
 }  // namespace

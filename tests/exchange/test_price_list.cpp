@@ -49,7 +49,7 @@ class PriceListTest : public ExchangeTest {
   nlohmann::json PriceJson() {
     const CliRun run = RunCli({"price", Write("item.xml", kBareItem), "--item", "1", "--json"});
     EXPECT_EQ(run.status, 0) << run.err;
-    return nlohmann::json::parse(run.out);
+    return nlohmann::json::parse(run.out)["items"][0];
   }
 };
 
