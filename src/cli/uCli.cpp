@@ -32,7 +32,7 @@ const Command kCommands[] = {
     {"model", "model liquid|liquid-noise|gas|twophase < INPUT.json", CliModel},
     {"fluid", "fluid liquid NAME T | fluid gas NAME T P", CliFluid},
     {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
-    {"price", "price FILE [--item N] [--pdf OUT.pdf] [--json] [--write]", CliPrice},
+    {"price", "price FILE [--item N] [--pdf OUT.pdf] [--json] [--write] [--reprice]", CliPrice},
     {"prices", "prices export FILE.csv|FILE.xlsx | prices import FILE [--name TEXT]", CliPrices},
     {"characteristic", "characteristic FILE [--item N] --svg OUT.svg [--json]", CliCharacteristic},
     {"actuator", "actuator FILE [--item N] [--size] [--write] [--json]", CliActuator},

@@ -165,6 +165,27 @@ void WarnOfTheValve(pugi::xml_node process, std::vector<std::string>& warnings) 
                        " valve chosen last.");
 }
 
+// The lines as saved, for an item that keeps the prices of another list.
+void SavedLines(xPriceBuildUp& price, pugi::xml_node section) {
+  xStoredReader reader(price.refusals);
+  for (pugi::xml_node item : section.child("items").children("item")) {
+    xPriceLine line;
+    line.description = item.text().as_string();
+    line.missing = item.attribute("missing").as_bool();
+    const std::string quoted = "\"" + line.description + "\"";
+    line.defaultPrice = StoredMoney(reader, reader.Attribute(item, "default", "list price"),
+                                    "The stored list price of " + quoted)
+                            .value_or(0);
+    line.actualPrice = line.defaultPrice;
+    ApplyStoredLine(line, item, reader);
+    price.lines.push_back(std::move(line));
+  }
+  const auto additional = static_cast<std::size_t>(
+      std::distance(section.child("additional").children("item").begin(),
+                    section.child("additional").children("item").end()));
+  price.additional = std::min(additional, price.lines.size());
+}
+
 }  // namespace
 
 xSpecChoices SpecChoicesOf(pugi::xml_node specsheet) {
@@ -202,26 +223,33 @@ xPriceListInfo StoredPriceList(pugi::xml_node section) {
           list.attribute("currency").as_string()};
 }
 
-xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
+xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args, xPricing pricing) {
   xPriceBuildUp price;
   const pugi::xml_node section = PriceSectionOf(args);
   const std::optional<xPriceList> list = UserPriceList(price.warnings);
-  price.savedPriceList = StoredPriceList(section);
-  price.priceList = list ? list->info
+  price.listInUse = list ? list->info
                          : xPriceListInfo{kSamplePriceListName, "", SampleCurrency(*args.DBConnection)};
-  xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(RefreshSpecSheet(args)),
-                                      list ? &*list : nullptr);
-  price.lines = std::move(built.lines);
-  WarnOfTheValve(PhaseItem::Process(args), price.warnings);
-  // The downstream device lines are priced for the plates the sheet shows.
-  if (std::string plates = PhaseItem::PlateCount(PhaseItem::Process(args)).Notice; !plates.empty())
-    price.warnings.push_back(std::move(plates));
-  price.warnings.insert(price.warnings.end(), built.warnings.begin(), built.warnings.end());
-  for (pugi::xml_node item : section.child("additional").children("item")) {
-    price.lines.push_back({item.text().as_string(), 0, 0, false});
-    ++price.additional;
+  const xPriceListInfo saved = StoredPriceList(section);
+  // A build-up from before lists were recorded was priced by the list in use.
+  const bool keep = pricing == xPricing::KeepOtherList && !saved.name.empty() && !(saved == price.listInUse);
+  price.priceList = keep ? saved : price.listInUse;
+  const pugi::xml_node specsheet = RefreshSpecSheet(args);
+  if (keep) {
+    SavedLines(price, section);
+  } else {
+    xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(specsheet), list ? &*list : nullptr);
+    price.lines = std::move(built.lines);
+    WarnOfTheValve(PhaseItem::Process(args), price.warnings);
+    // The downstream device lines are priced for the plates the sheet shows.
+    if (std::string plates = PhaseItem::PlateCount(PhaseItem::Process(args)).Notice; !plates.empty())
+      price.warnings.push_back(std::move(plates));
+    price.warnings.insert(price.warnings.end(), built.warnings.begin(), built.warnings.end());
+    for (pugi::xml_node item : section.child("additional").children("item")) {
+      price.lines.push_back({item.text().as_string(), 0, 0, false});
+      ++price.additional;
+    }
+    ApplyStoredLines(price, section.child("items"));
   }
-  ApplyStoredLines(price, section.child("items"));
   price.localCurrency = ReadChildText(section, "localcurrency");
   price.foreignCurrency = ReadChildText(section, "foreigncurrency");
   price.inputs = InputsOf(section, price);
@@ -229,12 +257,26 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
   return price;
 }
 
+void Reprice(xPriceBuildUp& price, const xPageArgs& args, pugi::xml_node section) {
+  SavePriceBuildUp(price, section);  // the typed prices and inputs as the page holds them
+  price = LoadPriceBuildUp(args, xPricing::Reprice);
+  SavePriceBuildUp(price, section);
+}
+
+std::string PriceListCaption(const xPriceBuildUp& price) {
+  std::string caption = "Price list: " + PriceListText(price.priceList);
+  if (price.ByAnotherList())
+    caption += ", not the list in use (" + PriceListText(price.listInUse) + "): Reprice to price from it";
+  return caption;
+}
+
 std::vector<std::string> PriceWarnings(const xPriceBuildUp& price) {
   std::vector<std::string> warnings = price.refusals;
   warnings.insert(warnings.end(), price.warnings.begin(), price.warnings.end());
-  if (!price.savedPriceList.name.empty() && !(price.savedPriceList == price.priceList))
-    warnings.push_back("The item was priced from the price list \"" + PriceListText(price.savedPriceList) +
-                       "\"; the lines now show \"" + PriceListText(price.priceList) + "\".");
+  if (price.ByAnotherList())
+    warnings.push_back("The item keeps the prices of the price list \"" + PriceListText(price.priceList) +
+                       "\"; the list in use is \"" + PriceListText(price.listInUse) +
+                       "\": Reprice to price it from that list.");
   for (const xPriceLine& line : price.lines)
     if (line.Stale()) warnings.push_back(StaleLineMessage(line));
   return warnings;

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <cstring>
 #include <string>
+#include <sstream>
+#include <tuple>
 
 #include "CliRunner.h"
 #include "ExchangeTestSupport.h"
@@ -104,20 +107,82 @@ TEST_F(PriceListTest, AnImportedPricePricesTheBuildUp) {
   EXPECT_EQ(std::string(list.attribute("imported").as_string()).size(), 10u);
 }
 
-// An item saved under one list and opened under another says so; saved
-// again, it is priced by the list in use and the note goes.
-TEST_F(PriceListTest, AnItemPricedByAnotherListIsMarked) {
+// The company's prices reach a quoted item only when the user asks: the list
+// exported, edited and imported, the re-opened item keeps the prices it was
+// saved with, marked, until it is repriced; a typed price stays through it.
+// By hand, sample rows: body 12535 + bonnet 1504 + packing 501 + trim 3760 =
+// 18300; the edited list has body 13000 and bonnet 1600, so repriced the
+// Defaults are 13000 + 1600 + 501 + 3760 = 18861 and, with the bonnet typed
+// at 2000, the Actuals 13000 + 2000 + 501 + 3760 = 19261.
+TEST_F(PriceListTest, AnEditedListPricesAReopenedItemAfterReprice) {
   const std::string item = Write("item.xml", kBareItem);
   ASSERT_EQ(RunCli({"price", item, "--write"}).status, 0);
-  const std::string csv = Write("own.csv", "Table,Model,Entry,Price\nSpec_ActuatorPrices,PA-100,Price,9900\n");
+  {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(item.c_str()));
+    pugi::xml_node bonnet = doc.select_node("//pricebuildup/items/item[text()='Standard bonnet']").node();
+    ASSERT_TRUE(bonnet);
+    bonnet.attribute("actual") = "2000";
+    bonnet.attribute("override") = "true";
+    bonnet.append_attribute("setagainst") = "1504";
+    ASSERT_TRUE(doc.save_file(item.c_str()));
+  }
+  const std::string csv = (folder / "prices.csv").string();
+  ASSERT_EQ(RunCli({"prices", "export", csv}).status, 0);
+  // The user's edit: two prices of the 4" ASME 300# row.
+  std::string edited;
+  int changed = 0;
+  std::istringstream exported(ReadFileText(csv));
+  for (std::string line; std::getline(exported, line);) {
+    if (line.rfind("Spec_Prices,\"4\"\"\",ASME 300#,", 0) == 0) {
+      for (const auto& [entry, from, to] : {std::tuple{",BodyCS,", ",12535,", ",13000,"},
+                                            std::tuple{",BonnetStd,", ",1504,", ",1600,"}}) {
+        const std::size_t at = line.find(entry);
+        if (at == std::string::npos) continue;
+        ASSERT_EQ(line.find(from, at + 1), at + std::strlen(entry) - 1) << line;
+        line.replace(at + std::strlen(entry) - 1, std::strlen(from), to);
+        ++changed;
+      }
+    }
+    edited += line + "\n";
+  }
+  ASSERT_EQ(changed, 2);
+  WriteFileText(csv, edited);
   ASSERT_EQ(RunCli({"prices", "import", csv, "--name", "Acme 2027"}).status, 0);
-  const std::string note = "The item was priced from the price list \"Sample prices\"; the lines now show \"Acme 2027 (";
-  const CliRun opened = RunCli({"price", item, "--write"});
-  ASSERT_EQ(opened.status, 0) << opened.err;
-  EXPECT_NE(opened.err.find(note), std::string::npos) << opened.err;
-  const CliRun again = RunCli({"price", item});
-  ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.err.find("was priced from the price list"), std::string::npos) << again.err;
+
+  const auto priced = [&](std::vector<std::string> extra) {
+    std::vector<std::string> command{"price", item, "--item", "1", "--json"};
+    command.insert(command.end(), extra.begin(), extra.end());
+    const CliRun run = RunCli(command);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(run.out);
+  };
+  const std::string note = "The item keeps the prices of the price list \"Sample prices\"; the list in use is \"Acme 2027 (";
+  const nlohmann::json kept = priced({"--write"});
+  EXPECT_EQ(kept["pricelist"]["name"], kSamplePriceListName);
+  EXPECT_DOUBLE_EQ(kept["totaldefault"].get<double>(), 18300);
+  EXPECT_DOUBLE_EQ(kept["totalactual"].get<double>(), 18300 - 1504 + 2000);
+  ASSERT_FALSE(kept["warnings"].empty());
+  EXPECT_EQ(kept["warnings"].back().get<std::string>().rfind(note, 0), 0u) << kept["warnings"];
+
+  const nlohmann::json repriced = priced({"--reprice", "--write"});
+  EXPECT_EQ(repriced["pricelist"]["name"], "Acme 2027");
+  EXPECT_DOUBLE_EQ(repriced["lines"][0]["default"].get<double>(), 13000);
+  EXPECT_DOUBLE_EQ(repriced["totaldefault"].get<double>(), 18861);
+  EXPECT_DOUBLE_EQ(repriced["totalactual"].get<double>(), 19261);
+  // The typed bonnet price stands, marked against the list price that moved.
+  const nlohmann::json& bonnet = repriced["lines"][1];
+  EXPECT_EQ(bonnet["description"], "Standard bonnet");
+  EXPECT_DOUBLE_EQ(bonnet["default"].get<double>(), 1600);
+  EXPECT_DOUBLE_EQ(bonnet["actual"].get<double>(), 2000);
+  EXPECT_TRUE(bonnet["stale"].get<bool>());
+
+  // Saved repriced, the item is priced by the list in use from then on.
+  const nlohmann::json reopened = priced({});
+  EXPECT_EQ(reopened["pricelist"]["name"], "Acme 2027");
+  EXPECT_DOUBLE_EQ(reopened["totalactual"].get<double>(), 19261);
+  for (const auto& warning : reopened["warnings"])
+    EXPECT_EQ(warning.get<std::string>().find("keeps the prices"), std::string::npos) << warning;
 }
 
 struct xBadSheet {
