@@ -202,6 +202,33 @@ xSpecChoices SpecChoicesOf(pugi::xml_node specsheet) {
   return choices;
 }
 
+std::vector<xDesignedSection> DesignedTrimOf(pugi::xml_node process) {
+  // A count that is not a whole number counts as none: the section is not designed.
+  const auto count = [](pugi::xml_node node) {
+    double value = 0;
+    const std::string text = node.text().as_string();
+    return TryTextToFloat(text, value) && value >= 1 && value < 1e9 && value == std::floor(value)
+               ? static_cast<long long>(value)
+               : 0LL;
+  };
+  std::vector<xDesignedSection> trim;
+  int number = 0;
+  for (pugi::xml_node s : process.child("trimdesign").child("sections").children("section")) {
+    ++number;
+    xDesignedSection section;
+    section.number = number;
+    section.type = s.attribute("type").as_string();
+    // The stages are those the calculation gave: a count typed and never
+    // calculated designs nothing yet.
+    const auto rows = s.child("stagedata").children("stage");
+    section.stages = std::distance(rows.begin(), rows.end());
+    section.disks = count(s.child("disks"));
+    section.holes = count(s.child("holes"));
+    trim.push_back(section);
+  }
+  return trim;
+}
+
 pugi::xml_node PriceSectionOf(const xPageArgs& args) {
   return FindOrAddChild(PhaseItem::Process(args), "pricebuildup");
 }
@@ -237,7 +264,8 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args, xPricing pricing) {
   if (keep) {
     SavedLines(price, section);
   } else {
-    xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(specsheet), list ? &*list : nullptr);
+    xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(specsheet), list ? &*list : nullptr,
+                                        DesignedTrimOf(PhaseItem::Process(args)));
     price.lines = std::move(built.lines);
     WarnOfTheValve(PhaseItem::Process(args), price.warnings);
     // The downstream device lines are priced for the plates the sheet shows.

@@ -38,6 +38,11 @@ struct xPriceBuildUp {
 /// behind a custom text, else the stored text.
 xSpecChoices SpecChoicesOf(pugi::xml_node specsheet);
 
+/// The sections of the item's trim design with what they count: a disk
+/// stack its calculated stages and its disks, a cavitation-control section
+/// its holes. Empty when the trim was never designed.
+std::vector<xDesignedSection> DesignedTrimOf(pugi::xml_node process);
+
 /// The company's price list in the user's data folder, or nothing when none
 /// was imported. A list that cannot be read is a warning and prices nothing.
 std::optional<xPriceList> UserPriceList(std::vector<std::string>& warnings);

@@ -17,6 +17,7 @@
 #include "ExchangeTestSupport.h"
 #include "TempFolder.h"
 #include "platform/uProgramFolders.h"
+#include "sheets/uPriceBuildUp.h"
 #include "sheets/uPriceList.h"
 
 namespace {
@@ -185,6 +186,21 @@ TEST_F(PriceListTest, AnEditedListPricesAReopenedItemAfterReprice) {
     EXPECT_EQ(warning.get<std::string>().find("keeps the prices"), std::string::npos) << warning;
 }
 
+// A designed trim's row is the company's to price like any other: the 4" ZZ
+// stack of 4 stages in the 11-20 disk band at 25000 (sample 21190).
+TEST_F(PriceListTest, ADesignedTrimRowIsPricedFromTheList) {
+  const std::string csv = Write("own.csv", "Table,Trim,Size,Stages,Disks,Entry,Price\n"
+                                           "Spec_TrimStackPrices,ZZ,\"4\"\"\",4,11-20,Price,25000\n");
+  const CliRun imported = RunCli({"prices", "import", csv});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const std::optional<xPriceList> list = LoadPriceList(Stored());
+  ASSERT_TRUE(list);
+  const xPriceLines lines = BuildPriceLines(*db, {{5, "4\""}, {19, "ZZ"}}, &*list, {{1, "zz", 4, 12, 0}});
+  ASSERT_EQ(lines.lines.size(), 1u);
+  EXPECT_EQ(lines.lines[0].description, "Trim section 1, ZZ disk stack: 4 stages, 12 disks");
+  EXPECT_EQ(lines.lines[0].defaultPrice, 2'500'000);
+}
+
 struct xBadSheet {
   const char* what;
   const char* rows;  // after the export's header
@@ -269,7 +285,8 @@ TEST_F(PriceListTest, AnIndependentReaderReadsTheExport) {
   EXPECT_EQ(sheet["name"], "Prices");
   const nlohmann::json& cells = sheet["cells"];
   const std::vector<std::string> header{"Table", "Size", "Rating", "Model", "Type", "Item",
-                                        "Material", "PlateSize", "Entry", "Price", "Currency"};
+                                        "Material", "PlateSize", "Trim",  "Stages", "Disks",
+                                        "Holes", "Entry", "Price", "Currency"};
   ASSERT_EQ(cells[0].size(), header.size());
   for (std::size_t c = 0; c < header.size(); ++c) {
     EXPECT_EQ(cells[0][c]["value"], header[c]);
@@ -279,10 +296,10 @@ TEST_F(PriceListTest, AnIndependentReaderReadsTheExport) {
   EXPECT_EQ(cells[1][0]["value"], first.table);
   EXPECT_EQ(cells[1][1]["value"], first.keys[0].second);
   EXPECT_EQ(cells[1][2]["value"], first.keys[1].second);
-  EXPECT_EQ(cells[1][8]["value"], first.column);
-  EXPECT_TRUE(cells[1][9]["number"].get<bool>());
-  EXPECT_DOUBLE_EQ(cells[1][9]["value"].get<double>(), first.price);
-  EXPECT_EQ(cells[1][10]["value"], "ZAR");
+  EXPECT_EQ(cells[1][12]["value"], first.column);
+  EXPECT_TRUE(cells[1][13]["number"].get<bool>());
+  EXPECT_DOUBLE_EQ(cells[1][13]["value"].get<double>(), first.price);
+  EXPECT_EQ(cells[1][14]["value"], "ZAR");
   EXPECT_EQ(cells.size(), SamplePriceEntries(*db).size() + 1);
 }
 
