@@ -54,7 +54,9 @@ nlohmann::json PriceJson(const xPriceBuildUp& price) {
           {"pricelist",
            {{"name", price.priceList.name},
             {"imported", price.priceList.imported},
-            {"currency", price.priceList.currency}}},
+            {"currency", price.priceList.currency},
+            // false for an item that keeps the prices of another list until repriced
+            {"inuse", !price.ByAnotherList()}}},
           {"warnings", PriceWarnings(price)}};
 }
 

@@ -161,6 +161,7 @@ TEST_F(PriceListTest, AnEditedListPricesAReopenedItemAfterReprice) {
   const std::string note = "The item keeps the prices of the price list \"Sample prices\"; the list in use is \"Acme 2027 (";
   const nlohmann::json kept = priced({"--write"});
   EXPECT_EQ(kept["pricelist"]["name"], kSamplePriceListName);
+  EXPECT_FALSE(kept["pricelist"]["inuse"].get<bool>());
   EXPECT_DOUBLE_EQ(kept["totaldefault"].get<double>(), 18300);
   EXPECT_DOUBLE_EQ(kept["totalactual"].get<double>(), 18300 - 1504 + 2000);
   ASSERT_FALSE(kept["warnings"].empty());
@@ -168,6 +169,7 @@ TEST_F(PriceListTest, AnEditedListPricesAReopenedItemAfterReprice) {
 
   const nlohmann::json repriced = priced({"--reprice", "--write"});
   EXPECT_EQ(repriced["pricelist"]["name"], "Acme 2027");
+  EXPECT_TRUE(repriced["pricelist"]["inuse"].get<bool>());
   EXPECT_DOUBLE_EQ(repriced["lines"][0]["default"].get<double>(), 13000);
   EXPECT_DOUBLE_EQ(repriced["totaldefault"].get<double>(), 18861);
   EXPECT_DOUBLE_EQ(repriced["totalactual"].get<double>(), 19261);
