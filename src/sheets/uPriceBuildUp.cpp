@@ -267,10 +267,10 @@ bool CountIn(const std::string& key, long long count) {
 }
 
 // The row of `table` whose text keys are `exact` and whose count keys take
-// the counts; a row without a price for the line when none does.
+// the counts; when none does, why, naming the valve `size`.
 xPriceRow CountedRow(const xDBConnection& db, const std::string& table,
                      const std::vector<std::pair<std::string, std::string>>& exact,
-                     const std::vector<std::pair<std::string, long long>>& counts) {
+                     const std::vector<std::pair<std::string, long long>>& counts, const std::string& size) {
   xPriceRow result;
   if (KnownColumns(db, table).empty()) {
     result.problem = "the price list has no table \"" + table + "\"";
@@ -292,12 +292,18 @@ xPriceRow CountedRow(const xDBConnection& db, const std::string& table,
     for (const std::string& name : q.FieldNames()) result.columns[Lower(name)] = q.FieldByName(name);
     return result;
   }
-  result.problem = "the price list has no row for these counts";
+  result.problem = "the price list has no row for these counts of a " + size + " valve";
   return result;
 }
 
 std::string Counted(long long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A section counts as designed once the design page has counted it.
+bool Designed(const xDesignedSection& s) {
+  if (s.type == "cc") return s.holes > 0;
+  return (s.type == "zz" || s.type == "ed") && s.stages > 0 && s.disks > 0;
 }
 
 // The line of one designed trim section, priced for the valve size.
@@ -308,19 +314,18 @@ xPlacedLine DesignedLine(const xDBConnection& db, const xDesignedSection& sectio
   const std::string trim = cc ? "cavitation control" : (section.type == "ed" ? "ED" : "ZZ") + std::string(" disk stack");
   std::string& description = placed.line.description;
   description = "Trim section " + std::to_string(section.number) + ", " + trim;
-  const bool designed = cc ? section.holes > 0 : section.stages > 0 && section.disks > 0;
   xPriceRow row;
-  if (!designed) {
+  if (!Designed(section)) {
     row.problem = "the section is not designed yet";
   } else if (cc) {
     description += ": " + Counted(section.holes, "hole", "holes");
-    row = CountedRow(db, kCCTrimPriceTable, {{"Size", size}}, {{"Holes", section.holes}});
+    row = CountedRow(db, kCCTrimPriceTable, {{"Size", size}}, {{"Holes", section.holes}}, size);
   } else {
     description += ": " + Counted(section.stages, "stage", "stages") + ", " +
                    Counted(section.disks, "disk", "disks");
     row = CountedRow(db, kTrimStackPriceTable,
                      {{"Trim", section.type == "ed" ? "ED" : "ZZ"}, {"Size", size}},
-                     {{"Stages", section.stages}, {"Disks", section.disks}});
+                     {{"Stages", section.stages}, {"Disks", section.disks}}, size);
   }
   const std::string table = cc ? kCCTrimPriceTable : kTrimStackPriceTable;
   const std::optional<double> listed =
@@ -331,17 +336,14 @@ xPlacedLine DesignedLine(const xDBConnection& db, const xDesignedSection& sectio
   } else {
     placed.line.missing = true;
     placed.warning = "No price for \"" + description + "\": " +
-                     (row.problem.empty() ? std::string("its price is not a number") : row.problem) +
-                     (designed && !row.problem.empty() ? " of a " + size + " valve" : "") + ".";
+                     (row.problem.empty() ? std::string("its price is not a number") : row.problem) + ".";
   }
   return placed;
 }
 
 // A trim design counts once one of its sections is designed.
 bool AnyDesigned(const std::vector<xDesignedSection>& trim) {
-  return std::any_of(trim.begin(), trim.end(), [](const xDesignedSection& s) {
-    return s.type == "cc" ? s.holes > 0 : (s.type == "zz" || s.type == "ed") && s.stages > 0 && s.disks > 0;
-  });
+  return std::any_of(trim.begin(), trim.end(), Designed);
 }
 
 }  // namespace
