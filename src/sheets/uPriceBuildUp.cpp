@@ -392,6 +392,14 @@ xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices
   std::stable_sort(placed.begin(), placed.end(),
                    [](const xPlacedLine& a, const xPlacedLine& b) { return a.field < b.field; });
   xPriceLines out;
+  const auto pricedFor = [&out](const std::string& text) {
+    out.pricedFor += (out.pricedFor.empty() ? "" : " | ") + text;
+  };
+  for (const xPricedField& field : fields) pricedFor(field.label + "=" + field.chosen);
+  if (AnyDesigned(trim))
+    for (const xDesignedSection& s : trim)
+      pricedFor("Trim section " + std::to_string(s.number) + "=" + s.type + " " + std::to_string(s.stages) + " " +
+                std::to_string(s.disks) + " " + std::to_string(s.holes));
   for (xPlacedLine& line : placed) {
     out.lines.push_back(std::move(line.line));
     if (!line.warning.empty()) out.warnings.push_back(std::move(line.warning));

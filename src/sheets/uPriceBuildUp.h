@@ -53,6 +53,9 @@ std::string StaleLineMessage(const xPriceLine& line);
 struct xPriceLines {
   std::vector<xPriceLine> lines;
   std::vector<std::string> warnings;
+  /// What the lines were priced for: the option chosen in every priced
+  /// field and the designed trim's counts: "Valve Size=4\" | Pressure Rating=ASME 300# | …".
+  std::string pricedFor;
 };
 
 /// The option chosen for each specification field, by the field's number.

@@ -257,15 +257,24 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args, xPricing pricing) {
   price.listInUse = list ? list->info
                          : xPriceListInfo{kSamplePriceListName, "", SampleCurrency(*args.DBConnection)};
   const xPriceListInfo saved = StoredPriceList(section);
-  // A build-up from before lists were recorded was priced by the list in use.
-  const bool keep = pricing == xPricing::KeepOtherList && !saved.name.empty() && !(saved == price.listInUse);
-  price.priceList = keep ? saved : price.listInUse;
   const pugi::xml_node specsheet = RefreshSpecSheet(args);
-  if (keep) {
+  xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(specsheet), list ? &*list : nullptr,
+                                      DesignedTrimOf(PhaseItem::Process(args)));
+  // A build-up from before lists were recorded was priced by the list in use.
+  const bool otherList = !saved.name.empty() && !(saved == price.listInUse);
+  const std::string savedFor = ReadChildText(section, "pricedfor");
+  const bool sameValve = savedFor.empty() || savedFor == built.pricedFor;
+  if (otherList && pricing == xPricing::KeepOtherList && sameValve) {
+    price.priceList = saved;
+    price.pricedFor = savedFor;
     SavedLines(price, section);
   } else {
-    xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(specsheet), list ? &*list : nullptr,
-                                        DesignedTrimOf(PhaseItem::Process(args)));
+    if (otherList && pricing == xPricing::KeepOtherList)
+      price.warnings.push_back("The valve or its sheet changed since the item was priced from the price list \"" +
+                               PriceListText(saved) + "\": the lines are priced from \"" +
+                               PriceListText(price.listInUse) + "\".");
+    price.priceList = price.listInUse;
+    price.pricedFor = built.pricedFor;
     price.lines = std::move(built.lines);
     WarnOfTheValve(PhaseItem::Process(args), price.warnings);
     // The downstream device lines are priced for the plates the sheet shows.
@@ -342,6 +351,7 @@ void SavePriceBuildUp(const xPriceBuildUp& price, pugi::xml_node section) {
   if (!price.priceList.imported.empty())
     list.append_attribute("imported") = price.priceList.imported.c_str();
   list.append_attribute("currency") = price.priceList.currency.c_str();
+  WriteText(FindOrAddChild(section, "pricedfor"), price.pricedFor);
   section.remove_child("additional");
   section.remove_child("items");
   pugi::xml_node additional = section.append_child("additional");

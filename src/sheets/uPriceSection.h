@@ -21,6 +21,8 @@ struct xPriceBuildUp {
   xPriceListInfo priceList;
   /// The list that prices items now: the company's, else the sample rows.
   xPriceListInfo listInUse;
+  /// The options and trim counts the lines were priced for (xPriceLines).
+  std::string pricedFor;
   xPriceInputs inputs;
   xPriceResult result;
   /// Lines without a list price and stored values clamped.
@@ -60,7 +62,8 @@ enum class xPricing { KeepOtherList, Reprice };
 /// prices and inputs, and works out the totals. A line keeps its stored
 /// Actual only when the user typed it; the n-th line of a description takes
 /// the n-th stored line of that description. A build-up saved under another
-/// price list than the one in use keeps its saved lines unless repriced.
+/// price list than the one in use keeps its saved lines unless repriced, or
+/// unless the valve or its sheet changed since: prices follow the valve.
 xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args, xPricing pricing = xPricing::KeepOtherList);
 
 /// Prices the page's build-up again from the list in use, typed prices kept

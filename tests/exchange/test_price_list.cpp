@@ -188,6 +188,35 @@ TEST_F(PriceListTest, AnEditedListPricesAReopenedItemAfterReprice) {
     EXPECT_EQ(warning.get<std::string>().find("keeps the prices"), std::string::npos) << warning;
 }
 
+// Prices follow the valve: an item kept under another list whose valve was
+// resized since is priced from the list in use at once, and says so. The 6"
+// body from the sample rows: 17500 × 1.15 = 20125.
+TEST_F(PriceListTest, AResizedItemIsPricedFromTheListInUse) {
+  const std::string item = Write("item.xml", kBareItem);
+  ASSERT_EQ(RunCli({"price", item, "--write"}).status, 0);
+  const std::string csv = Write("own.csv", "Table,Model,Entry,Price\nSpec_ActuatorPrices,PA-100,Price,9900\n");
+  ASSERT_EQ(RunCli({"prices", "import", csv, "--name", "Acme 2027"}).status, 0);
+  {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(item.c_str()));
+    doc.select_node("//valve/size").node().text() = "6\"";
+    doc.select_node("//valve/diameter").node().text() = "150";
+    ASSERT_TRUE(doc.save_file(item.c_str()));
+  }
+  const CliRun run = RunCli({"price", item, "--item", "1", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["pricelist"]["name"], "Acme 2027");
+  EXPECT_TRUE(json["pricelist"]["inuse"].get<bool>());
+  EXPECT_DOUBLE_EQ(json["lines"][0]["default"].get<double>(), 20125);
+  bool told = false;
+  for (const auto& warning : json["warnings"])
+    told = told || warning.get<std::string>().rfind(
+                       "The valve or its sheet changed since the item was priced from the price list "
+                       "\"Sample prices\": the lines are priced from \"Acme 2027 (", 0) == 0;
+  EXPECT_TRUE(told) << json["warnings"];
+}
+
 // A designed trim's row is the company's to price like any other: the 4" ZZ
 // stack of 4 stages in the 11-20 disk band at 25000 (sample 21190).
 TEST_F(PriceListTest, ADesignedTrimRowIsPricedFromTheList) {
