@@ -186,6 +186,24 @@ void SavedLines(xPriceBuildUp& price, pugi::xml_node section) {
   price.additional = std::min(additional, price.lines.size());
 }
 
+// The lines the sheet gives now, priced from the list in use, with the
+// additional lines and the typed prices of the section.
+void BuiltLines(xPriceBuildUp& price, xPriceLines built, const xPageArgs& args, pugi::xml_node section) {
+  price.priceList = price.listInUse;
+  price.pricedFor = std::move(built.pricedFor);
+  price.lines = std::move(built.lines);
+  WarnOfTheValve(PhaseItem::Process(args), price.warnings);
+  // The downstream device lines are priced for the plates the sheet shows.
+  if (std::string plates = PhaseItem::PlateCount(PhaseItem::Process(args)).Notice; !plates.empty())
+    price.warnings.push_back(std::move(plates));
+  price.warnings.insert(price.warnings.end(), built.warnings.begin(), built.warnings.end());
+  for (pugi::xml_node item : section.child("additional").children("item")) {
+    price.lines.push_back({item.text().as_string(), 0, 0, false});
+    ++price.additional;
+  }
+  ApplyStoredLines(price, section.child("items"));
+}
+
 }  // namespace
 
 xSpecChoices SpecChoicesOf(pugi::xml_node specsheet) {
@@ -273,19 +291,7 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args, xPricing pricing) {
       price.warnings.push_back("The valve or its sheet changed since the item was priced from the price list \"" +
                                PriceListText(saved) + "\": the lines are priced from \"" +
                                PriceListText(price.listInUse) + "\".");
-    price.priceList = price.listInUse;
-    price.pricedFor = built.pricedFor;
-    price.lines = std::move(built.lines);
-    WarnOfTheValve(PhaseItem::Process(args), price.warnings);
-    // The downstream device lines are priced for the plates the sheet shows.
-    if (std::string plates = PhaseItem::PlateCount(PhaseItem::Process(args)).Notice; !plates.empty())
-      price.warnings.push_back(std::move(plates));
-    price.warnings.insert(price.warnings.end(), built.warnings.begin(), built.warnings.end());
-    for (pugi::xml_node item : section.child("additional").children("item")) {
-      price.lines.push_back({item.text().as_string(), 0, 0, false});
-      ++price.additional;
-    }
-    ApplyStoredLines(price, section.child("items"));
+    BuiltLines(price, std::move(built), args, section);
   }
   price.localCurrency = ReadChildText(section, "localcurrency");
   price.foreignCurrency = ReadChildText(section, "foreigncurrency");
