@@ -1,7 +1,7 @@
 // Reference Data › "Import Price List…" and "Export Price List…" of the quote
 // manager, drawn off screen: the prices in force written to a workbook, a
 // good sheet kept as the price list in use, and a bad one refused with every
-// fault in a list and nothing kept.
+// fault in a list, the list in use left as it was.
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -92,6 +92,11 @@ void TestPriceListWindow::goodSheetBecomesThePriceListInUse() {
 }
 
 void TestPriceListWindow::badSheetListsEveryErrorAndKeepsNothing() {
+  // The list in use before: it stays as it was.
+  const auto good = *desk.temp / "good.csv";
+  WriteFileText(good, std::string(kHeader) + "Spec_ActuatorPrices,PA-200,Price,17000,ZAR\n");
+  QVERIFY(ImportPriceList(*desk.reference.DBConnection, good, "Acme 2027").Ok());
+  const std::string before = ReadFileText(Stored());
   const auto sheet = *desk.temp / "Prices.csv";
   WriteFileText(sheet, std::string(kHeader) +
                            "Spec_ActuatorPrices,PA-200,Price,abc,ZAR\n"
@@ -118,7 +123,7 @@ void TestPriceListWindow::badSheetListsEveryErrorAndKeepsNothing() {
   desk.Act("actImportPriceList")->trigger();
   QVERIFY(shown);
   QCOMPARE(scripted->Take().size(), std::size_t{2});  // the file and the name, no message
-  QVERIFY(!std::filesystem::exists(Stored()));
+  QCOMPARE(ReadFileText(Stored()), before);
   QVERIFY(QFileInfo(QStringLiteral(DORVIK_ARTEFACTS_DIR "/price_list_errors.png")).size() > 0);
 }
 
