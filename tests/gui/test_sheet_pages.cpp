@@ -107,6 +107,7 @@ class TestSheetPages : public QObject {
   void priceScreenshot();
   void resizedValveMarksATypedPrice();
   void repriceTakesTheListInUse();
+  void designedTrimIsPricedBySection();
 
  private:
   pugi::xml_node Process() { return args_.Item.child("process"); }
@@ -435,6 +436,29 @@ void TestSheetPages::repriceTakesTheListInUse() {
   QCOMPARE(Q(Process().child("pricebuildup").child("pricelist").attribute("name").as_string()),
            QStringLiteral("Acme 2027"));
   QCOMPARE(ReadChildFloat(Process().child("pricebuildup"), "totalactual"), 44032.0);
+}
+
+// A ZZ trim designed with 4 stages and 12 disks: the sample row of a 4" stack
+// is 10900 × (0.60 + 0.12 × 4) × 1.80 (11-20 disks) = 21189.6 → 21190 in place
+// of the trim type's ZZ 12535 × 1.20 = 15042. Total 43471 - 3760 + 21190 = 60901.
+void TestSheetPages::designedTrimIsPricedBySection() {
+  WriteText(Process().child("trim"), "ZZ");
+  pugi::xml_node section = FindOrAddChild(FindOrAddChild(Process(), "trimdesign"), "sections").append_child("section");
+  section.append_attribute("type") = "zz";
+  WriteText(section.append_child("stages"), "4");
+  WriteText(section.append_child("disks"), "12");
+  pugi::xml_node rows = section.append_child("stagedata");
+  for (int i = 0; i < 4; ++i) rows.append_child("stage");
+  TPriceBuildUpPage page(nullptr, args_);
+  QTreeWidgetItem* trim = LineNamed(page.lvBuildUp, "Trim section 1, ZZ disk stack: 4 stages, 12 disks");
+  QVERIFY(trim);
+  QCOMPARE(trim->text(1), QStringLiteral("21190"));
+  QVERIFY(!LineNamed(page.lvBuildUp, "Trim, ZZ"));
+  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R60901"));
+  page.resize(900, 520);
+  page.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&page));
+  Screenshot(page, "price_buildup_designed_trim.png");
 }
 
 QTEST_MAIN(TestSheetPages)
