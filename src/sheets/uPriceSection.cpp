@@ -12,6 +12,7 @@
 #include "platform/uProgramFolders.h"
 #include "sheets/uSpecSheetPage.h"
 #include "sizing/uCalculation_Phase.h"
+#include "trim/uTrimDesign.h"
 
 namespace {
 
@@ -204,6 +205,25 @@ void BuiltLines(xPriceBuildUp& price, xPriceLines built, const xPageArgs& args, 
   ApplyStoredLines(price, section.child("items"));
 }
 
+// Whether the design is that of the trim the item has now: a change of trim
+// or valve marks it for building again, and until the trim design page does
+// so the trim type prices the trim.
+bool DesignOfTheTrimNow(pugi::xml_node process, const std::vector<xDesignedSection>& trim) {
+  try {
+    if (ReadChildBoolean(process.child("management"), "trimreset")) return false;
+    const std::string combo = ReadChildText(process, "combotrim");
+    const std::vector<std::string> types = TrimDesign::SectionTypes(
+        ReadChildBoolean(process, "cctrim"), ReadChildBoolean(process, "edtrim"),
+        ReadChildBoolean(process, "zztrim"), combo.empty() ? 0 : ReadChildInteger(process, "combotrim"),
+        static_cast<int>(trim.size()));
+    for (std::size_t i = 0; i < trim.size(); ++i)
+      if (trim[i].type != types[i]) return false;
+    return true;
+  } catch (const std::exception&) {
+    return false;  // flags that cannot be read: the design is not trusted
+  }
+}
+
 }  // namespace
 
 xSpecChoices SpecChoicesOf(pugi::xml_node specsheet) {
@@ -244,7 +264,7 @@ std::vector<xDesignedSection> DesignedTrimOf(pugi::xml_node process) {
     section.holes = count(s.child("holes"));
     trim.push_back(section);
   }
-  return trim;
+  return DesignOfTheTrimNow(process, trim) ? trim : std::vector<xDesignedSection>{};
 }
 
 pugi::xml_node PriceSectionOf(const xPageArgs& args) {

@@ -443,6 +443,7 @@ void TestSheetPages::repriceTakesTheListInUse() {
 // of the trim type's ZZ 12535 × 1.20 = 15042. Total 43471 - 3760 + 21190 = 60901.
 void TestSheetPages::designedTrimIsPricedBySection() {
   WriteText(Process().child("trim"), "ZZ");
+  WriteText(FindOrAddChild(Process(), "zztrim"), "true");
   pugi::xml_node section = FindOrAddChild(FindOrAddChild(Process(), "trimdesign"), "sections").append_child("section");
   section.append_attribute("type") = "zz";
   WriteText(section.append_child("stages"), "4");

@@ -378,6 +378,7 @@ class DesignedTrimOfTheItem : public SheetItemTest {
   void SetUp() override {
     LoadItem(kItem);
     WriteText(Process().child("trim"), "ZZ");
+    WriteText(FindOrAddChild(Process(), "zztrim"), "true");  // as the valve specification page leaves it
   }
   pugi::xml_node Design(int stages, const char* disks) {
     pugi::xml_node section = FindOrAddChild(FindOrAddChild(Process(), "trimdesign"), "sections")
@@ -423,4 +424,21 @@ TEST_F(DesignedTrimOfTheItem, UncalculatedOrUnlistedCountsAreNotPricedSilently) 
   EXPECT_TRUE(price.lines[kTrim + 1].missing);
   EXPECT_EQ(price.lines[kTrim + 1].description, "Trim section 2, ZZ disk stack: 13 stages, 12 disks");
   EXPECT_EQ(price.result.totals.totalDefault, Units(24500 + 2940 + 980));
+}
+
+// A design the item's trim has left behind prices nothing: after a change of
+// valve (the trim marked for building again) or of trim, the trim type prices
+// the trim until the trim design page builds the sections again.
+TEST_F(DesignedTrimOfTheItem, AnOutdatedDesignLeavesTheTrimTypeToPrice) {
+  Design(4, "12");
+  ASSERT_EQ(TrimLine(LoadPriceBuildUp(args_)).defaultPrice, Units(34020));
+  WriteText(FindOrAddChild(FindOrAddChild(Process(), "management"), "trimreset"), "true");
+  EXPECT_EQ(TrimLine(LoadPriceBuildUp(args_)).description, "Trim, ZZ");
+  WriteText(Process().child("management").child("trimreset"), "false");
+  // The trim changed to standard on the valve specification page.
+  WriteText(Process().child("trim"), "Standard");
+  WriteText(Process().child("zztrim"), "false");
+  const xPriceBuildUp price = LoadPriceBuildUp(args_);
+  EXPECT_EQ(TrimLine(price).description, "Trim, Standard");
+  EXPECT_EQ(TrimLine(price).defaultPrice, Units(7350));
 }
