@@ -7,12 +7,12 @@
 
 #include "item/uItemDocument.h"
 #include "item/uPageArgs.h"
+#include "item/uTrimTypes.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
 #include "sheets/uSpecSheetPage.h"
 #include "sizing/uCalculation_Phase.h"
-#include "trim/uTrimDesign.h"
 
 namespace {
 
@@ -211,11 +211,7 @@ void BuiltLines(xPriceBuildUp& price, xPriceLines built, const xPageArgs& args, 
 bool DesignOfTheTrimNow(pugi::xml_node process, const std::vector<xDesignedSection>& trim) {
   try {
     if (ReadChildBoolean(process.child("management"), "trimreset")) return false;
-    const std::string combo = ReadChildText(process, "combotrim");
-    const std::vector<std::string> types = TrimDesign::SectionTypes(
-        ReadChildBoolean(process, "cctrim"), ReadChildBoolean(process, "edtrim"),
-        ReadChildBoolean(process, "zztrim"), combo.empty() ? 0 : ReadChildInteger(process, "combotrim"),
-        static_cast<int>(trim.size()));
+    const std::vector<std::string> types = TrimSectionTypesOf(process, static_cast<int>(trim.size()));
     for (std::size_t i = 0; i < trim.size(); ++i)
       if (trim[i].type != types[i]) return false;
     return true;
