@@ -38,7 +38,7 @@ const Command kCommands[] = {
      "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]   (TEXT a valve size\n"
      "           as the valve list writes it, e.g. 3\"; VALUE in the item's flow-coefficient unit)",
      CliSize},
-    {"price", "price FILE [--item N] [--pdf OUT.pdf] [--json] [--write]", CliPrice},
+    {"price", "price FILE [--item N] [--pdf OUT.pdf] [--json] [--write] [--reprice]", CliPrice},
     {"prices", "prices export FILE.csv|FILE.xlsx | prices import FILE [--name TEXT]", CliPrices},
     {"characteristic", "characteristic FILE [--item N] --svg OUT.svg [--json]", CliCharacteristic},
     {"actuator", "actuator FILE [--item N] [--size] [--write] [--json]", CliActuator},

@@ -34,6 +34,7 @@
 #include "quotes/fAboutBox.h"
 #include "quotes/fItemGrid.h"
 #include "quotes/fImportDuties.h"
+#include "quotes/fPriceListErrors.h"
 #include "quotes/fPDFOptions.h"
 #include "item/uItemDocument.h"
 #include "pdf/uQuotation.h"
@@ -103,6 +104,10 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   DutyPreviewDialog = [this](xDutyPreview& preview) {
     TfrmImportDuties dialog(preview, this);
     return dialog.exec() == QDialog::Accepted;
+  };
+  PriceListErrorsDialog = [this](const std::vector<std::string>& errors, const std::string& summary) {
+    TfrmPriceListErrors dialog(errors, summary, this);
+    dialog.exec();
   };
   CustomerDetailsDialog = [this](xCustomerDetails& details) {
     TCustomerDetails dialog(details, this);
@@ -503,6 +508,14 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
 }
 
 void TfrmProjectManager::BuildMenu() {
+  // The company's price list, kept in the data folder over the sample prices.
+  QMenu* reference = menuBar()->addMenu(QStringLiteral("Reference Data"));
+  reference->addAction(Action(QStringLiteral("Import Price List…"), QStringLiteral("actImportPriceList"), [this] {
+    if (connection_) ImportPriceListFile(*connection_, dialogs_, PriceListErrorsDialog);
+  }));
+  reference->addAction(Action(QStringLiteral("Export Price List…"), QStringLiteral("actExportPriceList"), [this] {
+    if (connection_) ExportPriceListFile(*connection_, dialogs_, store_.Folders().Data);
+  }));
   QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
   QAction* guide = Action(QStringLiteral("User Guide"), QStringLiteral("actUserGuide"),
                           [this] { OpenUserGuide(dialogs_); });

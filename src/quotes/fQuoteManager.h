@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "quotes/uPriceListFiles.h"
 #include "quotes/uQuoteSpreadsheets.h"
 #include "quotes/uQuoteStore.h"
 #include "reference/uConverters.h"
@@ -49,6 +50,8 @@ class TfrmProjectManager : public QMainWindow {
   std::function<bool(xCustomerDetails& details)> CustomerDetailsDialog;
   /// Edits the loaded quote's terms; false when cancelled (replaceable for tests).
   std::function<bool(xQuoteTerms& terms)> QuoteTermsDialog;
+  /// Shows the faults of a refused price list (replaceable for tests).
+  xPriceListErrorsViewer PriceListErrorsDialog;
 
   xQuoteStore& Store() { return store_; }
   /// A quote file the program was started with (a double-click on it):
