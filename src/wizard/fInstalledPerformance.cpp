@@ -141,9 +141,19 @@ TfrmInstalledPerformance::TfrmInstalledPerformance(QWidget* parent, const xPageA
   UseEntryDialogs(this, args_.Dialogs);
   resize(1280, 1040);
 
-  const rInstalledInputs stored = ReadInstalledInputs(args_);
+  // A kept line that cannot be read is said, and the engineer gives it anew.
+  rInstalledInputs stored;
+  std::string unreadable;
+  try {
+    stored = ReadInstalledInputs(args_);
+  } catch (const xError& error) {
+    unreadable = error.what();
+  }
   ShowInputs(stored);
-  Run(stored);
+  if (unreadable.empty())
+    Run(stored);
+  else
+    Clear(unreadable);
 }
 
 void TfrmInstalledPerformance::BuildSystemBox(QFormLayout* form) {

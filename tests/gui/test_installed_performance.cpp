@@ -55,6 +55,8 @@ class TestInstalledPerformance : public QObject {
   void aPumpTableTypedInIsAnalysedAndKept();
   void inputsTheLineCannotTakeAreRefusedAndNothingIsKept();
   void anAlternativeAppliedBecomesTheChosenValve();
+  void aGasItemWhoseConditionsCannotGiveTheLineAsksForIt();
+  void aKeptLineThatCannotBeReadIsSaidAndCanBeGivenAnew();
 };
 
 void TestInstalledPerformance::fromTheConditionsShowsTheFitTheBandAndTheSystemCurves() {
@@ -242,6 +244,68 @@ void TestInstalledPerformance::anAlternativeAppliedBecomesTheChosenValve() {
   QCOMPARE(chosen, 1);
   QCOMPARE(window.Verdict.broken, alternative.verdict.broken);
   QCOMPARE(ReadInstalledSummary(item.args).valve, ReadChildText(valve, "name") + " " + alternative.size);
+}
+
+void TestInstalledPerformance::aGasItemWhoseConditionsCannotGiveTheLineAsksForIt() {
+  xGuiFixtureItem item("sizing_gas.xml");
+  { TPlatesPage plates(nullptr, item.args); }
+  TResultsPage_Gas page(nullptr, item.args);
+  TfrmInstalledPerformance window(nullptr, item.args);
+  // 40, 38 and 36 bar(g) at 30000, 20000 and 8000 Sm³/hr: the inlet
+  // pressure rises with the flow, which no line through a resistance does.
+  QVERIFY(!window.Analysed);
+  QVERIFY2(window.lblVerdict->text().startsWith(QStringLiteral(
+               "The inlet pressure rises with the flow across the conditions (a negative upstream "
+               "resistance), so the line cannot be fitted from them;")),
+           qPrintable(window.lblVerdict->text()));
+  QVERIFY(window.lblVerdict->text().endsWith(QStringLiteral("and press Analyse.")));
+  QVERIFY(window.btnApply->isHidden());  // opened without the page's valve choice
+  QCOMPARE(window.cboSystem->count(), 2);
+  // The line given as a gas line: 42 bar(g) at the source, 19 bar(g) at the
+  // sink, 1 bar lost upstream at 30000 Sm³/hr and nothing downstream.
+  window.cboSystem->setCurrentIndex(1);
+  QCOMPARE(window.cboSystem->currentText(), QStringLiteral("Source and sink"));
+  QVERIFY(!window.edtLossDown->isHidden());
+  QVERIFY(window.gridPump->isHidden());
+  window.edtSupply->setText(QStringLiteral("42"));
+  window.edtStatic->setText(QStringLiteral("19"));
+  window.cboLoss->setCurrentIndex(1);
+  window.edtLoss->setText(QStringLiteral("1"));
+  window.edtLossDown->setText(QStringLiteral("0"));
+  window.edtLossFlow->setText(QStringLiteral("30000"));
+  QTest::mouseClick(window.btnAnalyse, Qt::LeftButton);
+  QVERIFY2(window.Analysed, qPrintable(window.lblVerdict->text()));
+  QVERIFY(window.Analysis.gas);
+  // 2300 kPa between source and sink; 100 kPa upstream at 30000 Sm³/hr,
+  // which is 30000·101.325·17.74/(8.314·288.15) = 22509.3 kg/h.
+  const double k = 100 / (22509.34 * 22509.34);
+  QVERIFY(std::fabs(window.Analysis.systemCurve.front().supply - 2300) < 1e-6);
+  const rSystemCurvePoint& last = window.Analysis.systemCurve.back();
+  QVERIFY(std::fabs(last.losses - k * last.Q * last.Q) < 1e-6 * last.losses);
+  QVERIFY(window.Analysis.points[0].travel > window.Analysis.points[2].travel);
+  QVERIFY(window.gridAlternatives->rowCount() >= 1);
+  const rInstalledInputs stored = ReadInstalledInputs(item.args);
+  QCOMPARE(stored.system, eInstalledSystem::Line);
+  QVERIFY(std::fabs(stored.source - (4200 + 101.325)) < 1e-6);
+  QVERIFY(std::fabs(stored.upstream.K() - k) < 1e-6 * k);
+  Shot(window, "installed_performance_gas.png");
+}
+
+void TestInstalledPerformance::aKeptLineThatCannotBeReadIsSaidAndCanBeGivenAnew() {
+  SizedItem item;
+  pugi::xml_document section;
+  QVERIFY(section.load_string("<installed><system>supply</system><supply>lots</supply></installed>"));
+  item.Process().append_copy(section.first_child());
+  TfrmInstalledPerformance window(nullptr, item.args, item.Apply());
+  QVERIFY(!window.Analysed);
+  QVERIFY2(window.lblVerdict->text().startsWith(
+               QStringLiteral("process/installed/supply holds 'lots', which is not a number.")),
+           qPrintable(window.lblVerdict->text()));
+  window.cboSystem->setCurrentIndex(0);
+  QTest::mouseClick(window.btnAnalyse, Qt::LeftButton);
+  QVERIFY(window.Analysed);
+  QCOMPARE(ReadChildText(item.Process().child("installed"), "system"), std::string("conditions"));
+  QVERIFY(!item.Process().child("installed").child("supply"));
 }
 
 QTEST_MAIN(TestInstalledPerformance)
