@@ -256,9 +256,11 @@ void TestInstalledPerformance::aGasItemWhoseConditionsCannotGiveTheLineAsksForIt
   QVERIFY(!window.Analysed);
   QVERIFY2(window.lblVerdict->text().startsWith(QStringLiteral(
                "The inlet pressure rises with the flow across the conditions (a negative upstream "
-               "resistance), so the line cannot be fitted from them;")),
+               "resistance), so the line cannot be fitted from them; give the system: source and "
+               "sink pressures and the line losses either side of the valve.\nChoose the system "
+               "below (source and sink pressures, the line losses either side) and press "
+               "Analyse.")),
            qPrintable(window.lblVerdict->text()));
-  QVERIFY(window.lblVerdict->text().endsWith(QStringLiteral("and press Analyse.")));
   QVERIFY(window.btnApply->isHidden());  // opened without the page's valve choice
   QCOMPARE(window.cboSystem->count(), 2);
   // The line given as a gas line: 42 bar(g) at the source, 19 bar(g) at the
