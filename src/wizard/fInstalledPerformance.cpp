@@ -127,8 +127,9 @@ TfrmInstalledPerformance::TfrmInstalledPerformance(QWidget* parent, const xPageA
   charts->addWidget(chartSystem);
   auto* fit = new QVBoxLayout;
   fit->addWidget(lblFit);
-  fit->addWidget(gridFit, 1);
+  fit->addWidget(gridFit);
   fit->addWidget(lblVerdict);
+  fit->addStretch();
   auto* middle = new QHBoxLayout;
   middle->addWidget(systemBox);
   middle->addLayout(fit, 1);
@@ -519,6 +520,10 @@ void TfrmInstalledPerformance::FillFit() {
       gridFit->setItem(static_cast<int>(i), column, new QTableWidgetItem(cells[column]));
   }
   gridFit->resizeColumnsToContents();
+  // As tall as its rows, so the verdict sits right under the fit.
+  gridFit->setFixedHeight(gridFit->horizontalHeader()->sizeHint().height() +
+                          gridFit->rowCount() * gridFit->verticalHeader()->defaultSectionSize() +
+                          2 * gridFit->frameWidth());
 }
 
 void TfrmInstalledPerformance::FillAlternatives() {
