@@ -24,11 +24,7 @@ struct SizedItem : xGuiFixtureItem {
     page = std::make_unique<TResultsPage_Liquid>(nullptr, args);
   }
   /// The page's own valve choice, as its button hands it to the window.
-  TfrmInstalledPerformance::xApplyValve Apply() {
-    return [this](const std::string& size, const std::string& maxCv) {
-      page->Results->ChooseCatalogueValve(size, maxCv);
-    };
-  }
+  TfrmInstalledPerformance::xApplyValve Apply() { return page->InstalledValveChoice(); }
 
   std::unique_ptr<TResultsPage_Liquid> page;
 };
@@ -228,6 +224,8 @@ void TestInstalledPerformance::anAlternativeAppliedBecomesTheChosenValve() {
   QCOMPARE(ReadChildText(valve, "size"), alternative.size);
   QCOMPARE(ReadChildText(valve, "maxcv"), alternative.maxCv);
   QCOMPARE(item.page->Results->SelectedSize, alternative.size);
+  QCOMPARE(item.page->listValveSize->currentText().toStdString(), alternative.size);
+  QCOMPARE(item.page->listValveCv->currentIndex(), item.page->Results->SelectedCv);
   QCOMPARE(item.page->Results->CvList.at(static_cast<std::size_t>(item.page->Results->SelectedCv)),
            alternative.maxCv);
   QVERIFY(!item.management->ValveRecalc());
