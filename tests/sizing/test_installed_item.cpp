@@ -90,6 +90,16 @@ TEST(SystemFit, ConditionsThatCannotDescribeALineAreRefusedInWords) {
       EXPECT_EQ(error.what(), c.message + give);
     }
   }
+  // A gas line is given by its ends and its losses, not by a pump.
+  try {
+    FitSystem({{100, 900, 300}}, true);
+    ADD_FAILURE() << "accepted";
+  } catch (const xError& error) {
+    EXPECT_STREQ(error.what(),
+                 "The conditions hold fewer than two different flows, so the line cannot be "
+                 "fitted from them; give the system: source and sink pressures and the line "
+                 "losses either side of the valve.");
+  }
 }
 
 TEST(Characteriser, LinearValveOnAConstantSupplyByTheClosedForm) {
@@ -175,13 +185,18 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
   }
   EXPECT_EQ(chosen, 1);
 
-  // Over the whole quote the gas and two-phase items are named and passed over.
+  // Over the whole quote the items that cannot be analysed are named with
+  // the reason and passed over: the gas item's inlet pressure rises with its
+  // flow (40, 38, 36 bar(g) at 30000, 20000, 8000 Sm³/h), the third is two-phase.
   const CliRun every = RunCli({"installed", quote_, "--json"});
   ASSERT_EQ(every.status, 0) << every.err;
   EXPECT_EQ(json::parse(every.out).size(), 1u);
   EXPECT_EQ(every.err,
-            "Item 2: not analysed: the installed characteristic is worked out for liquid items.\n"
-            "Item 3: not analysed: the installed characteristic is worked out for liquid items.\n");
+            "Item 2: not analysed: The inlet pressure rises with the flow across the conditions (a "
+            "negative upstream resistance), so the line cannot be fitted from them; give the "
+            "system: source and sink pressures and the line losses either side of the valve.\n"
+            "Item 3: not analysed: The installed characteristic is worked out for liquid and gas "
+            "items, not for two-phase ones.\n");
 
   // The characteriser: 11 rows, travel rising from 0 to 100 %.
   const json& table = item["characteriser"];
@@ -215,8 +230,9 @@ TEST_F(InstalledItemCommand, RefusesWhatItCannotAnalyse) {
   };
   const Case cases[] = {
       {"not sized", unsized, {"--item", "1"}, "Item 1: The item has no sized valve: size it first."},
-      {"gas item", quote_, {"--item", "2"},
-       "Item 2: The installed characteristic is worked out for liquid items."},
+      {"two-phase item", quote_, {"--item", "3"},
+       "Item 3: The installed characteristic is worked out for liquid and gas items, not for "
+       "two-phase ones."},
       {"csv of many items", quote_, {"--csv", "x.csv"},
        "--csv writes the characteriser of one item: name it with --item N."},
   };
@@ -229,6 +245,50 @@ TEST_F(InstalledItemCommand, RefusesWhatItCannotAnalyse) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+TEST_F(InstalledItemCommand, GasItemInTheLineItsSectionGives) {
+  ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
+  // The gas item's conditions cannot give its line, so the engineer gave it:
+  // from 42 bar(g) to a 19 bar(g) sink, 1 bar lost upstream at 30000 Sm³/h.
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(quote_.c_str()));
+  pugi::xml_node gas = doc.first_element_by_path("dorvik/quote/items").child("item").next_sibling("item");
+  ASSERT_EQ(std::string(gas.child("process").child_value("phase")), "Gas");
+  pugi::xml_document section;
+  ASSERT_TRUE(section.load_string(
+      "<installed><system>line</system><source unit=\"bar(g)\">42</source>"
+      "<sink unit=\"bar(g)\">19</sink><upstream><dp unit=\"bar(g)\">1</dp>"
+      "<flow unit=\"Sm³/hr\">30000</flow></upstream><downstream><k>0</k></downstream>"
+      "<resolution>1</resolution></installed>"));
+  gas.child("process").append_copy(section.first_child());
+  ASSERT_TRUE(doc.save_file(quote_.c_str()));
+
+  const CliRun run = RunCli({"installed", quote_, "--item", "2", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json item = json::parse(run.out).at(0);
+  EXPECT_EQ(item["phase"], "gas");
+  EXPECT_EQ(item["system"]["from"], "line");
+  EXPECT_FALSE(item["system"].contains("a"));
+  EXPECT_EQ(item["resolution"].get<double>(), 1);
+  // Mass flow: 30000 Sm³/h × 101.325·17.74/(8.314·288.15) kg/m³ = 30000 × 0.750311
+  // = 22509.3 kg/h.
+  const json& conditions = item["conditions"];
+  ASSERT_EQ(conditions.size(), 3u);
+  EXPECT_NEAR(conditions[0]["Q"].get<double>(), 22509.34, 0.01);
+  EXPECT_FALSE(conditions[0].contains("p1residual"));
+  EXPECT_GT(conditions[0]["travel"].get<double>(), conditions[1]["travel"].get<double>());
+  EXPECT_GT(conditions[1]["travel"].get<double>(), conditions[2]["travel"].get<double>());
+  // Authority: the valve's share of the 2300 kPa between source and sink at full travel.
+  const double Qopen = item["Qopen"].get<double>();
+  const double k = 100 / (22509.34 * 22509.34);
+  EXPECT_NEAR(item["authority"].get<double>(), (2300 - k * Qopen * Qopen) / 2300, 1e-4);
+  EXPECT_FALSE(item["alternatives"].empty());
+
+  const CliRun text = RunCli({"installed", quote_, "--item", "2"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Line as the item gives it (line)"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(" kg/h at "), std::string::npos) << text.out;
 }
 
 }  // namespace
