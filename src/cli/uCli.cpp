@@ -43,7 +43,7 @@ const Command kCommands[] = {
     {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
      CliImportDuties},
     {"export", "export QUOTE.dqf OUT.xlsx|OUT.csv", CliExport},
-    {"installed", "installed < INPUT.json | installed FILE [--item N] [--json] [--csv OUT]", CliInstalled},
+    {"installed", "installed < INPUT.json | installed FILE [--item N] [--json] [--csv OUT] [--svg DIR] | installed rules show|set|reset", CliInstalled},
     {"store", "store init|put|get|list|history|import|export URL ...   (the team quote store)", CliStore},
 };
 

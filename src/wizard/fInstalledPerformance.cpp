@@ -18,7 +18,7 @@ QString Figure(double value) { return Text(SigFigText(3, value)); }
 TfrmInstalledPerformance::TfrmInstalledPerformance(QWidget* parent, const xPageArgs& args)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Installed Performance"));
-  const rInstalledRules rules = ReadInstalledRules(*args.DBConnection);
+  const rInstalledRules rules = InstalledRulesInForce(*args.DBConnection);
   Analysis = AnalyseInstalledItem(args, 101, rules.positionerResolution);
   Verdict = InstalledVerdict(Analysis, rules);
   Alternatives = InstalledAlternatives(args, rules);

@@ -10,6 +10,7 @@
 #include "item/uPageArgs.h"
 #include "sizing/uInstalledAlternatives.h"
 #include "sizing/uInstalledItem.h"
+#include "sizing/uInstalledRules.h"
 #include "sizing/uInstalledVerdict.h"
 #include "wizard/fChart.h"
 
