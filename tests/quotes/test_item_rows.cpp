@@ -99,11 +99,25 @@ TEST(PdfOptionsTest, BitsRoundTripThroughTheItem) {
   pugi::xml_document document;
   auto item = document.append_child("item");
   EXPECT_EQ(ReadPdfOptions(item), 0);
-  for (int bits = 0; bits < 16; ++bits) {
+  for (int bits = 0; bits < 32; ++bits) {
     WritePdfOptions(item, bits);
     EXPECT_EQ(ReadPdfOptions(item), bits);
   }
   EXPECT_STREQ(item.child("pdfoptions").child("specsheet").text().get(), "true");
+  EXPECT_STREQ(item.child("pdfoptions").child("installed").text().get(), "true");
+  EXPECT_EQ(PdfOptionsText(item), "Valve | Actuator | Trim | SpecSheet | Installed");
+}
+
+TEST(PdfOptionsTest, AnItemSavedBeforeTheInstalledPageHasItOff) {
+  // Items of older files carry the four documents' flags only.
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string("<item><pdfoptions><valve>true</valve><actuator>false</actuator>"
+                                   "<trim>true</trim><specsheet>false</specsheet></pdfoptions></item>"));
+  const pugi::xml_node item = document.child("item");
+  EXPECT_EQ(ReadPdfOptions(item), PdfOption::Valve | PdfOption::Trim);
+  EXPECT_EQ(PdfOptionsText(item), "Valve | Trim");
+  WritePdfOptions(item, PdfOption::Valve | PdfOption::Installed);
+  EXPECT_EQ(PdfOptionsText(item), "Valve | Installed");
 }
 
 }  // namespace

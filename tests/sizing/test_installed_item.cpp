@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "CliRunner.h"
@@ -232,3 +233,87 @@ TEST_F(InstalledItemCommand, RefusesWhatItCannotAnalyse) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The points of an SVG polyline's `points` attribute.
+std::vector<std::pair<double, double>> PolylinePoints(const char* text) {
+  std::vector<std::pair<double, double>> points;
+  std::istringstream in(text);
+  for (std::string pair; in >> pair;) {
+    const auto comma = pair.find(',');
+    points.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
+  }
+  return points;
+}
+
+/// Largest distance of `drawn` from the straight-line map of `data` through
+/// the points of its smallest and its largest value: a drawing that holds
+/// the data has none beyond rounding.
+double OffTheMap(const std::vector<double>& data, const std::vector<double>& drawn) {
+  const auto [low, high] = std::minmax_element(data.begin(), data.end());
+  const std::size_t i = static_cast<std::size_t>(low - data.begin());
+  const std::size_t j = static_cast<std::size_t>(high - data.begin());
+  const double scale = (drawn[j] - drawn[i]) / (data[j] - data[i]);
+  double off = 0;
+  for (std::size_t k = 0; k < data.size(); ++k)
+    off = std::max(off, std::fabs(drawn[i] + (data[k] - data[i]) * scale - drawn[k]));
+  return off;
+}
+
+}  // namespace
+
+TEST_F(InstalledItemCommand, GraphsAreWrittenAsSvgHoldingTheCurvesPoints) {
+  ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
+  const std::filesystem::path folder = folder_ / "graphs";
+  const CliRun run = RunCli({"installed", quote_, "--item", "1", "--json", "--svg", folder.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json item = json::parse(run.out).at(0);
+  ASSERT_EQ(item["svg"].size(), 3u);
+  struct Graph {
+    const char* file;
+    const char* x;  ///< the curve's point field along the x axis
+    const char* y;  ///< and up the y axis
+    double yScale;
+  };
+  for (const Graph& g : {Graph{"item-1-flow.svg", "travel", "fraction", 100},
+                         Graph{"item-1-gain.svg", "travel", "gain", 1},
+                         Graph{"item-1-system.svg", "Q", "dp", 1}}) {
+    SCOPED_TRACE(g.file);
+    const std::filesystem::path file = folder / g.file;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.c_str())) << "not XML";
+    // The installed curve: the polyline of 101 points in its own blue.
+    const pugi::xml_node curve = doc.child("svg").find_child([](pugi::xml_node n) {
+      return std::string(n.name()) == "polyline" &&
+             std::string(n.attribute("stroke").as_string()) == "#0046aa" &&
+             PolylinePoints(n.attribute("points").as_string()).size() > 2;
+    });
+    ASSERT_TRUE(curve);
+    const auto drawn = PolylinePoints(curve.attribute("points").as_string());
+    ASSERT_EQ(drawn.size(), item["points"].size());
+    std::vector<double> x, y, dx, dy;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+      x.push_back(item["points"][k][g.x].get<double>());
+      y.push_back(g.yScale * item["points"][k][g.y].get<double>());
+      dx.push_back(drawn[k].first);
+      dy.push_back(drawn[k].second);
+    }
+    EXPECT_LT(OffTheMap(x, dx), 1e-6);
+    EXPECT_LT(OffTheMap(y, dy), 1e-6);
+  }
+  // The system graph marks each condition; the gain graph shades its band.
+  pugi::xml_document gain;
+  ASSERT_TRUE(gain.load_file((folder / "item-1-gain.svg").c_str()));
+  EXPECT_TRUE(gain.child("svg").find_child_by_attribute("rect", "fill", "#cdeed4"));
+  EXPECT_EQ(std::distance(gain.child("svg").children("ellipse").begin(),
+                          gain.child("svg").children("ellipse").end()),
+            3);
+
+  const CliRun onFile = RunCli({"installed", quote_, "--item", "1", "--svg", quote_});
+  EXPECT_EQ(onFile.status, 2);
+  EXPECT_NE(onFile.err.find("--svg needs a folder to write the graphs into: " + quote_ +
+                            " is not one."),
+            std::string::npos)
+      << onFile.err;
+}
