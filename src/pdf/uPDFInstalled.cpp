@@ -94,17 +94,26 @@ void AddCharacteriser(xPageText& text, const rInstalledPage& page) {
   text.Row(travel, columns);
 }
 
-/// The verdict in `lines` lines at most; what does not fit ends in "…".
+/// The verdict in `lines` lines at most; when sentences are left off, the
+/// last line shown ends in "…".
 void AddVerdict(xPageText& text, const rInstalledPage& page, int lines) {
   text.Heading("Verdict");
   const auto measure = [](std::string_view t) { return HelveticaTextWidth(t, 9); };
-  int used = 0;
+  std::vector<std::string> shown;
+  bool cut = false;
   for (const std::string& s : VerdictSentences(page.verdict)) {
-    if (used >= lines) break;
-    const rFittedText fitted = FitText(s, kRight - kLeft, lines - used, measure);
-    for (const std::string& line : fitted.Lines) text.Sentence(line);
-    used += static_cast<int>(fitted.Lines.size());
+    const int room = lines - static_cast<int>(shown.size());
+    if (room <= 0) {
+      cut = true;
+      break;
+    }
+    const rFittedText fitted = FitText(s, kRight - kLeft, room, measure);
+    shown.insert(shown.end(), fitted.Lines.begin(), fitted.Lines.end());
+    cut = fitted.Shortened;
   }
+  if (cut && !shown.back().ends_with("…"))
+    shown.back() = FitText(shown.back() + " …", kRight - kLeft, 1, measure).Lines.front();
+  for (const std::string& line : shown) text.Sentence(line);
 }
 
 rInstalledPage WorkOutPage(pugi::xml_node item) {

@@ -8,11 +8,15 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CliRunner.h"
 #include "item/uItemDocument.h"
+#include "pdf/uPDFDocBlocks.h"
+#include "pdf/uPDFInstalled.h"
 #include "pdf_test_support.h"
 #include "platform/uProgramFolders.h"
 #include "reference/uDatabase.h"
@@ -153,6 +157,64 @@ TEST_F(InstalledPage, FollowsTheRulesInForce) {
   const std::string text = PdfText(pdf);
   EXPECT_EQ(text.find("Undersized"), std::string::npos) << text;
   EXPECT_NE(text.find("Gain varies too much"), std::string::npos) << text;
+}
+
+/// A page of nine conditions whose every rule is broken at length: more
+/// sentences than the page has room for.
+rInstalledPage CrowdedPage() {
+  rInstalledPage page;
+  rInstalledItem& a = page.analysis;
+  for (int i = 0; i <= 10; ++i) {
+    const double h = 10.0 * i;
+    a.curve.points.push_back({h, 2 * h, h / 100, 1, 100 - h, false});
+    a.characteriser.push_back({h, h});
+  }
+  a.curve.Qopen = 200;
+  a.curve.authority = 0.1;
+  for (int i = 1; i <= 9; ++i) {
+    a.points.push_back({"Condition " + std::to_string(i) + " (a long name for a condition)",
+                        20.0 * i, 10.0 * i, 0.3 * i, 1, 1});
+    a.conditions.push_back({20.0 * i, 900, 300});
+  }
+  a.gainMin = 0.3;
+  a.gainMax = 2.7;
+  for (int i = 0; i < 30; ++i)
+    page.verdict.broken.push_back("Sentence " + std::to_string(i + 1) +
+                                  ": the gain at this condition is far outside its band, and "
+                                  "the valve should be chosen again from the alternatives.");
+  page.charts = InstalledCharts(a, std::vector<double>(a.curve.points.size(), 0.5), {});
+  page.resolution = 0.5;
+  return page;
+}
+
+TEST(InstalledPageContent, NothingRunsBelowTheFootAndACutVerdictSaysSo) {
+  const std::string content = InstalledPageContent(CrowdedPage(), rHeaderBlock{}, true);
+  std::istringstream lines(content);
+  int texts = 0;
+  std::string last;
+  for (std::string line; std::getline(lines, line);) {
+    // Every text of the page body is placed by an absolute Td after BT; the
+    // turned axis titles are placed by cm and start at 0 0.
+    std::smatch placed;
+    static const std::regex td(R"(^(-?[0-9.]+) (-?[0-9.]+) Td\r?$)");
+    if (!std::regex_match(line, placed, td)) continue;
+    const double x = std::stod(placed[1]), y = std::stod(placed[2]);
+    if (!(x == 0 && y == 0)) {
+      ++texts;
+      EXPECT_GE(y, 40) << line;
+      EXPECT_LE(x, 556) << line;
+    }
+  }
+  std::istringstream again(content);
+  for (std::string line; std::getline(again, line);)
+    if (line.find(") Tj") != std::string::npos) last = line;
+  EXPECT_GT(texts, 50);
+  // The table of the characteriser comes last, the verdict above it cut short.
+  EXPECT_NE(content.find("(Sentence 1: the gain"), std::string::npos);
+  EXPECT_EQ(content.find("(Sentence 30:"), std::string::npos);
+  EXPECT_NE(content.find("…) Tj"), std::string::npos);
+  EXPECT_NE(content.find("(Condition 9 \\(a long"), std::string::npos) << "a literal escapes its brackets";
+  EXPECT_NE(last.find("(100) Tj"), std::string::npos) << last;
 }
 
 }  // namespace
