@@ -188,16 +188,19 @@ ordered_json ItemJson(const rInstalledItem& item, const rInstalledVerdict& verdi
   ordered_json conditions = ordered_json::array();
   for (std::size_t i = 0; i < item.points.size(); ++i) {
     const rInstalledConditionPoint& p = item.points[i];
-    conditions.push_back({{"condition", p.label},
-                          {"Q", p.Q},
-                          {"travel", p.travel},
-                          {"gain", p.gain},
-                          {"flowstep", p.flowStep},
-                          {"flowsteppercent", p.flowStepPercent},
-                          {"p1", item.conditions[i].p1},
-                          {"p2", item.conditions[i].p2},
-                          {"p1residual", item.fit.inletResidual[i]},
-                          {"p2residual", item.fit.outletResidual[i]}});
+    ordered_json condition{{"condition", p.label},
+                           {"Q", p.Q},
+                           {"travel", p.travel},
+                           {"gain", p.gain},
+                           {"flowstep", p.flowStep},
+                           {"flowsteppercent", p.flowStepPercent},
+                           {"p1", item.conditions[i].p1},
+                           {"p2", item.conditions[i].p2}};
+    if (item.fitted) {
+      condition["p1residual"] = item.fit.inletResidual[i];
+      condition["p2residual"] = item.fit.outletResidual[i];
+    }
+    conditions.push_back(condition);
   }
   ordered_json curve = ordered_json::array();
   for (const rInstalledPoint& p : item.curve.points)
@@ -206,8 +209,15 @@ ordered_json ItemJson(const rInstalledItem& item, const rInstalledVerdict& verdi
   ordered_json characteriser = ordered_json::array();
   for (const rCharacteriserPoint& c : item.characteriser)
     characteriser.push_back({{"signal", c.signal}, {"travel", c.travel}});
-  return {{"system", {{"a", item.fit.a}, {"Rup", item.fit.Rup}, {"b", item.fit.b},
-                      {"Rdn", item.fit.Rdn}}},
+  ordered_json systemCurve = ordered_json::array();
+  for (const rSystemCurvePoint& p : item.systemCurve)
+    systemCurve.push_back(
+        {{"Q", p.Q}, {"supply", p.supply}, {"losses", p.losses}, {"valvedrop", p.valveDrop}});
+  ordered_json system{{"from", InstalledSystemText(item.inputs.system)}};
+  if (item.fitted)
+    system.update({{"a", item.fit.a}, {"Rup", item.fit.Rup}, {"b", item.fit.b}, {"Rdn", item.fit.Rdn}});
+  return {{"phase", item.gas ? "gas" : "liquid"},
+          {"system", system},
           {"conditions", conditions},
           {"Qopen", item.curve.Qopen},
           {"authority", item.curve.authority},
@@ -216,6 +226,7 @@ ordered_json ItemJson(const rInstalledItem& item, const rInstalledVerdict& verdi
           {"gainratio", item.gainMax / item.gainMin},
           {"verdict", {{"broken", verdict.broken}, {"warnings", verdict.warnings}}},
           {"characteriser", characteriser},
+          {"systemcurve", systemCurve},
           {"points", curve}};
 }
 
@@ -242,16 +253,24 @@ std::string N3(double value) { return SigFigText(3, value); }
 
 void PrintItem(std::ostream& out, int number, const std::string& description, const json& item) {
   const json& s = item["system"];
-  out << "Item " << number << ": " << description << "\n"
-      << "Line from the conditions: p1 = " << N3(s["a"]) << " - " << N3(s["Rup"])
-      << " Q^2, p2 = " << N3(s["b"]) << " + " << N3(s["Rdn"]) << " Q^2 (kPa(a), Q in m3/h)\n";
-  for (const json& c : item["conditions"])
-    out << "  " << c["condition"].get<std::string>() << ": " << N3(c["Q"]) << " m3/h at "
-        << N3(c["travel"]) << " % travel, gain " << N3(c["gain"]) << ", a "
-        << CliNumber(item["resolution"].get<double>()) << " % travel step moves " << N3(c["flowsteppercent"])
-        << " % of the flow (" << N3(c["flowstep"]) << " m3/h); fit off by "
-        << N3(c["p1residual"]) << " kPa at the inlet, " << N3(c["p2residual"])
-        << " kPa at the outlet\n";
+  const std::string unit = item["phase"] == "gas" ? "kg/h" : "m3/h";
+  out << "Item " << number << ": " << description << "\n";
+  if (s.contains("a"))
+    out << "Line from the conditions: p1 = " << N3(s["a"]) << " - " << N3(s["Rup"])
+        << " Q^2, p2 = " << N3(s["b"]) << " + " << N3(s["Rdn"]) << " Q^2 (kPa(a), Q in " << unit
+        << ")\n";
+  else
+    out << "Line as the item gives it (" << s["from"].get<std::string>() << ")\n";
+  for (const json& c : item["conditions"]) {
+    out << "  " << c["condition"].get<std::string>() << ": " << N3(c["Q"]) << " " << unit
+        << " at " << N3(c["travel"]) << " % travel, gain " << N3(c["gain"]) << ", a "
+        << CliNumber(item["resolution"].get<double>()) << " % travel step moves "
+        << N3(c["flowsteppercent"]) << " % of the flow (" << N3(c["flowstep"]) << " " << unit << ")";
+    if (c.contains("p1residual"))
+      out << "; fit off by " << N3(c["p1residual"]) << " kPa at the inlet, "
+          << N3(c["p2residual"]) << " kPa at the outlet";
+    out << "\n";
+  }
   out << "Authority: " << N3(item["authority"]) << "\nGain over the conditions: "
       << N3(item["gainmin"]) << " to " << N3(item["gainmax"]) << ", ratio "
       << N3(item["gainratio"]) << "\nCharacteriser (signal % -> travel %):";
@@ -324,17 +343,19 @@ int CliInstalledItems(const std::vector<std::string>& args, xCliContext& context
   const json results = RunOnItems(doc, request.file, request.item, [&](const xPageArgs& a, int n) {
     // Over every item of a quote, the items that cannot be analysed are
     // named and passed over; an item asked for by number is refused.
-    if (every && ReadChildText(a.Item.child("process"), "phase") != "Liquid")
-      return json{{"item", n},
-                  {"notices", {"not analysed: the installed characteristic is worked out for "
-                               "liquid items."}}};
     const rInstalledRules rules = InstalledRulesInForce(*a.DBConnection);
-    const rInstalledItem analysis = AnalyseInstalledItem(a, 101, rules.positionerResolution);
+    rInstalledItem analysis;
+    try {
+      analysis = AnalyseInstalledItem(a, 101, rules.positionerResolution);
+    } catch (const xError& error) {
+      if (!every) throw;
+      return json{{"item", n}, {"notices", {std::string("not analysed: ") + error.what()}}};
+    }
     json item = ItemJson(analysis, InstalledVerdict(analysis, rules));
     if (!svg.empty())
       item["svg"] = WriteItemCharts(
           svgFolder, n, InstalledCharts(analysis, InherentFractions(a, analysis.curve), rules));
-    item["resolution"] = rules.positionerResolution;
+    item["resolution"] = analysis.resolution;
     item["alternatives"] = AlternativesJson(InstalledAlternatives(a, rules));
     item["item"] = n;
     item["description"] = ReadChildText(a.Item, "description");

@@ -59,26 +59,52 @@ std::vector<std::string> VerdictSentences(const rInstalledVerdict& verdict) {
   return sentences;
 }
 
+/// How the line of the analysis was given, in one sentence.
+std::string LineSentence(const rInstalledItem& a) {
+  const std::string unit = InstalledFlowUnitText(a);
+  const rInstalledInputs& in = a.inputs;
+  const std::string perFlow = " kPa per (" + unit + ")²";
+  switch (in.system) {
+    case eInstalledSystem::Conditions:
+      return "Line fitted from the conditions: p1 = " + N3(a.fit.a) + " - " + N3(a.fit.Rup) +
+             " Q², p2 = " + N3(a.fit.b) + " + " + N3(a.fit.Rdn) + " Q² (kPa(a), Q in " + unit +
+             ").";
+    case eInstalledSystem::Supply:
+    case eInstalledSystem::Pump: {
+      const std::string supply = in.system == eInstalledSystem::Supply
+                                     ? "a supply of " + N3(in.supply) + " kPa"
+                                     : "a pump table of " + std::to_string(in.pump.size()) + " points";
+      return "Line as the item gives it: " + supply + " less a static head of " +
+             N3(in.staticHead) + " kPa, line losses k = " + N3(in.loss.K()) + perFlow + ".";
+    }
+    case eInstalledSystem::Line:
+      return "Line as the item gives it: source " + N3(in.source) + " kPa(a), sink " +
+             N3(in.sink) + " kPa(a), losses k = " + N3(in.upstream.K()) + " upstream and " +
+             N3(in.downstream.K()) + " downstream" + perFlow + ".";
+  }
+  return {};
+}
+
 void AddConditions(xPageText& text, const rInstalledPage& page) {
+  const std::string unit = InstalledFlowUnitText(page.analysis);
   const std::vector<double> columns = {kLeft, 230, 300, 360, 410};
   text.Heading("Conditions");
-  text.Row({"Condition", "Flow (m³/h)", "Travel (%)", "Gain",
-            "Flow step of " + N3(page.resolution) + " % travel"},
+  text.Row({"Condition", "Flow (" + unit + ")", "Travel (%)", "Gain",
+            "Flow step of " + N3(page.analysis.resolution) + " % travel"},
            columns, kBold);
   for (const rInstalledConditionPoint& p : page.analysis.points) {
     bool shortened = false;
     text.Row({FitLine(p.label, columns[1] - columns[0] - 6, 8.5, false, shortened), N3(p.Q),
               N3(p.travel), N3(p.gain),
-              N3(p.flowStepPercent) + " % (" + N3(p.flowStep) + " m³/h)"},
+              N3(p.flowStepPercent) + " % (" + N3(p.flowStep) + " " + unit + ")"},
              columns);
   }
   const rInstalledItem& a = page.analysis;
   text.Sentence("Authority " + N3(a.curve.authority) + "; gain over the conditions " +
                 N3(a.gainMin) + " to " + N3(a.gainMax) + ", ratio " + N3(a.gainMax / a.gainMin) +
-                "; flow at full travel " + N3(a.curve.Qopen) + " m³/h.");
-  const rSystemFit& f = a.fit;
-  text.Sentence("Line fitted from the conditions: p1 = " + N3(f.a) + " - " + N3(f.Rup) +
-                " Q², p2 = " + N3(f.b) + " + " + N3(f.Rdn) + " Q² (kPa(a), Q in m³/h).");
+                "; flow at full travel " + N3(a.curve.Qopen) + " " + unit + ".");
+  bool shortened = false;
+  text.Sentence(FitLine(LineSentence(a), kRight - kLeft, 9, false, shortened));
 }
 
 void AddCharacteriser(xPageText& text, const rInstalledPage& page) {
@@ -124,7 +150,6 @@ rInstalledPage WorkOutPage(pugi::xml_node item) {
   args.Item = scratch.append_copy(item);
   rInstalledPage page;
   const rInstalledRules rules = InstalledRulesInForce(*args.DBConnection);
-  page.resolution = rules.positionerResolution;
   page.analysis = AnalyseInstalledItem(args, 101, rules.positionerResolution);
   page.verdict = InstalledVerdict(page.analysis, rules);
   page.charts = InstalledCharts(page.analysis, InherentFractions(args, page.analysis.curve), rules);

@@ -19,7 +19,6 @@ struct rInstalledPage {
   rInstalledItem analysis;
   rInstalledVerdict verdict;
   rInstalledCharts charts;
-  double resolution = 0;  ///< positioner resolution of the flow steps [% of travel]
 };
 
 /// The page's content text, the logo only when shown.

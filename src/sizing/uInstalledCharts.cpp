@@ -56,21 +56,20 @@ rChart GainChart(const rInstalledItem& item, const rInstalledRules& rules) {
 rChart SystemChart(const rInstalledItem& item) {
   rChart chart;
   chart.title = "The line over flow";
-  const rSystemFit& fit = item.fit;
-  rChartSeries inlet{"Inlet p1", {}, {170, 60, 0}, false};
-  rChartSeries outlet{"Outlet p2", {}, {0, 130, 60}, false};
+  rChartSeries supply{item.gas ? "Source less sink" : "Supply less static", {}, {170, 60, 0}, false};
+  rChartSeries losses{"Line losses", {}, {0, 130, 60}, true};
   rChartSeries drop{"Valve drop", {}, kInstalled, false};
-  double top = 0;
-  for (const rInstalledPoint& p : item.curve.points) {
-    const double p1 = fit.a - fit.Rup * p.Q * p.Q, p2 = fit.b + fit.Rdn * p.Q * p.Q;
-    inlet.points.push_back({p.Q, p1});
-    outlet.points.push_back({p.Q, p2});
-    drop.points.push_back({p.Q, p.dp});
-    top = std::max({top, p1, p2, p.dp});
+  double right = 0, top = 0;
+  for (const rSystemCurvePoint& p : item.systemCurve) {
+    supply.points.push_back({p.Q, p.supply});
+    losses.points.push_back({p.Q, p.losses});
+    drop.points.push_back({p.Q, p.valveDrop});
+    right = std::max(right, p.Q);
+    top = std::max({top, p.supply, p.losses, p.valveDrop});
   }
-  chart.x = {"Flow (m³/h)", 0, item.curve.Qopen};
-  chart.y = {"Pressure (kPa)", 0, top};
-  chart.series = {inlet, outlet, drop};
+  chart.x = {std::string("Flow (") + InstalledFlowUnitText(item) + ")", 0, right};
+  chart.y = {"Pressure difference (kPa)", 0, top};
+  chart.series = {supply, losses, drop};
   for (std::size_t i = 0; i < item.conditions.size(); ++i)
     chart.markers.push_back(
         {item.conditions[i].Q, item.conditions[i].p1 - item.conditions[i].p2, Mark(i)});
@@ -86,6 +85,8 @@ std::vector<double> InherentFractions(const xPageArgs& Args, const rInstalledCur
   for (const rInstalledPoint& p : curve.points) fractions.push_back(inherent.Lookup(p.travel / 100));
   return fractions;
 }
+
+const char* InstalledFlowUnitText(const rInstalledItem& item) { return item.gas ? "kg/h" : "m³/h"; }
 
 rInstalledCharts InstalledCharts(const rInstalledItem& item, const std::vector<double>& inherent,
                                  const rInstalledRules& rules) {

@@ -12,12 +12,15 @@
 struct rInstalledCharts {
   rChart flow;    ///< installed and inherent flow over travel, the conditions marked
   rChart gain;    ///< installed gain over travel, the acceptable band shaded
-  rChart system;  ///< the line's pressures and the valve drop over flow
+  rChart system;  ///< supply, line losses and valve drop over flow, the conditions marked
 };
 
 /// The inherent characteristic of the item's valve (relative Cv) at the
 /// travel of each point of `curve`.
 std::vector<double> InherentFractions(const xPageArgs& Args, const rInstalledCurve& curve);
+
+/// The unit the item's flows are worked in: "m³/h" for a liquid, "kg/h" for a gas.
+const char* InstalledFlowUnitText(const rInstalledItem& item);
 
 /// The three graphs of `item`; `inherent` holds the relative Cv at each
 /// point of its curve (InherentFractions).

@@ -27,6 +27,12 @@ namespace {
 using namespace pdftest;
 using nlohmann::json;
 
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 class InstalledPage : public ProgramFolderTest {
  protected:
   void SetUp() override {
@@ -56,6 +62,24 @@ class InstalledPage : public ProgramFolderTest {
       }
       ++i;
     }
+    ASSERT_TRUE(doc.save_file(quote_.c_str()));
+  }
+
+  /// The sample's gas item (2) cannot have its line fitted from its
+  /// conditions; the engineer gives it: from 42 bar(g) to a 19 bar(g) sink,
+  /// 1 bar lost upstream at 30000 Sm³/h, a positioner of 1 % resolution.
+  void GiveTheGasItemItsLine() {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(quote_.c_str()));
+    pugi::xml_node gas =
+        doc.first_element_by_path("dorvik/quote/items").child("item").next_sibling("item");
+    pugi::xml_document section;
+    ASSERT_TRUE(section.load_string(
+        "<installed><system>line</system><source unit=\"bar(g)\">42</source>"
+        "<sink unit=\"bar(g)\">19</sink><upstream><dp unit=\"bar(g)\">1</dp>"
+        "<flow unit=\"Sm³/hr\">30000</flow></upstream><downstream><k>0</k></downstream>"
+        "<resolution>1</resolution></installed>"));
+    gas.child("process").append_copy(section.first_child());
     ASSERT_TRUE(doc.save_file(quote_.c_str()));
   }
 
@@ -133,16 +157,25 @@ TEST_F(InstalledPage, PrintedOnlyWhenItsOptionIsOn) {
       << none.err;
   EXPECT_FALSE(fs::exists(pdf));
 
-  // Beside the valve datasheet; the gas item cannot be analysed and says so.
-  SetOptions({{"valve", "installed"}, {"installed"}});
+  // Beside item 1's valve datasheet; the gas item in the line its section
+  // gives, in mass flow; the two-phase item cannot be analysed and says so.
+  SetOptions({{"valve", "installed"}, {"installed"}, {"installed"}});
+  GiveTheGasItemItsLine();
   const CliRun mixed = RunCli({"pdf", quote_.string(), pdf.string(), "--json"});
   EXPECT_EQ(mixed.status, 1);
   const json made = json::parse(mixed.out);
   EXPECT_EQ(made["problems"],
-            json::array({"item 2: The installed characteristic is worked out for liquid items."}));
-  const std::string text = ExpectReadable(pdf, made["pages"].get<int>(), dir_);
-  EXPECT_NE(text.find("Installed Performance"), std::string::npos);
-  EXPECT_GT(made["pages"].get<int>(), 1) << "the datasheet came first";
+            json::array({"item 3: The installed characteristic is worked out for liquid and gas "
+                         "items, not for two-phase ones."}));
+  EXPECT_EQ(made["pages"], 3) << "item 1's datasheet and two installed pages";
+  const std::string text = ExpectReadable(pdf, 3, dir_);
+  KeepArtefact(pdf, "installed_performance_gas.pdf");
+  EXPECT_EQ(Count(text, "Installed Performance"), 2);
+  for (const char* expected :
+       {"Line as the item gives it: source 4300 kPa(a), sink 2000 kPa(a)", "Flow (kg/h)",
+        "Flow step of 1 % travel",
+        "Line fitted from the conditions: p1 = 1140 - 0.00429 Q"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
 }
 
 TEST_F(InstalledPage, FollowsTheRulesInForce) {
@@ -183,7 +216,6 @@ rInstalledPage CrowdedPage() {
                                   ": the gain at this condition is far outside its band, and "
                                   "the valve should be chosen again from the alternatives.");
   page.charts = InstalledCharts(a, std::vector<double>(a.curve.points.size(), 0.5), {});
-  page.resolution = 0.5;
   return page;
 }
 

@@ -176,13 +176,18 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
   }
   EXPECT_EQ(chosen, 1);
 
-  // Over the whole quote the gas and two-phase items are named and passed over.
+  // Over the whole quote the items that cannot be analysed are named with
+  // the reason and passed over: the gas item's inlet pressure rises with its
+  // flow (40, 38, 36 bar(g) at 30000, 20000, 8000 Sm³/h), the third is two-phase.
   const CliRun every = RunCli({"installed", quote_, "--json"});
   ASSERT_EQ(every.status, 0) << every.err;
   EXPECT_EQ(json::parse(every.out).size(), 1u);
   EXPECT_EQ(every.err,
-            "Item 2: not analysed: the installed characteristic is worked out for liquid items.\n"
-            "Item 3: not analysed: the installed characteristic is worked out for liquid items.\n");
+            "Item 2: not analysed: The inlet pressure rises with the flow across the conditions (a "
+            "negative upstream resistance), so the line cannot be fitted from them; give the "
+            "system: supply or pump table, static head and line loss.\n"
+            "Item 3: not analysed: The installed characteristic is worked out for liquid and gas "
+            "items, not for two-phase ones.\n");
 
   // The characteriser: 11 rows, travel rising from 0 to 100 %.
   const json& table = item["characteriser"];
@@ -216,8 +221,9 @@ TEST_F(InstalledItemCommand, RefusesWhatItCannotAnalyse) {
   };
   const Case cases[] = {
       {"not sized", unsized, {"--item", "1"}, "Item 1: The item has no sized valve: size it first."},
-      {"gas item", quote_, {"--item", "2"},
-       "Item 2: The installed characteristic is worked out for liquid items."},
+      {"two-phase item", quote_, {"--item", "3"},
+       "Item 3: The installed characteristic is worked out for liquid and gas items, not for "
+       "two-phase ones."},
       {"csv of many items", quote_, {"--csv", "x.csv"},
        "--csv writes the characteriser of one item: name it with --item N."},
   };
@@ -230,6 +236,50 @@ TEST_F(InstalledItemCommand, RefusesWhatItCannotAnalyse) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+TEST_F(InstalledItemCommand, GasItemInTheLineItsSectionGives) {
+  ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
+  // The gas item's conditions cannot give its line, so the engineer gave it:
+  // from 42 bar(g) to a 19 bar(g) sink, 1 bar lost upstream at 30000 Sm³/h.
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(quote_.c_str()));
+  pugi::xml_node gas = doc.first_element_by_path("dorvik/quote/items").child("item").next_sibling("item");
+  ASSERT_EQ(std::string(gas.child("process").child_value("phase")), "Gas");
+  pugi::xml_document section;
+  ASSERT_TRUE(section.load_string(
+      "<installed><system>line</system><source unit=\"bar(g)\">42</source>"
+      "<sink unit=\"bar(g)\">19</sink><upstream><dp unit=\"bar(g)\">1</dp>"
+      "<flow unit=\"Sm³/hr\">30000</flow></upstream><downstream><k>0</k></downstream>"
+      "<resolution>1</resolution></installed>"));
+  gas.child("process").append_copy(section.first_child());
+  ASSERT_TRUE(doc.save_file(quote_.c_str()));
+
+  const CliRun run = RunCli({"installed", quote_, "--item", "2", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json item = json::parse(run.out).at(0);
+  EXPECT_EQ(item["phase"], "gas");
+  EXPECT_EQ(item["system"]["from"], "line");
+  EXPECT_FALSE(item["system"].contains("a"));
+  EXPECT_EQ(item["resolution"].get<double>(), 1);
+  // Mass flow: 30000 Sm³/h × 101.325·17.74/(8.314·288.15) kg/m³ = 30000 × 0.750311
+  // = 22509.3 kg/h.
+  const json& conditions = item["conditions"];
+  ASSERT_EQ(conditions.size(), 3u);
+  EXPECT_NEAR(conditions[0]["Q"].get<double>(), 22509.34, 0.01);
+  EXPECT_FALSE(conditions[0].contains("p1residual"));
+  EXPECT_GT(conditions[0]["travel"].get<double>(), conditions[1]["travel"].get<double>());
+  EXPECT_GT(conditions[1]["travel"].get<double>(), conditions[2]["travel"].get<double>());
+  // Authority: the valve's share of the 2300 kPa between source and sink at full travel.
+  const double Qopen = item["Qopen"].get<double>();
+  const double k = 100 / (22509.34 * 22509.34);
+  EXPECT_NEAR(item["authority"].get<double>(), (2300 - k * Qopen * Qopen) / 2300, 1e-4);
+  EXPECT_FALSE(item["alternatives"].empty());
+
+  const CliRun text = RunCli({"installed", quote_, "--item", "2"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Line as the item gives it (line)"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(" kg/h at "), std::string::npos) << text.out;
 }
 
 }  // namespace
@@ -272,18 +322,20 @@ TEST_F(InstalledItemCommand, GraphsAreWrittenAsSvgHoldingTheCurvesPoints) {
   ASSERT_EQ(item["svg"].size(), 3u);
   struct Graph {
     const char* file;
-    const char* x;  ///< the curve's point field along the x axis
-    const char* y;  ///< and up the y axis
+    const char* list;  ///< the list of points drawn
+    const char* x;     ///< the point's field along the x axis
+    const char* y;     ///< and up the y axis
     double yScale;
   };
-  for (const Graph& g : {Graph{"item-1-flow.svg", "travel", "fraction", 100},
-                         Graph{"item-1-gain.svg", "travel", "gain", 1},
-                         Graph{"item-1-system.svg", "Q", "dp", 1}}) {
+  for (const Graph& g : {Graph{"item-1-flow.svg", "points", "travel", "fraction", 100},
+                         Graph{"item-1-gain.svg", "points", "travel", "gain", 1},
+                         Graph{"item-1-system.svg", "systemcurve", "Q", "valvedrop", 1}}) {
     SCOPED_TRACE(g.file);
     const std::filesystem::path file = folder / g.file;
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(file.c_str())) << "not XML";
-    // The installed curve: the polyline of 101 points in its own blue.
+    // The installed curve (the valve drop on the system graph): the
+    // polyline of every point, in the installed curve's blue.
     const pugi::xml_node curve = doc.child("svg").find_child([](pugi::xml_node n) {
       return std::string(n.name()) == "polyline" &&
              std::string(n.attribute("stroke").as_string()) == "#0046aa" &&
@@ -291,11 +343,12 @@ TEST_F(InstalledItemCommand, GraphsAreWrittenAsSvgHoldingTheCurvesPoints) {
     });
     ASSERT_TRUE(curve);
     const auto drawn = PolylinePoints(curve.attribute("points").as_string());
-    ASSERT_EQ(drawn.size(), item["points"].size());
+    const json& points = item[g.list];
+    ASSERT_EQ(drawn.size(), points.size());
     std::vector<double> x, y, dx, dy;
     for (std::size_t k = 0; k < drawn.size(); ++k) {
-      x.push_back(item["points"][k][g.x].get<double>());
-      y.push_back(g.yScale * item["points"][k][g.y].get<double>());
+      x.push_back(points[k][g.x].get<double>());
+      y.push_back(g.yScale * points[k][g.y].get<double>());
       dx.push_back(drawn[k].first);
       dy.push_back(drawn[k].second);
     }
