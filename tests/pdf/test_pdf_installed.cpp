@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CliRunner.h"
+#include "SampleGasLine.h"
 #include "item/uItemDocument.h"
 #include "pdf/uPDFDocBlocks.h"
 #include "pdf/uPDFInstalled.h"
@@ -62,24 +63,6 @@ class InstalledPage : public ProgramFolderTest {
       }
       ++i;
     }
-    ASSERT_TRUE(doc.save_file(quote_.c_str()));
-  }
-
-  /// The sample's gas item (2) cannot have its line fitted from its
-  /// conditions; the engineer gives it: from 42 bar(g) to a 19 bar(g) sink,
-  /// 1 bar lost upstream at 30000 Sm³/h, a positioner of 1 % resolution.
-  void GiveTheGasItemItsLine() {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file(quote_.c_str()));
-    pugi::xml_node gas =
-        doc.first_element_by_path("dorvik/quote/items").child("item").next_sibling("item");
-    pugi::xml_document section;
-    ASSERT_TRUE(section.load_string(
-        "<installed><system>line</system><source unit=\"bar(g)\">42</source>"
-        "<sink unit=\"bar(g)\">19</sink><upstream><dp unit=\"bar(g)\">1</dp>"
-        "<flow unit=\"Sm³/hr\">30000</flow></upstream><downstream><k>0</k></downstream>"
-        "<resolution>1</resolution></installed>"));
-    gas.child("process").append_copy(section.first_child());
     ASSERT_TRUE(doc.save_file(quote_.c_str()));
   }
 
@@ -160,7 +143,7 @@ TEST_F(InstalledPage, PrintedOnlyWhenItsOptionIsOn) {
   // Beside item 1's valve datasheet; the gas item in the line its section
   // gives, in mass flow; the two-phase item cannot be analysed and says so.
   SetOptions({{"valve", "installed"}, {"installed"}, {"installed"}});
-  GiveTheGasItemItsLine();
+  ASSERT_TRUE(GiveSampleGasItemItsLine(quote_));
   const CliRun mixed = RunCli({"pdf", quote_.string(), pdf.string(), "--json"});
   EXPECT_EQ(mixed.status, 1);
   const json made = json::parse(mixed.out);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "CliRunner.h"
+#include "SampleGasLine.h"
 #include "TempFolder.h"
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
@@ -242,18 +243,7 @@ TEST_F(InstalledItemCommand, GasItemInTheLineItsSectionGives) {
   ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
   // The gas item's conditions cannot give its line, so the engineer gave it:
   // from 42 bar(g) to a 19 bar(g) sink, 1 bar lost upstream at 30000 Sm³/h.
-  pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_file(quote_.c_str()));
-  pugi::xml_node gas = doc.first_element_by_path("dorvik/quote/items").child("item").next_sibling("item");
-  ASSERT_EQ(std::string(gas.child("process").child_value("phase")), "Gas");
-  pugi::xml_document section;
-  ASSERT_TRUE(section.load_string(
-      "<installed><system>line</system><source unit=\"bar(g)\">42</source>"
-      "<sink unit=\"bar(g)\">19</sink><upstream><dp unit=\"bar(g)\">1</dp>"
-      "<flow unit=\"Sm³/hr\">30000</flow></upstream><downstream><k>0</k></downstream>"
-      "<resolution>1</resolution></installed>"));
-  gas.child("process").append_copy(section.first_child());
-  ASSERT_TRUE(doc.save_file(quote_.c_str()));
+  ASSERT_TRUE(GiveSampleGasItemItsLine(quote_));
 
   const CliRun run = RunCli({"installed", quote_, "--item", "2", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
