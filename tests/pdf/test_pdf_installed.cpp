@@ -224,6 +224,7 @@ TEST(InstalledPageContent, NothingRunsBelowTheFootAndACutVerdictSaysSo) {
   for (std::string line; std::getline(again, line);)
     if (line.find(") Tj") != std::string::npos) last = line;
   EXPECT_GT(texts, 50);
+  EXPECT_EQ(BadNumbers(content), std::vector<std::string>{}) << "every operand fixed point";
   // The table of the characteriser comes last, the verdict above it cut short.
   EXPECT_NE(content.find("(Sentence 1: the gain"), std::string::npos);
   EXPECT_EQ(content.find("(Sentence 30:"), std::string::npos);
