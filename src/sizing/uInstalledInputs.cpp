@@ -34,7 +34,7 @@ double ReadQuantity(pugi::xml_node parent, const char* name, const std::string& 
   try {
     return toCalc(unit, value);
   } catch (const xError& error) {
-    throw xError(std::string(kSection) + "/" + name + ": " + error.what());
+    throw xError(std::string("process/") + kSection + "/" + name + ": " + error.what());
   }
 }
 
@@ -118,7 +118,7 @@ eInstalledSystem ReadSystem(pugi::xml_node installed, bool gas) {
       known = true;
     }
   if (!known)
-    throw xError("installed/system holds '" + text +
+    throw xError("process/installed/system holds '" + text +
                  "', which is not conditions, supply, pump or line.");
   if (gas && (system == eInstalledSystem::Supply || system == eInstalledSystem::Pump))
     throw xError("A gas item's line is given by its source and sink pressures (installed/system "

@@ -296,7 +296,14 @@ void TResultsPage::ShowCharacteristic() {
 
 void TResultsPage::ShowInstalledPerformance() {
   try {
-    TfrmInstalledPerformance window(this, Args);
+    // An alternative applied in the window is chosen as the two lists choose
+    // it, and the page shows the item re-sized with it.
+    TfrmInstalledPerformance window(this, Args, [this](const std::string& size,
+                                                       const std::string& maxCv) {
+      Results->ChooseCatalogueValve(size, maxCv);
+      ShowLists();
+      ShowResults();
+    });
     window.exec();
   } catch (const xError& error) {
     ShowError(error.what());

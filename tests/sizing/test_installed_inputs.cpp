@@ -121,16 +121,16 @@ TEST_F(InstalledInputs, StoredInputsThatCannotBeUsedAreRefusedInWords) {
   };
   const Case cases[] = {
       {"unknown system", "sizing_liquid.xml", "<system>tank</system>",
-       "installed/system holds 'tank', which is not conditions, supply, pump or line."},
+       "process/installed/system holds 'tank', which is not conditions, supply, pump or line."},
       {"pump for a gas", "sizing_gas.xml", "<system>pump</system>",
        "A gas item's line is given by its source and sink pressures"},
       {"source and sink for a liquid", "sizing_liquid.xml", "<system>line</system>",
        "A liquid item's line is given by a supply or a pump table"},
       {"not a number", "sizing_liquid.xml", "<system>supply</system><supply>lots</supply>",
-       "installed/supply holds 'lots', which is not a number."},
+       "process/installed/supply holds 'lots', which is not a number."},
       {"unknown unit", "sizing_liquid.xml",
        "<system>supply</system><supply unit=\"furlong\">4</supply>",
-       "installed/supply: Error finding unit: furlong"},
+       "process/installed/supply: Error finding unit: furlong"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
