@@ -233,4 +233,46 @@ TEST(InstalledPageContent, NothingRunsBelowTheFootAndACutVerdictSaysSo) {
   EXPECT_NE(last.find("(100) Tj"), std::string::npos) << last;
 }
 
+TEST(InstalledPageContent, NamesTheLineAsItWasGiven) {
+  struct Case {
+    const char* name;
+    rInstalledInputs inputs;
+    bool gas;
+    const char* sentence;
+  };
+  rInstalledInputs supply, pump, line;
+  supply.system = eInstalledSystem::Supply;
+  supply.supply = 400;
+  supply.staticHead = 50;
+  supply.loss.k = 0.03;
+  pump = supply;
+  pump.system = eInstalledSystem::Pump;
+  pump.pump = {{0, 600}, {100, 500}, {200, 300}};
+  line.system = eInstalledSystem::Line;
+  line.source = 4300;
+  line.sink = 2000;
+  // 100 kPa lost upstream at 20000 kg/h: k = 100/20000² = 2.5E-7.
+  line.upstream = {true, 0, 100, 20000};
+  const Case cases[] = {
+      {"supply", supply, false,
+       "(Line as the item gives it: a supply of 400 kPa less a static head of 50 kPa, line "
+       "losses k = 0.03 kPa per \\(m³/h\\)².) Tj"},
+      {"pump", pump, false,
+       "(Line as the item gives it: a pump table of 3 points less a static head of 50 kPa, line "
+       "losses k = 0.03 kPa per \\(m³/h\\)².) Tj"},
+      {"gas line", line, true,
+       "(Line as the item gives it: source 4300 kPa\\(a\\), sink 2000 kPa\\(a\\), losses k = "
+       "2.5E-7 upstream and 0 downstream kPa per \\(kg/h\\)².) Tj"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rInstalledPage page = CrowdedPage();
+    page.analysis.inputs = c.inputs;
+    page.analysis.gas = c.gas;
+    const std::string content = InstalledPageContent(page, rHeaderBlock{}, true);
+    EXPECT_NE(content.find(c.sentence), std::string::npos) << content.substr(content.find("Line "), 200);
+    EXPECT_EQ(content.find("Line fitted"), std::string::npos);
+  }
+}
+
 }  // namespace
