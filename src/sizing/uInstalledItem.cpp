@@ -15,9 +15,12 @@
 
 namespace {
 
-constexpr const char* kGiveTheLine =
-    ", so the line cannot be fitted from them; give the system: supply or pump table, static "
-    "head and line loss.";
+/// What the engineer gives instead of a line the conditions cannot describe.
+std::string GiveTheLine(bool gas) {
+  return std::string(", so the line cannot be fitted from them; give the system: ") +
+         (gas ? "source and sink pressures and the line losses either side of the valve."
+              : "supply or pump table, static head and line loss.");
+}
 
 /// Slope and intercept of y over x by least squares.
 struct rLine {
@@ -42,10 +45,10 @@ rLine LeastSquares(const std::vector<double>& x, const std::vector<double>& y) {
 
 /// A resistance that rounding left a hair below 0 is none; a real negative
 /// one is refused with `what`.
-double Resistance(double R, double largestQ2, double pressure, const char* what) {
+double Resistance(double R, double largestQ2, double pressure, const char* what, bool gas) {
   if (R >= 0) return R;
   if (-R * largestQ2 <= 1e-9 * std::fabs(pressure)) return 0;
-  throw xError(std::string(what) + kGiveTheLine);
+  throw xError(std::string(what) + GiveTheLine(gas));
 }
 
 std::shared_ptr<xBezierCurve> SharedCurve(xBezierCurve curve) {
@@ -54,30 +57,32 @@ std::shared_ptr<xBezierCurve> SharedCurve(xBezierCurve curve) {
 
 }  // namespace
 
-rSystemFit FitSystem(const std::vector<rConditionPressures>& conditions) {
+rSystemFit FitSystem(const std::vector<rConditionPressures>& conditions, bool gas) {
   std::set<double> flows;
   std::vector<double> q2, p1, p2;
   for (const rConditionPressures& c : conditions) {
     if (!std::isfinite(c.Q) || !std::isfinite(c.p1) || !std::isfinite(c.p2) || c.Q < 0)
-      throw xError("A condition's flow or pressures are not numbers" + std::string(kGiveTheLine));
+      throw xError("A condition's flow or pressures are not numbers" + GiveTheLine(gas));
     flows.insert(c.Q);
     q2.push_back(c.Q * c.Q);
     p1.push_back(c.p1);
     p2.push_back(c.p2);
   }
   if (flows.size() < 2)
-    throw xError("The conditions hold fewer than two different flows" + std::string(kGiveTheLine));
+    throw xError("The conditions hold fewer than two different flows" + GiveTheLine(gas));
   const rLine inlet = LeastSquares(q2, p1), outlet = LeastSquares(q2, p2);
   const double largest = *std::max_element(q2.begin(), q2.end());
   rSystemFit fit;
   fit.a = inlet.intercept;
   fit.Rup = Resistance(-inlet.slope, largest, fit.a,
                        "The inlet pressure rises with the flow across the conditions (a negative "
-                       "upstream resistance)");
+                       "upstream resistance)",
+                       gas);
   fit.b = outlet.intercept;
   fit.Rdn = Resistance(outlet.slope, largest, fit.b,
                        "The outlet pressure falls with the flow across the conditions (a negative "
-                       "downstream resistance)");
+                       "downstream resistance)",
+                       gas);
   for (std::size_t i = 0; i < q2.size(); ++i) {
     fit.inletResidual.push_back(p1[i] - (fit.a - fit.Rup * q2[i]));
     fit.outletResidual.push_back(p2[i] - (fit.b + fit.Rdn * q2[i]));
@@ -187,7 +192,7 @@ struct rBuiltLine {
 rBuiltLine BuildLine(const rItemLine& line, const rInstalledInputs& inputs, rInstalledItem& item) {
   rBuiltLine built;
   if (inputs.system == eInstalledSystem::Conditions) {
-    item.fit = FitSystem(item.conditions);
+    item.fit = FitSystem(item.conditions, line.gas);
     item.fitted = true;
     const rSystemFit& fit = item.fit;
     built.k = fit.Rup + fit.Rdn;

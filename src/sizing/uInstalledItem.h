@@ -32,8 +32,9 @@ struct rSystemFit {
 /// Least-squares fit of both pressures over Q². Throws xError in words for
 /// fewer than two different flows, and for an inlet pressure that rises or
 /// an outlet pressure that falls with flow (a negative resistance): the line
-/// must then be given instead.
-rSystemFit FitSystem(const std::vector<rConditionPressures>& conditions);
+/// must then be given instead, and the refusal says what to give (for a
+/// `gas`, the source and sink pressures and the losses either side).
+rSystemFit FitSystem(const std::vector<rConditionPressures>& conditions, bool gas = false);
 
 /// One condition on the installed characteristic.
 struct rInstalledConditionPoint {

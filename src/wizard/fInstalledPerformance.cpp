@@ -24,9 +24,12 @@ QString Figure(double value) { return Text(SigFigText(3, value)); }
 QString BoxText(double value) { return Text(SigFigText(6, value)); }
 
 constexpr int kPumpRows = 8;
-constexpr const char* kAskForTheLine =
+constexpr const char* kAskForTheLiquidLine =
     "Choose the system below (constant supply or pump table, static head and line loss) and "
     "press Analyse.";
+constexpr const char* kAskForTheGasLine =
+    "Choose the system below (source and sink pressures, the line losses either side) and press "
+    "Analyse.";
 
 /// The number a box shows; 0 for an empty box.
 double Number(const QLineEdit* box) {
@@ -124,8 +127,9 @@ TfrmInstalledPerformance::TfrmInstalledPerformance(QWidget* parent, const xPageA
   charts->addWidget(chartSystem);
   auto* fit = new QVBoxLayout;
   fit->addWidget(lblFit);
-  fit->addWidget(gridFit, 1);
+  fit->addWidget(gridFit);
   fit->addWidget(lblVerdict);
+  fit->addStretch();
   auto* middle = new QHBoxLayout;
   middle->addWidget(systemBox);
   middle->addLayout(fit, 1);
@@ -381,7 +385,8 @@ void TfrmInstalledPerformance::Clear(const std::string& refusal) {
   Verdict = {};
   Alternatives.clear();
   for (TChart* chart : {chartFlow, chartGain, chartSystem}) chart->ClearPoints();
-  lblVerdict->setText(Text(refusal) + QLatin1Char('\n') + QLatin1String(kAskForTheLine));
+  lblVerdict->setText(Text(refusal) + QLatin1Char('\n') +
+                      QLatin1String(flowUnit_.Gas() ? kAskForTheGasLine : kAskForTheLiquidLine));
   lblFit->setText(QString());
   gridFit->setRowCount(0);
   gridFit->setVisible(false);
@@ -515,6 +520,10 @@ void TfrmInstalledPerformance::FillFit() {
       gridFit->setItem(static_cast<int>(i), column, new QTableWidgetItem(cells[column]));
   }
   gridFit->resizeColumnsToContents();
+  // As tall as its rows, so the verdict sits right under the fit.
+  gridFit->setFixedHeight(gridFit->horizontalHeader()->sizeHint().height() +
+                          gridFit->rowCount() * gridFit->verticalHeader()->defaultSectionSize() +
+                          2 * gridFit->frameWidth());
 }
 
 void TfrmInstalledPerformance::FillAlternatives() {

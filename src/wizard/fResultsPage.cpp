@@ -294,16 +294,17 @@ void TResultsPage::ShowCharacteristic() {
   }
 }
 
+TfrmInstalledPerformance::xApplyValve TResultsPage::InstalledValveChoice() {
+  return [this](const std::string& size, const std::string& maxCv) {
+    Results->ChooseCatalogueValve(size, maxCv);
+    ShowLists();
+    ShowResults();
+  };
+}
+
 void TResultsPage::ShowInstalledPerformance() {
   try {
-    // An alternative applied in the window is chosen as the two lists choose
-    // it, and the page shows the item re-sized with it.
-    TfrmInstalledPerformance window(this, Args, [this](const std::string& size,
-                                                       const std::string& maxCv) {
-      Results->ChooseCatalogueValve(size, maxCv);
-      ShowLists();
-      ShowResults();
-    });
+    TfrmInstalledPerformance window(this, Args, InstalledValveChoice());
     window.exec();
   } catch (const xError& error) {
     ShowError(error.what());

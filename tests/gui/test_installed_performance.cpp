@@ -24,11 +24,7 @@ struct SizedItem : xGuiFixtureItem {
     page = std::make_unique<TResultsPage_Liquid>(nullptr, args);
   }
   /// The page's own valve choice, as its button hands it to the window.
-  TfrmInstalledPerformance::xApplyValve Apply() {
-    return [this](const std::string& size, const std::string& maxCv) {
-      page->Results->ChooseCatalogueValve(size, maxCv);
-    };
-  }
+  TfrmInstalledPerformance::xApplyValve Apply() { return page->InstalledValveChoice(); }
 
   std::unique_ptr<TResultsPage_Liquid> page;
 };
@@ -228,6 +224,8 @@ void TestInstalledPerformance::anAlternativeAppliedBecomesTheChosenValve() {
   QCOMPARE(ReadChildText(valve, "size"), alternative.size);
   QCOMPARE(ReadChildText(valve, "maxcv"), alternative.maxCv);
   QCOMPARE(item.page->Results->SelectedSize, alternative.size);
+  QCOMPARE(item.page->listValveSize->currentText().toStdString(), alternative.size);
+  QCOMPARE(item.page->listValveCv->currentIndex(), item.page->Results->SelectedCv);
   QCOMPARE(item.page->Results->CvList.at(static_cast<std::size_t>(item.page->Results->SelectedCv)),
            alternative.maxCv);
   QVERIFY(!item.management->ValveRecalc());
@@ -256,9 +254,11 @@ void TestInstalledPerformance::aGasItemWhoseConditionsCannotGiveTheLineAsksForIt
   QVERIFY(!window.Analysed);
   QVERIFY2(window.lblVerdict->text().startsWith(QStringLiteral(
                "The inlet pressure rises with the flow across the conditions (a negative upstream "
-               "resistance), so the line cannot be fitted from them;")),
+               "resistance), so the line cannot be fitted from them; give the system: source and "
+               "sink pressures and the line losses either side of the valve.\nChoose the system "
+               "below (source and sink pressures, the line losses either side) and press "
+               "Analyse.")),
            qPrintable(window.lblVerdict->text()));
-  QVERIFY(window.lblVerdict->text().endsWith(QStringLiteral("and press Analyse.")));
   QVERIFY(window.btnApply->isHidden());  // opened without the page's valve choice
   QCOMPARE(window.cboSystem->count(), 2);
   // The line given as a gas line: 42 bar(g) at the source, 19 bar(g) at the

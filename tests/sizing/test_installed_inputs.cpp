@@ -147,6 +147,34 @@ TEST_F(InstalledInputs, StoredInputsThatCannotBeUsedAreRefusedInWords) {
   }
 }
 
+TEST_F(InstalledInputs, APositionerResolutionOutsideTheTravelIsRefused) {
+  const xPageArgs args = Load("sizing_liquid.xml");
+  Calculation(args)->SizeValve(args, *Catalogue(args));
+  for (const double resolution : {0.0, -1.0, 150.0}) {
+    SCOPED_TRACE(resolution);
+    rInstalledInputs inputs;
+    inputs.resolution = resolution;
+    WriteInstalledInputs(args, inputs);
+    try {
+      AnalyseInstalledItem(args);
+      ADD_FAILURE() << "accepted";
+    } catch (const xError& error) {
+      EXPECT_STREQ(error.what(), "The positioner resolution lies above 0 and at most 100 % of travel.");
+    }
+  }
+  // The stored resolution sets the flow steps: a step four times as long
+  // moves about four times the flow on a smooth curve.
+  const auto stepAt = [&](double resolution) {
+    rInstalledInputs inputs;
+    inputs.resolution = resolution;
+    WriteInstalledInputs(args, inputs);
+    const rInstalledItem item = AnalyseInstalledItem(args);
+    EXPECT_EQ(item.resolution, resolution);
+    return item.points[1].flowStep;
+  };
+  EXPECT_NEAR(stepAt(2) / stepAt(0.5), 4, 0.2);
+}
+
 TEST_F(InstalledInputs, LiquidOnAGivenSupplyByTheClosedForm) {
   // A constant supply D = 500 kPa less a static 100 kPa and line losses
   // k·Q² with k = 0.01 kPa/(m³/h)²: at full travel (f = 1, no choking without

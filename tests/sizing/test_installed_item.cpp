@@ -92,6 +92,16 @@ TEST(SystemFit, ConditionsThatCannotDescribeALineAreRefusedInWords) {
       EXPECT_EQ(error.what(), c.message + give);
     }
   }
+  // A gas line is given by its ends and its losses, not by a pump.
+  try {
+    FitSystem({{100, 900, 300}}, true);
+    ADD_FAILURE() << "accepted";
+  } catch (const xError& error) {
+    EXPECT_STREQ(error.what(),
+                 "The conditions hold fewer than two different flows, so the line cannot be "
+                 "fitted from them; give the system: source and sink pressures and the line "
+                 "losses either side of the valve.");
+  }
 }
 
 TEST(Characteriser, LinearValveOnAConstantSupplyByTheClosedForm) {
@@ -186,7 +196,7 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
   EXPECT_EQ(every.err,
             "Item 2: not analysed: The inlet pressure rises with the flow across the conditions (a "
             "negative upstream resistance), so the line cannot be fitted from them; give the "
-            "system: supply or pump table, static head and line loss.\n"
+            "system: source and sink pressures and the line losses either side of the valve.\n"
             "Item 3: not analysed: The installed characteristic is worked out for liquid and gas "
             "items, not for two-phase ones.\n");
 
