@@ -1,6 +1,9 @@
 // What the item grid shows of an item.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "pdf/uQuotePDF.h"
 #include "quotes/uItemRows.h"
 
 namespace {
@@ -106,6 +109,25 @@ TEST(PdfOptionsTest, BitsRoundTripThroughTheItem) {
   EXPECT_STREQ(item.child("pdfoptions").child("specsheet").text().get(), "true");
   EXPECT_STREQ(item.child("pdfoptions").child("installed").text().get(), "true");
   EXPECT_EQ(PdfOptionsText(item), "Valve | Actuator | Trim | SpecSheet | Installed");
+}
+
+TEST(PdfOptionsTest, EachDocumentOfTheQuotePdfReadsTheSwitchTheDialogWrites) {
+  // The quote's PDF names each document's element; the grid and the dialog
+  // write the bits: the two must name the same element for every document.
+  for (const rQuoteDocument& document : QuoteDocuments()) {
+    SCOPED_TRACE(document.Element);
+    pugi::xml_document doc;
+    const pugi::xml_node item = doc.append_child("item");
+    WritePdfOptions(item, document.Option);
+    int on = 0;
+    for (const pugi::xml_node flag : item.child("pdfoptions").children())
+      if (std::string(flag.text().get()) == "true") {
+        ++on;
+        EXPECT_STREQ(flag.name(), document.Element);
+      }
+    EXPECT_EQ(on, 1);
+  }
+  EXPECT_EQ(QuoteDocuments().size(), 5u);
 }
 
 TEST(PdfOptionsTest, AnItemSavedBeforeTheInstalledPageHasItOff) {
