@@ -1,18 +1,22 @@
 // The installed analysis of a sized item: the line fitted from its
 // conditions (for the gas item, the line it keeps), the installed curve at 101 travels and each condition's travel,
 // gain, flow step and the characteriser; and the alternatives of the item
-// (each catalogue choice of its body size and the next smaller, analysed).
+// (each catalogue choice of its body size and the next smaller, analysed);
+// and its graphs drawn for the quote's page and as SVG files.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 
 #include "item/uItemDocument.h"
+#include "pdf/uPDFChart.h"
 #include "platform/uProgramFolders.h"
 #include "reference/uConverters.h"
 #include "sizing/uCalculation_Phase.h"
 #include "sizing/uCatalogueQuery.h"
 #include "sizing/uInstalledAlternatives.h"
+#include "sizing/uInstalledCharts.h"
 #include "sizing/uInstalledInputs.h"
 #include "sizing/uInstalledItem.h"
 
@@ -96,9 +100,28 @@ void GasInstalledAlternatives(benchmark::State& state) {
     benchmark::DoNotOptimize(InstalledAlternatives(args, rInstalledRules{}).size());
   });
 }
+/// The two graphs of the quote's page drawn as PDF content and the three
+/// written as SVG, the analysis worked out once before.
+void LiquidInstalledGraphs(benchmark::State& state) {
+  std::optional<rInstalledCharts> charts;
+  OnSizedItem(state, 1, [&charts](const xPageArgs& args) {
+    if (!charts) {
+      const rInstalledItem item = AnalyseInstalledItem(args, 101);
+      charts = InstalledCharts(item, InherentFractions(args, item.curve), rInstalledRules{});
+    }
+    xPDFContent content;
+    AddPDFChart(content, charts->flow, 40, 420, 252, 225);
+    AddPDFChart(content, charts->gain, 304, 420, 252, 225);
+    std::size_t size = content.Text().size();
+    for (const rChart* chart : {&charts->flow, &charts->gain, &charts->system})
+      size += ChartSVG(*chart, 480, 360).size();
+    benchmark::DoNotOptimize(size);
+  });
+}
 BENCHMARK(LiquidInstalledAnalysis)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(LiquidInstalledAlternatives)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(GasInstalledAnalysis)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(GasInstalledAlternatives)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LiquidInstalledGraphs)->Arg(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -49,7 +49,10 @@ const Command kCommands[] = {
     {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
      CliImportDuties},
     {"export", "export QUOTE.dqf OUT.xlsx|OUT.csv", CliExport},
-    {"installed", "installed < INPUT.json | installed FILE [--item N] [--json] [--csv OUT]", CliInstalled},
+    {"installed",
+     "installed < INPUT.json | installed FILE [--item N] [--json] [--csv OUT] [--svg DIR]\n"
+     "           | installed rules show|set|reset",
+     CliInstalled},
     {"store",
      "store init|put|get|list|history|import|export URL ... [--revision N] [--comment TEXT]\n"
      "           [--json]   (the team quote store; N a revision number)",

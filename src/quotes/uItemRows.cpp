@@ -20,7 +20,8 @@ struct PdfFlag {
 constexpr PdfFlag kPdfFlags[] = {{PdfOption::Valve, "valve", "Valve"},
                                  {PdfOption::Actuator, "actuator", "Actuator"},
                                  {PdfOption::Trim, "trim", "Trim"},
-                                 {PdfOption::SpecSheet, "specsheet", "SpecSheet"}};
+                                 {PdfOption::SpecSheet, "specsheet", "SpecSheet"},
+                                 {PdfOption::Installed, "installed", "Installed"}};
 
 bool FlagOn(pugi::xml_node options, const char* element) {
   try {

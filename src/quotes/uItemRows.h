@@ -13,12 +13,14 @@ inline constexpr int Valve = 1;
 inline constexpr int Actuator = 2;
 inline constexpr int Trim = 4;
 inline constexpr int SpecSheet = 8;
+inline constexpr int Installed = 16;
 }  // namespace PdfOption
 
 /// The item's `pdfoptions` as bits; 0 when it has none. A flag that is not a
-/// boolean counts as off.
+/// boolean counts as off, and so does a missing one (`installed` is absent
+/// from items saved before the installed-performance page).
 int ReadPdfOptions(pugi::xml_node item);
-/// Writes the four flags of `pdfoptions` ("true"/"false"), creating it when missing.
+/// Writes the five flags of `pdfoptions` ("true"/"false"), creating it when missing.
 void WritePdfOptions(pugi::xml_node item, int options);
 
 /// Column headings of the item grid.
@@ -77,7 +79,7 @@ std::string SellingPriceText(pugi::xml_node process);
 /// "Unselected" when the fluid cannot be read.
 std::string ItemFluidText(pugi::xml_node process);
 /// The names of the true PDF options in the order Valve, Actuator, Trim,
-/// SpecSheet, joined by " | ".
+/// SpecSheet, Installed, joined by " | ".
 std::string PdfOptionsText(pugi::xml_node item);
 /// The cells of the grid row of `item`, numbered `number` from 1, read from
 /// what the item stores (nothing is recalculated). Creates an empty `process`

@@ -47,7 +47,7 @@ const QColor kInstalled(0, 70, 170), kBand(0, 160, 70, 60), kLoss(200, 90, 0), k
 TfrmInstalledPerformance::TfrmInstalledPerformance(QWidget* parent, const xPageArgs& args,
                                                    xApplyValve apply)
     : QDialog(parent), args_(args), apply_(std::move(apply)),
-      rules_(ReadInstalledRules(*args.DBConnection)), flowUnit_(args) {
+      rules_(InstalledRulesInForce(*args.DBConnection)), flowUnit_(args) {
   CheckInstalledItem(args_);
   setWindowTitle(QStringLiteral("Installed Performance"));
   const pugi::xml_node process = PhaseItem::Process(args_);

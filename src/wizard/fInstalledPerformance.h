@@ -17,6 +17,7 @@
 #include "item/uPageArgs.h"
 #include "sizing/uInstalledAlternatives.h"
 #include "sizing/uInstalledItem.h"
+#include "sizing/uInstalledRules.h"
 #include "sizing/uInstalledVerdict.h"
 #include "wizard/fChart.h"
 #include "wizard/fNumberEntry.h"

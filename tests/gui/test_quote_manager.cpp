@@ -563,10 +563,21 @@ void TestQuoteManager::pdfOptionsDialog() {
   QVERIFY(!dialog.chkValve->isEnabled());
   QTest::mouseClick(dialog.chkInclude, Qt::LeftButton);
   QVERIFY(dialog.chkActuator->isChecked() && dialog.chkSpecSheet->isChecked());
+  // The installed-performance page is asked for on its own, not with the rest.
+  QVERIFY(dialog.chkInstalled->isEnabled() && !dialog.chkInstalled->isChecked());
   QTest::mouseClick(dialog.chkTrim, Qt::LeftButton);
   QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   QCOMPARE(dialog.Options, PdfOption::Valve | PdfOption::Actuator | PdfOption::SpecSheet);
+
+  TPDFOptions installed;
+  installed.Options = PdfOption::Valve | PdfOption::Installed;
+  installed.show();
+  QVERIFY(installed.chkInstalled->isChecked() && installed.chkInstalled->isEnabled());
+  QCOMPARE(installed.chkInstalled->text(), QStringLiteral("Installed Performance"));
+  QTest::mouseClick(installed.chkValve, Qt::LeftButton);
+  QTest::mouseClick(installed.OKBtn, Qt::LeftButton);
+  QCOMPARE(installed.Options, PdfOption::Installed);
 
   TPDFOptions none;
   none.Options = 0;

@@ -1,6 +1,9 @@
 // What the item grid shows of an item.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "pdf/uQuotePDF.h"
 #include "quotes/uItemRows.h"
 
 namespace {
@@ -233,11 +236,44 @@ TEST(PdfOptionsTest, BitsRoundTripThroughTheItem) {
   pugi::xml_document document;
   auto item = document.append_child("item");
   EXPECT_EQ(ReadPdfOptions(item), 0);
-  for (int bits = 0; bits < 16; ++bits) {
+  for (int bits = 0; bits < 32; ++bits) {
     WritePdfOptions(item, bits);
     EXPECT_EQ(ReadPdfOptions(item), bits);
   }
   EXPECT_STREQ(item.child("pdfoptions").child("specsheet").text().get(), "true");
+  EXPECT_STREQ(item.child("pdfoptions").child("installed").text().get(), "true");
+  EXPECT_EQ(PdfOptionsText(item), "Valve | Actuator | Trim | SpecSheet | Installed");
+}
+
+TEST(PdfOptionsTest, EachDocumentOfTheQuotePdfReadsTheSwitchTheDialogWrites) {
+  // The quote's PDF names each document's element; the grid and the dialog
+  // write the bits: the two must name the same element for every document.
+  for (const rQuoteDocument& document : QuoteDocuments()) {
+    SCOPED_TRACE(document.Element);
+    pugi::xml_document doc;
+    const pugi::xml_node item = doc.append_child("item");
+    WritePdfOptions(item, document.Option);
+    int on = 0;
+    for (const pugi::xml_node flag : item.child("pdfoptions").children())
+      if (std::string(flag.text().get()) == "true") {
+        ++on;
+        EXPECT_STREQ(flag.name(), document.Element);
+      }
+    EXPECT_EQ(on, 1);
+  }
+  EXPECT_EQ(QuoteDocuments().size(), 5u);
+}
+
+TEST(PdfOptionsTest, AnItemSavedBeforeTheInstalledPageHasItOff) {
+  // Items of older files carry the four documents' flags only.
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string("<item><pdfoptions><valve>true</valve><actuator>false</actuator>"
+                                   "<trim>true</trim><specsheet>false</specsheet></pdfoptions></item>"));
+  const pugi::xml_node item = document.child("item");
+  EXPECT_EQ(ReadPdfOptions(item), PdfOption::Valve | PdfOption::Trim);
+  EXPECT_EQ(PdfOptionsText(item), "Valve | Trim");
+  WritePdfOptions(item, PdfOption::Valve | PdfOption::Installed);
+  EXPECT_EQ(PdfOptionsText(item), "Valve | Installed");
 }
 
 }  // namespace

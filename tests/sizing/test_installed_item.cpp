@@ -8,9 +8,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "CliRunner.h"
+#include "SampleGasLine.h"
 #include "TempFolder.h"
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
@@ -251,18 +253,7 @@ TEST_F(InstalledItemCommand, GasItemInTheLineItsSectionGives) {
   ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
   // The gas item's conditions cannot give its line, so the engineer gave it:
   // from 42 bar(g) to a 19 bar(g) sink, 1 bar lost upstream at 30000 Sm³/h.
-  pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_file(quote_.c_str()));
-  pugi::xml_node gas = doc.first_element_by_path("dorvik/quote/items").child("item").next_sibling("item");
-  ASSERT_EQ(std::string(gas.child("process").child_value("phase")), "Gas");
-  pugi::xml_document section;
-  ASSERT_TRUE(section.load_string(
-      "<installed><system>line</system><source unit=\"bar(g)\">42</source>"
-      "<sink unit=\"bar(g)\">19</sink><upstream><dp unit=\"bar(g)\">1</dp>"
-      "<flow unit=\"Sm³/hr\">30000</flow></upstream><downstream><k>0</k></downstream>"
-      "<resolution>1</resolution></installed>"));
-  gas.child("process").append_copy(section.first_child());
-  ASSERT_TRUE(doc.save_file(quote_.c_str()));
+  ASSERT_TRUE(GiveSampleGasItemItsLine(quote_));
 
   const CliRun run = RunCli({"installed", quote_, "--item", "2", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -292,3 +283,90 @@ TEST_F(InstalledItemCommand, GasItemInTheLineItsSectionGives) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The points of an SVG polyline's `points` attribute.
+std::vector<std::pair<double, double>> PolylinePoints(const char* text) {
+  std::vector<std::pair<double, double>> points;
+  std::istringstream in(text);
+  for (std::string pair; in >> pair;) {
+    const auto comma = pair.find(',');
+    points.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
+  }
+  return points;
+}
+
+/// Largest distance of `drawn` from the straight-line map of `data` through
+/// the points of its smallest and its largest value: a drawing that holds
+/// the data has none beyond rounding.
+double OffTheMap(const std::vector<double>& data, const std::vector<double>& drawn) {
+  const auto [low, high] = std::minmax_element(data.begin(), data.end());
+  const std::size_t i = static_cast<std::size_t>(low - data.begin());
+  const std::size_t j = static_cast<std::size_t>(high - data.begin());
+  const double scale = (drawn[j] - drawn[i]) / (data[j] - data[i]);
+  double off = 0;
+  for (std::size_t k = 0; k < data.size(); ++k)
+    off = std::max(off, std::fabs(drawn[i] + (data[k] - data[i]) * scale - drawn[k]));
+  return off;
+}
+
+}  // namespace
+
+TEST_F(InstalledItemCommand, GraphsAreWrittenAsSvgHoldingTheCurvesPoints) {
+  ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
+  const std::filesystem::path folder = folder_ / "graphs";
+  const CliRun run = RunCli({"installed", quote_, "--item", "1", "--json", "--svg", folder.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json item = json::parse(run.out).at(0);
+  ASSERT_EQ(item["svg"].size(), 3u);
+  struct Graph {
+    const char* file;
+    const char* list;  ///< the list of points drawn
+    const char* x;     ///< the point's field along the x axis
+    const char* y;     ///< and up the y axis
+    double yScale;
+  };
+  for (const Graph& g : {Graph{"item-1-flow.svg", "points", "travel", "fraction", 100},
+                         Graph{"item-1-gain.svg", "points", "travel", "gain", 1},
+                         Graph{"item-1-system.svg", "systemcurve", "Q", "valvedrop", 1}}) {
+    SCOPED_TRACE(g.file);
+    const std::filesystem::path file = folder / g.file;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.c_str())) << "not XML";
+    // The installed curve (the valve drop on the system graph): the
+    // polyline of every point, in the installed curve's blue.
+    const pugi::xml_node curve = doc.child("svg").find_child([](pugi::xml_node n) {
+      return std::string(n.name()) == "polyline" &&
+             std::string(n.attribute("stroke").as_string()) == "#0046aa" &&
+             PolylinePoints(n.attribute("points").as_string()).size() > 2;
+    });
+    ASSERT_TRUE(curve);
+    const auto drawn = PolylinePoints(curve.attribute("points").as_string());
+    const json& points = item[g.list];
+    ASSERT_EQ(drawn.size(), points.size());
+    std::vector<double> x, y, dx, dy;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+      x.push_back(points[k][g.x].get<double>());
+      y.push_back(g.yScale * points[k][g.y].get<double>());
+      dx.push_back(drawn[k].first);
+      dy.push_back(drawn[k].second);
+    }
+    EXPECT_LT(OffTheMap(x, dx), 1e-6);
+    EXPECT_LT(OffTheMap(y, dy), 1e-6);
+  }
+  // The system graph marks each condition; the gain graph shades its band.
+  pugi::xml_document gain;
+  ASSERT_TRUE(gain.load_file((folder / "item-1-gain.svg").c_str()));
+  EXPECT_TRUE(gain.child("svg").find_child_by_attribute("rect", "fill", "#cdeed4"));
+  EXPECT_EQ(std::distance(gain.child("svg").children("ellipse").begin(),
+                          gain.child("svg").children("ellipse").end()),
+            3);
+
+  const CliRun onFile = RunCli({"installed", quote_, "--item", "1", "--svg", quote_});
+  EXPECT_EQ(onFile.status, 2);
+  EXPECT_NE(onFile.err.find("--svg needs a folder to write the graphs into: " + quote_ +
+                            " is not one."),
+            std::string::npos)
+      << onFile.err;
+}
