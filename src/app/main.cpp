@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/uVersionRecord.h"
 #include "quotes/fQuoteManager.h"
 #include "quotes/uStartup.h"
+#include "quotes/uStoreSetting.h"
 
 namespace {
 
@@ -87,8 +89,16 @@ int main(int argc, char* argv[]) {
 
   const std::filesystem::path data = UserDataFolder();
   PrepareDataFolder(data);
-  xQuoteStore store({ProgramFolder(), data}, dialogs);
-  TfrmProjectManager window(store, dialogs, reference.DBConnection.get(), reference.Units);
+  // The engineer's store setting names the data folder or the team store.
+  std::string setting;
+  try {
+    setting = ReadStoreSetting(data);
+  } catch (const std::exception& failure) {
+    dialogs.MessageBox(xMessageKind::Error, failure.what(), {xDialogButton::Ok});
+  }
+  const std::unique_ptr<xQuoteStore> store =
+      OpenSettingStore({ProgramFolder(), data}, setting, dialogs);
+  TfrmProjectManager window(*store, dialogs, reference.DBConnection.get(), reference.Units);
   dialogs.SetParent(&window);
   window.showMaximized();
   return QApplication::exec();

@@ -31,6 +31,9 @@ struct xXmlFileResult {
 /// `document` is empty after a failure. Temporary copies a killed save left
 /// beside the file are removed.
 xXmlFileResult ReadXmlFile(const std::filesystem::path& file, pugi::xml_document& document);
+/// Reads XML text (as a database holds a document) the way ReadXmlFile reads
+/// a file: Malformed with the reason when it is not a document it would read.
+xXmlFileResult ReadXmlText(const std::string& text, pugi::xml_document& document);
 /// ReadXmlFile without the reason: false when the file could not be read.
 bool LoadXmlFile(const std::filesystem::path& file, pugi::xml_document& document);
 /// ReadXmlFile for a command: throws xError "File not found: <file>",

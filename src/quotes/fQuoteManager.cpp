@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -40,6 +41,7 @@
 #include "sheets/uPricePage.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uStartup.h"
+#include "quotes/uStoreSetting.h"
 #include "wizard/fSizingWizard.h"
 
 namespace {
@@ -90,7 +92,7 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   ItemEditor = [this](pugi::xml_node item) {
     // The wizard's saves write the quote as it stands: it asks its own question.
     TfrmSizingWizard wizard(this, item, connection_, units_, dialogs_,
-                            [this] { store_.Quote().Save(); });
+                            [this] { store_.SaveLoadedQuote(); });
     wizard.exec();
   };
   OpenDocument = [](const std::filesystem::path& file) {
@@ -115,6 +117,13 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
     terms = dialog.Terms();
     return true;
   };
+  HistoryDialog = [this](const std::vector<xQuoteRevision>& history, int& revision) {
+    TfrmQuoteHistory dialog(store_.Quote().Loaded() ? ReadChildText(store_.Quote().QuoteElement(), "number") : "",
+                            history, this);
+    if (dialog.exec() != QDialog::Accepted) return xHistoryChoice::Close;
+    revision = dialog.Revision();
+    return dialog.Choice();
+  };
   PdfOptionsDialog = [this](int& options) {
     TPDFOptions dialog(this);
     dialog.Options = options;
@@ -138,6 +147,12 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   panelListHeader = PanelTitle(QStringLiteral("  Customer/Quote"), right);
   panelListHeader->setObjectName(QStringLiteral("panelListHeader"));
   rightLayout->addWidget(panelListHeader);
+  lblPresence = new QLabel(right);
+  lblPresence->setObjectName(QStringLiteral("lblPresence"));
+  lblPresence->setStyleSheet(
+      QStringLiteral("background-color: rgb(255, 244, 204); color: rgb(90, 60, 0); padding: 3px;"));
+  lblPresence->setVisible(false);
+  rightLayout->addWidget(lblPresence);
   panels = new QStackedWidget(right);
   panels->addWidget(BuildCustomerPanel());
   panels->addWidget(BuildQuotePanel());
@@ -163,8 +178,19 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   connect(btnEdit, &QPushButton::clicked, this, &TfrmProjectManager::EditSelectedItem);
   connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
 
+  BuildStoreMenu();
   BuildMenu();
   panels->setCurrentWidget(panelCustomer);
+  if (store_.IsTeamStore()) {
+    // Colleagues open and close quotes all day; the line saying who has this
+    // one open follows them.
+    auto* presence = new QTimer(this);
+    connect(presence, &QTimer::timeout, this, [this] {
+      store_.RefreshPresence();
+      Render();
+    });
+    presence->start(30000);
+  }
   resize(1100, 700);
 }
 
@@ -516,7 +542,47 @@ void TfrmProjectManager::BuildMenu() {
                          [this] { ShowAboutBox(dialogs_); }));
 }
 
+void TfrmProjectManager::BuildStoreMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("Store"));
+  actHistory_ = Action(QStringLiteral("Quote History..."), QStringLiteral("actQuoteHistory"),
+                       [this] { ShowQuoteHistory(); });
+  actRestoreRevision_ =
+      Action(QStringLiteral("Restore This Revision"), QStringLiteral("actRestoreRevision"),
+             [this] { store_.RestoreRevision(); });
+  menu->addAction(actHistory_);
+  menu->addAction(actRestoreRevision_);
+  menu->addSeparator();
+  menu->addAction(Action(QStringLiteral("Quote Store Setting..."),
+                         QStringLiteral("actStoreSetting"), [this] { EditStoreSetting(); }));
+}
+
 // ---------------------------------------------------------------- commands
+
+void TfrmProjectManager::ShowQuoteHistory() {
+  const std::vector<xQuoteRevision> history = store_.QuoteHistory();
+  int revision = 0;
+  const xHistoryChoice choice = HistoryDialog ? HistoryDialog(history, revision)
+                                              : xHistoryChoice::Close;
+  if (choice == xHistoryChoice::Close || revision <= 0) return;
+  store_.OpenRevision(revision);
+  if (choice == xHistoryChoice::Restore) store_.RestoreRevision();
+}
+
+void TfrmProjectManager::EditStoreSetting() {
+  const std::filesystem::path folder = store_.Folders().Data;
+  std::string setting = ReadStoreSetting(folder);
+  if (!dialogs_.InputBox("Quote Store",
+                         "PostgreSQL connection URI of the team store, or empty for the data "
+                         "folder (no password: libpq's password file provides it)",
+                         setting))
+    return;
+  WriteStoreSetting(folder, setting);
+  dialogs_.MessageBox(xMessageKind::Information,
+                      "The quote store setting is saved.  Dorvik opens " +
+                          std::string(setting.empty() ? "the data folder" : "the team store") +
+                          " when it next starts.",
+                      {xDialogButton::Ok});
+}
 
 void TfrmProjectManager::Run(const std::function<void()>& command) {
   RunShowingFailure(dialogs_, command);
@@ -618,8 +684,11 @@ xStoreNode* TfrmProjectManager::NodeOf(const QTreeWidgetItem* item) const {
 
 void TfrmProjectManager::Render() {
   rendering_ = true;
+  setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5 - ") + Text(store_.StoreTitle()));
   RenderTree();
   panelListHeader->setText(Text(store_.ListHeader()));
+  lblPresence->setText(Text(store_.Presence()));
+  lblPresence->setVisible(!store_.Presence().empty() && store_.Panel() == xStorePanel::Items);
   switch (store_.Panel()) {
     case xStorePanel::Customers:
       panels->setCurrentWidget(panelCustomer);
@@ -720,7 +789,8 @@ void TfrmProjectManager::RenderItems() {
 }
 
 void TfrmProjectManager::RenderHeaderBoxes() {
-  const bool loaded = store_.Quote().Loaded();
+  // An old revision is shown as it was, for reading only.
+  const bool loaded = store_.Quote().Loaded() && store_.ReadOnlyRevision() == 0;
   for (std::size_t i = 0; i < headerBoxes.size(); ++i) {
     QLineEdit* box = headerBoxes[i];
     if (!box) continue;
@@ -738,5 +808,7 @@ void TfrmProjectManager::UpdateActions() {
   actRemoveCustomer_->setEnabled(CustomerView->currentIndex().isValid());
   actAddQuote_->setEnabled(store_.Selected() && store_.Selected()->Kind != xStoreNodeKind::Root);
   const bool loaded = store_.Quote().Loaded();
-  for (QAction* action : itemActions_) action->setEnabled(loaded);
+  for (QAction* action : itemActions_) action->setEnabled(loaded && store_.ReadOnlyRevision() == 0);
+  actHistory_->setEnabled(loaded);
+  actRestoreRevision_->setEnabled(loaded && store_.ReadOnlyRevision() > 0);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "quotes/fQuoteHistory.h"
 #include "quotes/uQuoteSpreadsheets.h"
 #include "quotes/uQuoteStore.h"
 #include "reference/uConverters.h"
@@ -48,6 +49,9 @@ class TfrmProjectManager : public QMainWindow {
   std::function<bool(xCustomerDetails& details)> CustomerDetailsDialog;
   /// Edits the loaded quote's terms; false when cancelled (replaceable for tests).
   std::function<bool(xQuoteTerms& terms)> QuoteTermsDialog;
+  /// Shows the loaded quote's revisions; the choice and its revision.
+  std::function<xHistoryChoice(const std::vector<xQuoteRevision>& history, int& revision)>
+      HistoryDialog;
 
   xQuoteStore& Store() { return store_; }
   /// Shows the store's current state in every control.
@@ -58,6 +62,8 @@ class TfrmProjectManager : public QMainWindow {
   QTreeWidget* QuoteView = nullptr;
   TItemGrid* griditems = nullptr;
   QLabel* panelListHeader = nullptr;
+  /// Who else has the loaded quote open; hidden when nobody has.
+  QLabel* lblPresence = nullptr;
   QStackedWidget* panels = nullptr;
   QWidget* panelCustomer = nullptr;
   QWidget* panelQuote = nullptr;
@@ -85,6 +91,10 @@ class TfrmProjectManager : public QMainWindow {
   QWidget* BuildQuotePanel();
   QWidget* BuildItemPanel();
   void BuildMenu();
+  /// "Store": the loaded quote's history, restoring an old revision, and the store setting.
+  void BuildStoreMenu();
+  void ShowQuoteHistory();
+  void EditStoreSetting();
   void RenderTree();
   void RenderLists();
   void RenderItems();
@@ -120,5 +130,7 @@ class TfrmProjectManager : public QMainWindow {
   QAction* actAddQuote_ = nullptr;
   QAction* actAddCustomer_ = nullptr;
   QAction* actCreatePdf_ = nullptr;
+  QAction* actHistory_ = nullptr;
+  QAction* actRestoreRevision_ = nullptr;
   std::vector<QAction*> itemActions_;
 };

@@ -71,6 +71,15 @@ class xQuoteBackend {
   /// Every revision, oldest first.
   virtual std::vector<xQuoteRevision> History(const std::string& customer,
                                               const std::string& number) = 0;
+
+  // Who has which quote open: for colleagues' information only, never a lock.
+  /// Tells the store which quote this program has open; both empty for none.
+  virtual void ShowOpenQuote(const std::string& /*customer*/, const std::string& /*number*/) {}
+  /// The users of other programs that have the quote open, in name order.
+  virtual std::vector<std::string> OpenElsewhere(const std::string& /*customer*/,
+                                                 const std::string& /*number*/) {
+    return {};
+  }
 };
 
 /// True when the store setting is a PostgreSQL connection URI.

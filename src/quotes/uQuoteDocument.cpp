@@ -6,17 +6,25 @@
 
 void xQuoteDocument::Load(const std::filesystem::path& file) {
   Close();
-  xXmlFileResult read = ReadXmlFile(file, document_);
+  Accept(ReadXmlFile(file, document_), file.string());
+  file_ = file;
+}
+
+void xQuoteDocument::LoadText(const std::string& xml, const std::string& origin) {
+  Close();
+  Accept(ReadXmlText(xml, document_), origin);
+}
+
+void xQuoteDocument::Accept(xXmlFileResult read, const std::string& origin) {
   if (read && !document_.document_element().child("quote"))
     read = {xXmlFileProblem::Malformed, "there is no quote element."};
   if (!read) {
     document_.reset();
-    throw xError(std::string(kErrorLoadingQuote) + "\n" + file.string() + ": " + read.Reason);
+    throw xError(std::string(kErrorLoadingQuote) + "\n" + origin + ": " + read.Reason);
   }
   // A file written under another decimal separator reads correctly only once
   // its numbers use the user's separator.
   modified_ = LocaliseNumbers(document_.document_element());
-  file_ = file;
   loaded_ = true;
 }
 

@@ -1,6 +1,8 @@
 #include "quotes/uTeamStore.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 #include "platform/uErrors.h"
 #include "platform/uXmlFile.h"
@@ -36,6 +38,17 @@ std::string RedactedStoreUri(const std::string& uri) {
     out.erase(value, std::min(out.find_first_of("& ", value), out.size()) - value);
   }
   return out;
+}
+
+std::string OpenQuoteSessionName(const std::string& customer, const std::string& number) {
+  // FNV-1a over customer, a separator no name holds, and number: the same
+  // in every build, unlike std::hash.
+  std::uint64_t hash = 14695981039346656037ULL;
+  const std::string key = customer + '\0' + number;
+  for (const unsigned char byte : key) hash = (hash ^ byte) * 1099511628211ULL;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string("dorvik quote ") + text;
 }
 
 xTeamStore::xTeamStore(const std::string& uri) : db_(std::make_unique<xPgConnection>(uri)) {
@@ -172,4 +185,21 @@ std::vector<xQuoteRevision> xTeamStore::History(const std::string& customer,
     history.push_back(
         {rows.Integer(row, 0), rows.Text(row, 1), rows.Long(row, 2), rows.Text(row, 3)});
   return history;
+}
+
+void xTeamStore::ShowOpenQuote(const std::string& customer, const std::string& number) {
+  const std::string name =
+      customer.empty() && number.empty() ? "dorvik" : OpenQuoteSessionName(customer, number);
+  db_->Run("SELECT set_config('application_name', $1, false)", {name});
+}
+
+std::vector<std::string> xTeamStore::OpenElsewhere(const std::string& customer,
+                                                   const std::string& number) {
+  const xPgResult rows = db_->Run(
+      "SELECT DISTINCT usename FROM pg_stat_activity WHERE datname = current_database()"
+      " AND application_name = $1 AND pid <> pg_backend_pid() ORDER BY usename",
+      {OpenQuoteSessionName(customer, number)});
+  std::vector<std::string> users;
+  for (int row = 0; row < rows.Rows(); ++row) users.push_back(rows.Text(row, 0));
+  return users;
 }
