@@ -236,6 +236,11 @@ QWidget* TfrmProjectManager::BuildHeaderBand() {
   layout->setContentsMargins(16, 0, 16, 0);
   layout->addWidget(title);
   layout->addStretch(1);
+  // The store in the band as well as in the title, which not every desktop shows.
+  lblStore = new QLabel(band);
+  lblStore->setObjectName(QStringLiteral("lblStore"));
+  lblStore->setStyleSheet(QStringLiteral("color: rgb(255, 253, 208);"));
+  layout->addWidget(lblStore);
   return band;
 }
 
@@ -685,6 +690,7 @@ xStoreNode* TfrmProjectManager::NodeOf(const QTreeWidgetItem* item) const {
 void TfrmProjectManager::Render() {
   rendering_ = true;
   setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5 - ") + Text(store_.StoreTitle()));
+  lblStore->setText(Text(store_.StoreTitle()));
   RenderTree();
   panelListHeader->setText(Text(store_.ListHeader()));
   lblPresence->setText(Text(store_.Presence()));

@@ -62,6 +62,8 @@ class TfrmProjectManager : public QMainWindow {
   QTreeWidget* QuoteView = nullptr;
   TItemGrid* griditems = nullptr;
   QLabel* panelListHeader = nullptr;
+  /// The store open, as the title names it.
+  QLabel* lblStore = nullptr;
   /// Who else has the loaded quote open; hidden when nobody has.
   QLabel* lblPresence = nullptr;
   QStackedWidget* panels = nullptr;
