@@ -1,0 +1,173 @@
+// The quote manager's store on the team store: who else has a quote open, a
+// save the server never took, what the team store does not offer, and new
+// and imported quotes going in as revision 1.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "QuoteSamples.h"
+#include "ScriptedDialogs.h"
+#include "StoreServer.h"
+#include "TempFolder.h"
+#include "item/uItemDocument.h"
+#include "platform/uXmlFile.h"
+#include "quotes/uQuoteStore.h"
+#include "quotes/uTeamStore.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+class TeamQuoteStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    database = xStoreServer::Shared().FreshDatabase();
+    std::filesystem::create_directories(temp / std::string("program"));
+    std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / "blankquote.xml",
+                               temp / std::string("program") / "blankquote.xml");
+    bob = As("bob");
+    pugi::xml_document document;
+    LoadSample(document, "HW-1", "feedwater", {"FV-101", "FV-102"});
+    ASSERT_TRUE(bob->Save("Hartwell Power", "HW-1", document, 0, "").Saved);
+  }
+  std::unique_ptr<xTeamStore> As(const std::string& user) {
+    return std::make_unique<xTeamStore>(xStoreServer::Shared().Uri(user, database));
+  }
+  /// alice's quote manager store, listed, with nothing open.
+  void OpenAsAlice() {
+    store = std::make_unique<xQuoteStore>(xStoreFolders{temp / "program", temp / "data"},
+                                          As("alice"), dialogs);
+    store->RefreshTree();
+  }
+  xStoreNode* Node(std::size_t customer, std::size_t quote) {
+    return store->Root()->Children.at(customer)->Children.at(quote).get();
+  }
+
+  xTempFolder temp;
+  std::string database;
+  xScriptedDialogs dialogs;
+  std::unique_ptr<xTeamStore> bob;
+  std::unique_ptr<xQuoteStore> store;
+};
+
+TEST(OpenQuoteSessionName, FitsTheServersNameAndTellsQuotesApart) {
+  // 13 characters of prefix and 16 hexadecimal digits: 29, within 63.
+  const std::string name = OpenQuoteSessionName("O'Brien; DROP TABLE quotes", "Q-1");
+  EXPECT_THAT(name, StartsWith("dorvik quote "));
+  EXPECT_EQ(name.size(), 29u);
+  EXPECT_EQ(name, OpenQuoteSessionName("O'Brien; DROP TABLE quotes", "Q-1"));
+  // The separator keeps "AB" + "C" apart from "A" + "BC".
+  EXPECT_NE(OpenQuoteSessionName("AB", "C"), OpenQuoteSessionName("A", "BC"));
+}
+
+TEST_F(TeamQuoteStoreTest, WhoElseHasAQuoteOpenIsOtherSessionsOnly) {
+  auto alice = As("alice");
+  auto carol = As("bob");  // bob again, in a second program
+  alice->ShowOpenQuote("Hartwell Power", "HW-1");
+  EXPECT_TRUE(alice->OpenElsewhere("Hartwell Power", "HW-1").empty()) << "alice's own session";
+  bob->ShowOpenQuote("Hartwell Power", "HW-1");
+  carol->ShowOpenQuote("Hartwell Power", "HW-1");
+  EXPECT_THAT(alice->OpenElsewhere("Hartwell Power", "HW-1"), ElementsAre("bob"));
+  EXPECT_THAT(bob->OpenElsewhere("Hartwell Power", "HW-1"), ElementsAre("alice", "bob"));
+  EXPECT_TRUE(alice->OpenElsewhere("Hartwell Power", "HW-2").empty());
+  bob->ShowOpenQuote("", "");
+  carol.reset();
+  // A program that closes its connection leaves nothing behind; the server
+  // drops the session as soon as the connection ends, after a moment at most.
+  std::vector<std::string> left;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    left = alice->OpenElsewhere("Hartwell Power", "HW-1");
+    if (left.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(left.empty());
+}
+
+TEST_F(TeamQuoteStoreTest, TheQuoteManagerShowsWhoElseHasTheQuoteOpen) {
+  bob->ShowOpenQuote("Hartwell Power", "HW-1");
+  OpenAsAlice();
+  store->SelectNode(Node(0, 0));
+  EXPECT_THAT(store->Presence(), StartsWith("Also open by bob "));
+  EXPECT_THAT(bob->OpenElsewhere("Hartwell Power", "HW-1"), ElementsAre("alice"));
+  // Going to the customer's list closes the quote for colleagues too.
+  store->SelectNode(store->Root()->Children.at(0).get());
+  EXPECT_TRUE(store->Presence().empty());
+  EXPECT_TRUE(bob->OpenElsewhere("Hartwell Power", "HW-1").empty());
+}
+
+TEST_F(TeamQuoteStoreTest, ASaveTheServerNeverTookSaysSoAndKeepsTheWork) {
+  OpenAsAlice();
+  store->SelectNode(Node(0, 0));
+  store->SetHeaderField(3, "feedwater, second issue");
+  ASSERT_TRUE(store->Quote().Modified());
+  xStoreServer::Shared().Admin(
+      database, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'alice'");
+  dialogs.Take();
+  store->SaveQuote();
+  const std::vector<std::string> log = dialogs.Take();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_THAT(log[0], StartsWith("Error: HW-1 was not saved"));
+  EXPECT_TRUE(store->Quote().Modified());
+  EXPECT_EQ(ReadChildText(store->Quote().QuoteElement(), "project"), "feedwater, second issue");
+  // Closing asks, tries again, and the window stays with the work in it.
+  dialogs.Answer(xDialogButton::Save);
+  EXPECT_FALSE(store->CloseStore());
+  EXPECT_TRUE(store->Quote().Loaded());
+  EXPECT_EQ(bob->History("Hartwell Power", "HW-1").size(), 1u);
+}
+
+TEST_F(TeamQuoteStoreTest, WhatTheTeamStoreDoesNotOfferIsRefusedAndChangesNothing) {
+  OpenAsAlice();
+  store->SelectNode(store->Root());
+  EXPECT_FALSE(store->RenameCustomer(0, "Hartwell Energy"));
+  xCustomerDetails details;
+  details.name = "Hartwell Power";
+  EXPECT_FALSE(store->SetCustomerDetails(details));
+  EXPECT_THAT(dialogs.Take(), ElementsAre(std::string("Information: ") + StoreText::NotInTeamStore,
+                                          std::string("Information: ") + StoreText::NotInTeamStore));
+  EXPECT_THAT(bob->Customers(), ElementsAre("Hartwell Power"));
+  // Renumbering an open quote puts the old number back.
+  store->SelectNode(Node(0, 0));
+  EXPECT_EQ(store->RenumberQuote("HW-9"), "HW-1");
+  EXPECT_EQ(store->HeaderTexts()[0], "HW-1");
+}
+
+TEST_F(TeamQuoteStoreTest, NewAndImportedQuotesAreStoredAsRevisionOne) {
+  OpenAsAlice();
+  store->SelectNode(store->Root()->Children.at(0).get());
+  dialogs.Type("HW-2");
+  store->NewQuote();
+  const std::vector<xQuoteRevision> made = bob->History("Hartwell Power", "HW-2");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].SavedBy, "alice");
+  EXPECT_EQ(made[0].Comment, "New quote");
+  EXPECT_EQ(store->Selected()->Text, "HW-2");
+  EXPECT_EQ(store->Revision(), 1);
+
+  // One file names a quote the store has; the other is new.
+  pugi::xml_document document;
+  for (const char* number : {"HW-1", "HW-3"}) {
+    LoadSample(document, number, "imported", {"PV-7"});
+    pugi::xml_node quote = document.document_element().child("quote");
+    WriteText(quote.append_child("customer"), "Hartwell Power");
+    WriteText(quote.append_child("date"), "45401");
+    SaveXmlFile(document, temp / (std::string(number) + ".dqf"));
+  }
+  dialogs.Take();
+  dialogs.Choose(std::vector<std::string>{(temp / "HW-1.dqf").string(),
+                                          (temp / "HW-3.dqf").string()});
+  store->ImportQuotes();
+  EXPECT_THAT(dialogs.Take(),
+              ElementsAre(HasSubstr("Open: Import Quotes"),
+                          "Message: Customer Hartwell Power already contains a quote number HW-1."));
+  EXPECT_EQ(bob->History("Hartwell Power", "HW-1").size(), 1u);
+  EXPECT_EQ(ProjectOf(bob->Open("Hartwell Power", "HW-1").Xml), "feedwater");
+  EXPECT_EQ(bob->History("Hartwell Power", "HW-3").at(0).Comment, "Imported from HW-3.dqf");
+  EXPECT_EQ(store->Selected()->Text, "HW-3");
+}
+
+}  // namespace
