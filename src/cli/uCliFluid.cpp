@@ -1,6 +1,7 @@
 // dorvik fluid liquid|gas: the properties of a reference fluid at one state.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <ostream>
 
 #include "cli/uCli.h"
@@ -35,6 +36,15 @@ void WarnOutside(nlohmann::ordered_json& warnings, const xInterpolateCurve* curv
   while (last->next) last = last->next;
   warnings.push_back(state + " is outside the " + property + " table (" + CliNumber(first->x) +
                      " to " + CliNumber(last->x) + "): the value at its end is given.");
+}
+
+/// Refuses a state the fluid model cannot describe (a pressure or temperature so large that a
+/// property overflows) rather than printing null or infinity as a property.
+void RequireFinite(const ordered_json& out, const std::string& state) {
+  for (const auto& [name, value] : out.items())
+    if (value.is_null() || (value.is_number_float() && !std::isfinite(value.get<double>())))
+      throw xError(name + " cannot be worked out at " + state +
+                   ": the state is beyond what the fluid model covers.");
 }
 
 }  // namespace
@@ -89,7 +99,9 @@ int CliFluid(const std::vector<std::string>& args, xCliContext& context) {
     WarnOutside(warnings, fluid.VapourPressCurve.get(), T, "vapour pressure", atT);
     WarnOutside(warnings, fluid.SatTempCurve.get(), P, "saturation temperature",
                 "P = " + CliNumber(P) + " kPa(a)");
+    RequireFinite(out, atT + ", P = " + CliNumber(P) + " kPa(a)");
   }
+  if (liquid) RequireFinite(out, atT);
   out["Warnings"] = warnings;
   context.out << out.dump(2) << "\n";
   return 0;

@@ -77,6 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "Unknown liquid: Nosuch\n"},
         BadInputCase{"FluidBelowAbsoluteZero", {"fluid", "gas", "Air", "-5", "100"},
                      "T must be above 0 K (absolute zero).\n"},
+        // 1e308 kPa(a) overflows the gas density; 1e308 K its kinematic viscosity.
+        BadInputCase{"FluidPressureBeyondTheModel", {"fluid", "gas", "Air", "300", "1e308"},
+                     "Density cannot be worked out at T = 300 K, P = 1e+308 kPa(a): the state "
+                     "is beyond what the fluid model covers.\n"},
+        BadInputCase{"FluidTemperatureBeyondTheModel", {"fluid", "gas", "Air", "1e308", "100"},
+                     "KinematicViscosity cannot be worked out at T = 1e+308 K, P = 100 kPa(a): "
+                     "the state is beyond what the fluid model covers.\n"},
         BadInputCase{"ImportNotAWorkbook", {"import-duties", "@q.dqf", "@notazip.xlsx"},
                      "@notazip.xlsx is not an xlsx workbook (it cannot be opened as one).\n"},
         BadInputCase{"ImportMissingSheet", {"import-duties", "@q.dqf", "@none.csv"},
