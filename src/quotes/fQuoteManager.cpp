@@ -186,6 +186,8 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
     // one open follows them.
     auto* presence = new QTimer(this);
     connect(presence, &QTimer::timeout, this, [this] {
+      // Not in the middle of a command that asks something.
+      if (QApplication::activeModalWidget()) return;
       store_.RefreshPresence();
       Render();
     });

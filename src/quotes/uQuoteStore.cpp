@@ -458,13 +458,17 @@ void xQuoteStore::SaveQuote() {
       dialogs_.MessageBox(xMessageKind::Warning, DuplicateTagsQuestion(duplicates, tags),
                           {xDialogButton::Yes, xDialogButton::No}) != xDialogButton::Yes)
     return;
-  const std::string customer = openCustomer_;
-  if (SaveLoadedQuote() != xStoreSaveResult::SavedAsNew) return;
+  if (SaveLoadedQuote() == xStoreSaveResult::SavedAsNew) SelectOpenedQuote();
+}
+
+void xQuoteStore::SelectOpenedQuote() {
   // The work went in under another number: the tree shows it there.
+  const std::string customer = openCustomer_;
+  const std::string number = openNumber_;
   for (pugi::xml_node entry : IndexRoot().children("customer"))
     if (ReadChildText(entry, "name") == customer)
       for (pugi::xml_node quote : entry.children("quote"))
-        if (ReadChildText(quote, "number") == openNumber_) return RefreshTree(quote);
+        if (ReadChildText(quote, "number") == number) return RefreshTree(quote);
   RefreshTree();
 }
 
@@ -687,15 +691,20 @@ void xQuoteStore::EditItem(int row, const xItemEditor& editor) {
                             {xDialogButton::Save, xDialogButton::Cancel}) != xDialogButton::Save)
       return;
     // After a reload the item is another one: the engineer looks again first.
-    if (SaveLoadedQuote() != xStoreSaveResult::Saved) return;
+    const xStoreSaveResult saved = SaveLoadedQuote();
+    if (saved == xStoreSaveResult::SavedAsNew) SelectOpenedQuote();
+    if (saved != xStoreSaveResult::Saved) return;
   }
+  editing_ = true;
   try {
     editor(item);
   } catch (const std::exception&) {
     Error(StoreText::EditFailed);
   }
-  // The grid shows what is on disk: whatever the wizard left unsaved is dropped.
+  editing_ = false;
+  // The grid shows what is stored: whatever the wizard left unsaved is dropped.
   quote_.Close();
+  if (!folder_ && selected_ && openNumber_ != selected_->Text) return SelectOpenedQuote();
   if (selected_ && selected_->Kind == xStoreNodeKind::Quote) OpenQuote(selected_);
 }
 

@@ -252,6 +252,8 @@ class xQuoteStore {
   bool OpenQuote(xStoreNode* quote);
   /// The loaded quote's place in the store: customer and quote number.
   void ShowOpened(const std::string& customer, const std::string& number);
+  /// Lists the store again with the loaded quote's node selected.
+  void SelectOpenedQuote();
 
   // The team store keeps no index of its own; the tree is built from its listing.
   /// Reads the store's customers and quotes again; returns the element of the
@@ -293,6 +295,8 @@ class xQuoteStore {
   int revision_ = 0;
   int readOnlyRevision_ = 0;
   std::string presence_;
+  /// The sizing wizard holds items of the loaded document: a save may not replace it.
+  bool editing_ = false;
   xQuoteDocument quote_;
   pugi::xml_document clip_;
 

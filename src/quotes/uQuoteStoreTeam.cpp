@@ -198,8 +198,20 @@ xStoreSaveResult xQuoteStore::SaveIntoTeamStore(int basedOn, const std::string& 
     case xStoreSaveResult::SavedAsNew:
       AddNamed(AddNamed(IndexRoot(), "customer", "name", work.Customer), "quote", "number",
                work.Number);
+      if (editing_) {
+        // The wizard goes on with the items it holds, now of the new quote.
+        WriteText(FindOrAddChild(quote_.QuoteElement(), "number"), work.Number);
+        quote_.MarkSaved();
+        ShowOpened(work.Customer, work.Number);
+        revision_ = work.Revision;
+        break;
+      }
       [[fallthrough]];
     case xStoreSaveResult::Reloaded:
+      // The wizard holds items of the document, which stays; it is read
+      // again when the wizard closes. Its revision stays too, so that a
+      // further save of the wizard meets the colleague's revision again.
+      if (editing_) break;
       // The work is now the stored revision: a colleague's, or the new quote.
       quote_.LoadText(XmlText(work.Document), work.Customer + " - " + work.Number);
       quote_.MarkSaved();

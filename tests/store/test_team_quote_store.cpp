@@ -25,10 +25,15 @@ namespace {
 class TeamQuoteStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    database = xStoreServer::Shared().FreshDatabase();
     std::filesystem::create_directories(temp / std::string("program"));
     std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / "blankquote.xml",
                                temp / std::string("program") / "blankquote.xml");
+    Reset();
+  }
+  /// A fresh database in which bob has stored HW-1 as revision 1.
+  void Reset() {
+    store.reset();
+    database = xStoreServer::Shared().FreshDatabase();
     bob = As("bob");
     pugi::xml_document document;
     LoadSample(document, "HW-1", "feedwater", {"FV-101", "FV-102"});
@@ -168,6 +173,54 @@ TEST_F(TeamQuoteStoreTest, NewAndImportedQuotesAreStoredAsRevisionOne) {
   EXPECT_EQ(ProjectOf(bob->Open("Hartwell Power", "HW-1").Xml), "feedwater");
   EXPECT_EQ(bob->History("Hartwell Power", "HW-3").at(0).Comment, "Imported from HW-3.dqf");
   EXPECT_EQ(store->Selected()->Text, "HW-3");
+}
+
+// The sizing wizard saves the quote it works on; a clash met there leaves the
+// wizard's items in place, and the quote manager shows the outcome once the
+// wizard has closed.
+TEST_F(TeamQuoteStoreTest, AClashMetInTheWizardIsAnsweredWhenItCloses) {
+  struct Case {
+    const char* answer;
+    const char* shownNumber;
+    const char* storedProject;  // of HW-1-B, or of HW-1 when there is none
+  };
+  for (const Case& c : {Case{"Reload", "HW-1", "bob's"}, Case{"Save as a new quote", "HW-1-B", "alice's"},
+                        Case{"Cancel", "HW-1", "bob's"}}) {
+    SCOPED_TRACE(c.answer);
+    Reset();
+    OpenAsAlice();
+    store->SelectNode(Node(0, 0));
+    // Opening gave the sample's items their process data: alice saves that first.
+    store->SaveQuote();
+    ASSERT_EQ(store->Revision(), 2);
+    dialogs.Take();
+    store->EditItem(1, [&](pugi::xml_node item) {
+      // bob changes the project of alice's revision 2.
+      pugi::xml_document document;
+      ASSERT_TRUE(ReadXmlText(bob->Open("Hartwell Power", "HW-1").Xml, document));
+      WriteText(FindOrAddChild(document.document_element().child("quote"), "project"), "bob's");
+      ASSERT_TRUE(bob->Save("Hartwell Power", "HW-1", document, 2, "").Saved);
+      WriteText(FindOrAddChild(item, "description"), "Sized by alice");
+      store->SetHeaderField(3, "alice's");
+      dialogs.Pick(c.answer);
+      if (std::string(c.answer) == "Save as a new quote") dialogs.Type("HW-1-B");
+      store->SaveLoadedQuote();
+      // The wizard carries on with its item whatever was answered.
+      WriteText(FindOrAddChild(item, "tag"), "FV-101A");
+    });
+    EXPECT_EQ(dialogs.Unused(), 0u);
+    EXPECT_EQ(store->Selected()->Text, c.shownNumber);
+    EXPECT_EQ(store->HeaderTexts()[0], c.shownNumber);
+    EXPECT_FALSE(store->Quote().Modified());
+    EXPECT_EQ(ProjectOf(bob->Open("Hartwell Power", "HW-1").Xml), "bob's")
+        << "bob's revision is never overwritten";
+    const bool asNew = std::string(c.shownNumber) == "HW-1-B";
+    EXPECT_EQ(ReadChildText(store->Quote().QuoteElement(), "project"), c.storedProject);
+    if (asNew) {
+      EXPECT_EQ(ProjectOf(bob->Open("Hartwell Power", "HW-1-B").Xml), "alice's");
+    }
+
+  }
 }
 
 }  // namespace
