@@ -9,6 +9,7 @@
 #include "platform/uXmlFile.h"
 #include "quotes/uQuoteDocument.h"
 #include "platform/uNumberFormat.h"
+#include "quotes/uCustomerDetails.h"
 #include "quotes/uQuoteFiles.h"
 #include "quotes/uQuoteStore.h"
 
@@ -168,6 +169,21 @@ void xDataFolderStore::AddCustomer(const std::string& name) {
   // manager's own folder is never made again once gone.
   std::filesystem::create_directories(folder_);
   SaveIndex();
+}
+
+xCustomerDetails xDataFolderStore::CustomerDetails(const std::string& name) {
+  if (const pugi::xml_node customer = FindCustomer(name)) return ReadCustomerDetails(customer);
+  xCustomerDetails details;
+  details.name = name;
+  return details;
+}
+
+bool xDataFolderStore::SetCustomerDetails(const xCustomerDetails& details) {
+  const pugi::xml_node customer = FindCustomer(details.name);
+  if (!customer) return false;
+  WriteCustomerDetails(details, customer);
+  SaveIndex();
+  return true;
 }
 
 std::vector<xStoredQuote> xDataFolderStore::Quotes() {

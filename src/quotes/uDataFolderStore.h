@@ -29,6 +29,8 @@ class xDataFolderStore : public xQuoteBackend {
   std::string Describe() const override;
   std::vector<std::string> Customers() override;
   void AddCustomer(const std::string& name) override;
+  xCustomerDetails CustomerDetails(const std::string& name) override;
+  bool SetCustomerDetails(const xCustomerDetails& details) override;
   std::vector<xStoredQuote> Quotes() override;
   xOpenedQuote Open(const std::string& customer, const std::string& number,
                     int revision = 0) override;

@@ -724,23 +724,9 @@ bool xQuoteStore::CloseStore() {
 }
 
 xCustomerDetails xQuoteStore::CustomerDetailsOf(const std::string& name) const {
-  const pugi::xml_node root = Index().document_element();
-  for (pugi::xml_node customer = root.child("customer"); customer;
-       customer = customer.next_sibling("customer"))
-    if (ReadChildText(customer, "name") == name) return ReadCustomerDetails(customer);
-  xCustomerDetails details;
-  details.name = name;
-  return details;
+  return backend_->CustomerDetails(name);
 }
 
 bool xQuoteStore::SetCustomerDetails(const xCustomerDetails& details) {
-  if (RefusedInTeamStore()) return false;
-  for (pugi::xml_node customer = IndexRoot().child("customer"); customer;
-       customer = customer.next_sibling("customer")) {
-    if (ReadChildText(customer, "name") != details.name) continue;
-    WriteCustomerDetails(details, customer);
-    SaveIndex();
-    return true;
-  }
-  return false;
+  return backend_->SetCustomerDetails(details);
 }

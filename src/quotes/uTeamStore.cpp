@@ -4,13 +4,17 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "item/uItemDocument.h"
 #include "platform/uErrors.h"
 #include "platform/uXmlFile.h"
+#include "quotes/uCustomerDetails.h"
 #include "quotes/uPgConnection.h"
 
 namespace {
 
-std::string Number(int value) { return std::to_string(value); }
+std::string Number(int value) {
+  return std::to_string(value);
+}
 
 constexpr const char* kFindQuote =
     "SELECT q.id, q.revision, q.saved_by, extract(epoch FROM q.saved_at)::bigint"
@@ -84,6 +88,31 @@ void xTeamStore::AddCustomer(const std::string& name) {
   db_->Run("INSERT INTO customers (name) VALUES ($1) ON CONFLICT (name) DO NOTHING", {name});
 }
 
+// A customer's details are kept as the data folder's index keeps them: the
+// text of its `details` element.
+xCustomerDetails xTeamStore::CustomerDetails(const std::string& name) {
+  const xPgResult rows = db_->Run("SELECT details FROM customers WHERE name = $1", {name});
+  pugi::xml_document stored;
+  pugi::xml_node customer = stored.append_child("customer");
+  WriteText(customer.append_child("name"), name);
+  pugi::xml_document details;
+  if (rows.Rows() > 0 && ReadXmlText(rows.Text(0, 0), details))
+    customer.append_copy(details.document_element());
+  return ReadCustomerDetails(customer);
+}
+
+bool xTeamStore::SetCustomerDetails(const xCustomerDetails& details) {
+  pugi::xml_document stored;
+  pugi::xml_node customer = stored.append_child("customer");
+  WriteCustomerDetails(details, customer);
+  pugi::xml_document text;
+  text.append_copy(customer.child("details"));
+  const xPgResult updated =
+      db_->Run("UPDATE customers SET details = $2 WHERE name = $1 RETURNING id",
+               {details.name, XmlText(text)});
+  return updated.Rows() > 0;
+}
+
 std::vector<xStoredQuote> xTeamStore::Quotes() {
   const xPgResult rows = db_->Run(
       "SELECT c.name, q.number, q.revision, q.items, q.tags, q.saved_by,"
@@ -107,10 +136,10 @@ xOpenedQuote xTeamStore::Open(const std::string& customer, const std::string& nu
       " THEN $3::integer ELSE q.revision END",
       {customer, number, Number(revision)});
   if (rows.Rows() == 0)
-    throw xError(revision > 0 ? "Customer " + customer + " has no revision " + Number(revision) +
-                                    " of quote " + number + " in the store."
-                              : "Customer " + customer + " has no quote " + number +
-                                    " in the store.");
+    throw xError(revision > 0
+                     ? "Customer " + customer + " has no revision " + Number(revision) +
+                           " of quote " + number + " in the store."
+                     : "Customer " + customer + " has no quote " + number + " in the store.");
   return {rows.Text(0, 0), rows.Integer(0, 1)};
 }
 
@@ -123,8 +152,7 @@ xSaveOutcome xTeamStore::Save(const std::string& customer, const std::string& nu
   const std::string xml = XmlText(document);
   try {
     xPgTransaction transaction(*db_);
-    db_->Run("INSERT INTO customers (name) VALUES ($1) ON CONFLICT (name) DO NOTHING",
-             {customer});
+    db_->Run("INSERT INTO customers (name) VALUES ($1) ON CONFLICT (name) DO NOTHING", {customer});
     // The quote's row is locked until the end of the transaction, so that of
     // two saves based on one revision the second sees the first's result.
     const std::string lock = std::string(kFindQuote) + " FOR UPDATE OF q";
@@ -141,8 +169,10 @@ xSaveOutcome xTeamStore::Save(const std::string& customer, const std::string& nu
           " ON CONFLICT (customer_id, number) DO NOTHING RETURNING id",
           {customer, number, Number(items), tags});
       // Created meanwhile by someone else: their revision refuses this save.
-      if (created.Rows() == 0) stored = db_->Run(lock.c_str(), {customer, number});
-      else quoteId = created.Text(0, 0);
+      if (created.Rows() == 0)
+        stored = db_->Run(lock.c_str(), {customer, number});
+      else
+        quoteId = created.Text(0, 0);
     }
     if (quoteId.empty()) {
       const int revision = stored.Integer(0, 1);

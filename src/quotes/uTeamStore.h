@@ -12,7 +12,7 @@
 class xPgConnection;
 
 /// The schema version this program reads and writes.
-inline constexpr int kTeamStoreSchemaVersion = 1;
+inline constexpr int kTeamStoreSchemaVersion = 2;
 
 class xTeamStore : public xQuoteBackend {
  public:
@@ -29,6 +29,8 @@ class xTeamStore : public xQuoteBackend {
   std::string Describe() const override;
   std::vector<std::string> Customers() override;
   void AddCustomer(const std::string& name) override;
+  xCustomerDetails CustomerDetails(const std::string& name) override;
+  bool SetCustomerDetails(const xCustomerDetails& details) override;
   std::vector<xStoredQuote> Quotes() override;
   xOpenedQuote Open(const std::string& customer, const std::string& number,
                     int revision = 0) override;

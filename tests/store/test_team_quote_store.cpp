@@ -13,6 +13,7 @@
 #include "TempFolder.h"
 #include "item/uItemDocument.h"
 #include "platform/uXmlFile.h"
+#include "quotes/uDataFolderStore.h"
 #include "quotes/uQuoteStore.h"
 #include "quotes/uTeamStore.h"
 
@@ -129,16 +130,57 @@ TEST_F(TeamQuoteStoreTest, WhatTheTeamStoreDoesNotOfferIsRefusedAndChangesNothin
   OpenAsAlice();
   store->SelectNode(store->Root());
   EXPECT_FALSE(store->RenameCustomer(0, "Hartwell Energy"));
-  xCustomerDetails details;
-  details.name = "Hartwell Power";
-  EXPECT_FALSE(store->SetCustomerDetails(details));
-  EXPECT_THAT(dialogs.Take(), ElementsAre(std::string("Information: ") + StoreText::NotInTeamStore,
-                                          std::string("Information: ") + StoreText::NotInTeamStore));
+  EXPECT_THAT(dialogs.Take(),
+              ElementsAre(std::string("Information: ") + StoreText::NotInTeamStore));
   EXPECT_THAT(bob->Customers(), ElementsAre("Hartwell Power"));
   // Renumbering an open quote puts the old number back.
   store->SelectNode(Node(0, 0));
   EXPECT_EQ(store->RenumberQuote("HW-9"), "HW-1");
   EXPECT_EQ(store->HeaderTexts()[0], "HW-1");
+}
+
+TEST_F(TeamQuoteStoreTest, CustomerDetailsAreKeptForTheWholeTeam) {
+  OpenAsAlice();
+  xCustomerDetails details = store->CustomerDetailsOf("Hartwell Power");
+  EXPECT_EQ(details.name, "Hartwell Power");
+  EXPECT_TRUE(details.address.empty());
+  details.address = "1 Turbine Road\nHartwell";
+  details.contacts = {{"R. O'Neil", "roneil@hartwell.example", "+44 1632 960123"}, {"", "", ""}};
+  details.notes = "Site access: <gate 3>; ask for \"R. O'Neil\"";
+  EXPECT_TRUE(store->SetCustomerDetails(details));
+  const xCustomerDetails stored = bob->CustomerDetails("Hartwell Power");
+  EXPECT_EQ(stored.address, details.address);
+  ASSERT_EQ(stored.contacts.size(), 1u) << "a contact without name, e-mail or telephone is dropped";
+  EXPECT_EQ(stored.contacts[0].email, "roneil@hartwell.example");
+  EXPECT_EQ(stored.notes, details.notes);
+  details.name = "Nobody Ltd";
+  EXPECT_FALSE(store->SetCustomerDetails(details));
+  EXPECT_THAT(bob->Customers(), ElementsAre("Hartwell Power"));
+}
+
+TEST_F(TeamQuoteStoreTest, CustomerDetailsTravelWithACopyButNeverOverwrite) {
+  xCustomerDetails kept;
+  kept.name = "Hartwell Power";
+  kept.address = "The store's address";
+  ASSERT_TRUE(bob->SetCustomerDetails(kept));
+
+  xDataFolderStore folder(temp / "folder");
+  for (const char* name : {"Hartwell Power", "Orbit Chemicals"}) {
+    folder.AddCustomer(name);
+    xCustomerDetails details;
+    details.name = name;
+    details.address = std::string(name) + "'s own address";
+    ASSERT_TRUE(folder.SetCustomerDetails(details));
+  }
+  CopyStore(folder, *bob, "copied");
+  EXPECT_EQ(bob->CustomerDetails("Hartwell Power").address, "The store's address");
+  EXPECT_EQ(bob->CustomerDetails("Orbit Chemicals").address, "Orbit Chemicals's own address");
+
+  // And back out into a data folder that the quote manager reads.
+  xDataFolderStore out(temp / "out");
+  CopyStore(*bob, out, "");
+  EXPECT_EQ(xDataFolderStore(temp / "out").CustomerDetails("Orbit Chemicals").address,
+            "Orbit Chemicals's own address");
 }
 
 TEST_F(TeamQuoteStoreTest, NewAndImportedQuotesAreStoredAsRevisionOne) {
@@ -163,12 +205,13 @@ TEST_F(TeamQuoteStoreTest, NewAndImportedQuotesAreStoredAsRevisionOne) {
     SaveXmlFile(document, temp / (std::string(number) + ".dqf"));
   }
   dialogs.Take();
-  dialogs.Choose(std::vector<std::string>{(temp / "HW-1.dqf").string(),
-                                          (temp / "HW-3.dqf").string()});
+  dialogs.Choose(
+      std::vector<std::string>{(temp / "HW-1.dqf").string(), (temp / "HW-3.dqf").string()});
   store->ImportQuotes();
-  EXPECT_THAT(dialogs.Take(),
-              ElementsAre(HasSubstr("Open: Import Quotes"),
-                          "Message: Customer Hartwell Power already contains a quote number HW-1."));
+  EXPECT_THAT(
+      dialogs.Take(),
+      ElementsAre(HasSubstr("Open: Import Quotes"),
+                  "Message: Customer Hartwell Power already contains a quote number HW-1."));
   EXPECT_EQ(bob->History("Hartwell Power", "HW-1").size(), 1u);
   EXPECT_EQ(ProjectOf(bob->Open("Hartwell Power", "HW-1").Xml), "feedwater");
   EXPECT_EQ(bob->History("Hartwell Power", "HW-3").at(0).Comment, "Imported from HW-3.dqf");
@@ -184,8 +227,9 @@ TEST_F(TeamQuoteStoreTest, AClashMetInTheWizardIsAnsweredWhenItCloses) {
     const char* shownNumber;
     const char* storedProject;  // of HW-1-B, or of HW-1 when there is none
   };
-  for (const Case& c : {Case{"Reload", "HW-1", "bob's"}, Case{"Save as a new quote", "HW-1-B", "alice's"},
-                        Case{"Cancel", "HW-1", "bob's"}}) {
+  for (const Case& c :
+       {Case{"Reload", "HW-1", "bob's"}, Case{"Save as a new quote", "HW-1-B", "alice's"},
+        Case{"Cancel", "HW-1", "bob's"}}) {
     SCOPED_TRACE(c.answer);
     Reset();
     OpenAsAlice();
@@ -219,7 +263,6 @@ TEST_F(TeamQuoteStoreTest, AClashMetInTheWizardIsAnsweredWhenItCloses) {
     if (asNew) {
       EXPECT_EQ(ProjectOf(bob->Open("Hartwell Power", "HW-1-B").Xml), "alice's");
     }
-
   }
 }
 
