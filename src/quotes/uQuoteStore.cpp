@@ -363,10 +363,11 @@ std::string xQuoteStore::RenumberQuote(const std::string& text) {
 
 void xQuoteStore::RemoveQuote(int entry) {
   if (entry < 0 || entry >= static_cast<int>(quotes_.size())) return;
+  // The team store keeps every quote and revision it was given.
+  if (RefusedInTeamStore()) return;
   if (dialogs_.MessageBox(xMessageKind::Confirmation, StoreText::ConfirmDeleteQuote,
                           {xDialogButton::Yes, xDialogButton::Cancel}) == xDialogButton::Cancel)
     return;
-  if (RefusedInTeamStore()) return;
   pugi::xml_node quote = quotes_[static_cast<std::size_t>(entry)].Node->Element;
   pugi::xml_node customer = quote.parent();
   customer.remove_child(quote);

@@ -110,8 +110,10 @@ TEST_F(TeamQuoteStoreTest, ASaveTheServerNeverTookSaysSoAndKeepsTheWork) {
   store->SelectNode(Node(0, 0));
   store->SetHeaderField(3, "feedwater, second issue");
   ASSERT_TRUE(store->Quote().Modified());
-  xStoreServer::Shared().Admin(
-      database, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'alice'");
+  // Only alice's sessions on this case's database: other cases run beside it.
+  xStoreServer::Shared().Admin(database,
+                               "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                               " WHERE usename = 'alice' AND datname = current_database()");
   dialogs.Take();
   store->SaveQuote();
   const std::vector<std::string> log = dialogs.Take();
@@ -130,8 +132,13 @@ TEST_F(TeamQuoteStoreTest, WhatTheTeamStoreDoesNotOfferIsRefusedAndChangesNothin
   OpenAsAlice();
   store->SelectNode(store->Root());
   EXPECT_FALSE(store->RenameCustomer(0, "Hartwell Energy"));
-  EXPECT_THAT(dialogs.Take(),
-              ElementsAre(std::string("Information: ") + StoreText::NotInTeamStore));
+  store->SelectNode(store->Root()->Children.at(0).get());
+  ASSERT_EQ(store->QuoteList().size(), 1u);
+  store->RemoveQuote(0);
+  const std::string refused = std::string("Information: ") + StoreText::NotInTeamStore;
+  // Refused before anything is asked: the date of the sample is not the point here.
+  EXPECT_THAT(dialogs.Take(), ElementsAre(refused, refused));
+  EXPECT_EQ(bob->Quotes().size(), 1u);
   EXPECT_THAT(bob->Customers(), ElementsAre("Hartwell Power"));
   // Renumbering an open quote puts the old number back.
   store->SelectNode(Node(0, 0));
