@@ -238,7 +238,7 @@ QWidget* TfrmProjectManager::BuildHeaderBand() {
   layout->setContentsMargins(16, 0, 16, 0);
   layout->addWidget(title);
   layout->addStretch(1);
-  // The store in the band as well as in the title, which not every desktop shows.
+  // A team store in the band as well as in the title, which not every desktop shows.
   lblStore = new QLabel(band);
   lblStore->setObjectName(QStringLiteral("lblStore"));
   lblStore->setStyleSheet(QStringLiteral("color: rgb(255, 253, 208);"));
@@ -692,7 +692,8 @@ xStoreNode* TfrmProjectManager::NodeOf(const QTreeWidgetItem* item) const {
 void TfrmProjectManager::Render() {
   rendering_ = true;
   setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5 - ") + Text(store_.StoreTitle()));
-  lblStore->setText(Text(store_.StoreTitle()));
+  // A single engineer's own data folder needs no reminder; a shared store does.
+  lblStore->setText(store_.IsTeamStore() ? Text(store_.StoreTitle()) : QString());
   RenderTree();
   panelListHeader->setText(Text(store_.ListHeader()));
   lblPresence->setText(Text(store_.Presence()));

@@ -62,7 +62,7 @@ class TfrmProjectManager : public QMainWindow {
   QTreeWidget* QuoteView = nullptr;
   TItemGrid* griditems = nullptr;
   QLabel* panelListHeader = nullptr;
-  /// The store open, as the title names it.
+  /// The team store open, as the title names it; empty for the data folder.
   QLabel* lblStore = nullptr;
   /// Who else has the loaded quote open; hidden when nobody has.
   QLabel* lblPresence = nullptr;
