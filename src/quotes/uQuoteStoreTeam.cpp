@@ -87,9 +87,10 @@ void xQuoteStore::OpenRevision(int revision) {
     if (revision != latest) backend_->Open(openCustomer_, openNumber_, revision);
     return;
   }
-  if (!AskToSaveQuote()) return;
+  // The quote whose history was shown, even when the work is saved as a new quote first.
   const std::string customer = openCustomer_;
   const std::string number = openNumber_;
+  if (!AskToSaveQuote()) return;
   LoadTeamQuote(customer, number, revision);
   if (revision != latest) {
     // A restore is a save on the latest revision, checked like any other.
