@@ -27,6 +27,7 @@
 #include "quotes/fQuoteManager.h"
 #include "quotes/uStartup.h"
 #include "quotes/uStoreClash.h"
+#include "quotes/uStoreSetting.h"
 #include "quotes/uTeamStore.h"
 
 namespace {
@@ -91,6 +92,7 @@ class TestTeamQuoteManager : public QObject {
   void opensAndSavesOnTheTeamStore();
   void aClashIsAnsweredEachWay();
   void historyOpensAnOldRevisionReadOnlyAndRestoresIt();
+  void theStoreSettingIsKeptWithoutAPassword();
 
  private:
   /// A fresh store database named after the case, with bob's revision 1 of
@@ -329,6 +331,35 @@ void TestTeamQuoteManager::historyOpensAnOldRevisionReadOnlyAndRestoresIt() {
   QCOMPARE(StoredProject(*bob, kNumber), std::string("Utilities upgrade, plant 2"));
   QCOMPARE(StoredProject(*bob, kNumber, 3), std::string("Third thoughts"));
   QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestTeamQuoteManager::theStoreSettingIsKeptWithoutAPassword() {
+  OpenWindow("setting");
+  const std::filesystem::path data = *temp / "data";
+  // A password in the URI is refused, and nothing is kept.
+  scripted->Type("postgresql://alice:s3cret@db.example/quotes");
+  Act("actStoreSetting")->trigger();
+  std::vector<std::string> log = scripted->Take();
+  QCOMPARE(log.size(), std::size_t{2});
+  QVERIFY2(log[1].rfind("Error: The quote store setting holds a password", 0) == 0, log[1].c_str());
+  QVERIFY(log[1].find("s3cret") == std::string::npos);
+  QCOMPARE(ReadStoreSetting(data), std::string());
+
+  scripted->Type("postgresql://alice@db.example:5432/quotes?sslmode=verify-full");
+  Act("actStoreSetting")->trigger();
+  log = scripted->Take();
+  QCOMPARE(log.back(), std::string("Information: The quote store setting is saved.  Dorvik opens "
+                                   "the team store when it next starts."));
+  QCOMPARE(ReadStoreSetting(data),
+           std::string("postgresql://alice@db.example:5432/quotes?sslmode=verify-full"));
+  // The box offers what is set; an empty one goes back to the data folder.
+  scripted->Type("");
+  Act("actStoreSetting")->trigger();
+  log = scripted->Take();
+  QVERIFY2(log[0].find("| postgresql://alice@db.example:5432/quotes?sslmode=verify-full") !=
+               std::string::npos,
+           log[0].c_str());
+  QCOMPARE(ReadStoreSetting(data), std::string());
 }
 
 QTEST_MAIN(TestTeamQuoteManager)
