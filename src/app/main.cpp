@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "quotes/fQuoteFileHandOver.h"
 #include "quotes/fQuoteManager.h"
 #include "quotes/uStartup.h"
+#include "quotes/uStoreSetting.h"
 
 namespace {
 
@@ -100,8 +102,16 @@ int main(int argc, char* argv[]) {
   }
 
   PrepareDataFolder(data);
-  xQuoteStore store({ProgramFolder(), data}, dialogs);
-  TfrmProjectManager window(store, dialogs, reference.DBConnection.get(), reference.Units);
+  // The engineer's store setting names the data folder or the team store.
+  std::string setting;
+  try {
+    setting = ReadStoreSetting(data);
+  } catch (const std::exception& failure) {
+    dialogs.MessageBox(xMessageKind::Error, failure.what(), {xDialogButton::Ok});
+  }
+  const std::unique_ptr<xQuoteStore> store =
+      OpenSettingStore({ProgramFolder(), data}, setting, dialogs);
+  TfrmProjectManager window(*store, dialogs, reference.DBConnection.get(), reference.Units);
   dialogs.SetParent(&window);
   TQuoteFileHandOver listener(handOver);
   QObject::connect(&listener, &TQuoteFileHandOver::FilesArrived, &window,

@@ -11,3 +11,6 @@ class xError : public std::runtime_error {
 
 /// Formats a message with one "%s" placeholder, as the system's fixed texts use.
 std::string FormatMessage(const std::string& pattern, const std::string& value);
+/// A message with two "%s" placeholders, filled in order.
+std::string FormatMessage(const std::string& pattern, const std::string& first,
+                          const std::string& second);

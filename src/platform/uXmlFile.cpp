@@ -119,6 +119,27 @@ bool XmlDepthWithin(const pugi::xml_document& document, int depth) {
   return VisitValuesWithin(document.first_child(), depth, [](pugi::xml_node, pugi::xml_node) {});
 }
 
+namespace {
+
+xXmlFileResult ParseProblem(const pugi::xml_parse_result& parsed) {
+  return {xXmlFileProblem::Malformed,
+          std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset) + "."};
+}
+
+/// What makes a parsed document one the program does not read; nothing when it reads it.
+xXmlFileResult DocumentProblem(const pugi::xml_document& document,
+                               const xXmlValueVisitor& visit) {
+  if (!document.document_element())
+    return {xXmlFileProblem::Malformed, "there is no document element."};
+  if (!(visit ? VisitValuesWithin(document.first_child(), kMaxXmlDepth, visit)
+              : XmlDepthWithin(document, kMaxXmlDepth)))
+    return {xXmlFileProblem::Malformed,
+            "elements are nested deeper than " + std::to_string(kMaxXmlDepth) + " levels."};
+  return {};
+}
+
+}  // namespace
+
 xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document,
                            const xXmlValueVisitor& visit) {
   document.reset();
@@ -127,17 +148,22 @@ xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document,
   RemoveStaleTemporaries(file);
   const pugi::xml_parse_result parsed = document.load_file(file.c_str(), kParseOptions);
   if (!parsed) {
-    result = {xXmlFileProblem::Malformed, std::string(parsed.description()) + " at byte " +
-                                              std::to_string(parsed.offset) + "."};
+    result = ParseProblem(parsed);
   } else if (const std::string wrong = ReadDeclaredEncoding(file, document); !wrong.empty()) {
     result = {xXmlFileProblem::Malformed, wrong};
-  } else if (!document.document_element()) {
-    result = {xXmlFileProblem::Malformed, "there is no document element."};
-  } else if (!(visit ? VisitValuesWithin(document.first_child(), kMaxXmlDepth, visit)
-                     : XmlDepthWithin(document, kMaxXmlDepth))) {
-    result = {xXmlFileProblem::Malformed,
-              "elements are nested deeper than " + std::to_string(kMaxXmlDepth) + " levels."};
+  } else {
+    result = DocumentProblem(document, visit);
   }
+  if (!result) document.reset();
+  return result;
+}
+
+xXmlFileResult ReadXmlText(const std::string& text, pugi::xml_document& document,
+                           const xXmlValueVisitor& visit) {
+  document.reset();
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+  const xXmlFileResult result = parsed ? DocumentProblem(document, visit) : ParseProblem(parsed);
   if (!result) document.reset();
   return result;
 }

@@ -99,6 +99,10 @@ bool VisitValuesWithin(pugi::xml_node first, int depth, Visit&& visit) {
 /// document that is then refused.
 xXmlFileResult ReadXmlFile(const std::filesystem::path& file, pugi::xml_document& document,
                            const xXmlValueVisitor& visit = {});
+/// Reads XML text (as a database holds a document) the way ReadXmlFile reads
+/// a file: Malformed with the reason when it is not a document it would read.
+xXmlFileResult ReadXmlText(const std::string& text, pugi::xml_document& document,
+                           const xXmlValueVisitor& visit = {});
 /// ReadXmlFile without the reason: false when the file could not be read.
 bool LoadXmlFile(const std::filesystem::path& file, pugi::xml_document& document);
 /// ReadXmlFile for a command: throws xError "File not found: <file>",

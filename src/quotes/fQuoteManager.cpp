@@ -45,6 +45,7 @@
 #include "quotes/uItemRows.h"
 #include "quotes/uInstallationSettings.h"
 #include "quotes/uStartup.h"
+#include "quotes/uStoreSetting.h"
 #include "wizard/fSizingWizard.h"
 
 namespace {
@@ -95,7 +96,7 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   ItemEditor = [this](pugi::xml_node item) {
     // The wizard's saves write the quote as it stands: it asks its own question.
     TfrmSizingWizard wizard(this, item, connection_, units_, dialogs_,
-                            [this] { store_.Quote().Save(); });
+                            [this] { store_.SaveLoadedQuote(); });
     wizard.exec();
   };
   OpenDocument = [](const std::filesystem::path& file) {
@@ -124,6 +125,13 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
     terms = dialog.Terms();
     return true;
   };
+  HistoryDialog = [this](const std::vector<xQuoteRevision>& history, int& revision) {
+    TfrmQuoteHistory dialog(store_.Quote().Loaded() ? ReadChildText(store_.Quote().QuoteElement(), "number") : "",
+                            history, this);
+    if (dialog.exec() != QDialog::Accepted) return xHistoryChoice::Close;
+    revision = dialog.Revision();
+    return dialog.Choice();
+  };
   PdfOptionsDialog = [this](int& options) {
     TPDFOptions dialog(this);
     dialog.Options = options;
@@ -147,6 +155,12 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   panelListHeader = PanelTitle(QStringLiteral("  Customer/Quote"), right);
   panelListHeader->setObjectName(QStringLiteral("panelListHeader"));
   rightLayout->addWidget(panelListHeader);
+  lblPresence = new QLabel(right);
+  lblPresence->setObjectName(QStringLiteral("lblPresence"));
+  lblPresence->setStyleSheet(
+      QStringLiteral("background-color: rgb(255, 244, 204); color: rgb(90, 60, 0); padding: 3px;"));
+  lblPresence->setVisible(false);
+  rightLayout->addWidget(lblPresence);
   panels = new QStackedWidget(right);
   panels->addWidget(BuildCustomerPanel());
   panels->addWidget(BuildQuotePanel());
@@ -172,8 +186,21 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   connect(btnEdit, &QPushButton::clicked, this, &TfrmProjectManager::EditSelectedItem);
   connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
 
+  BuildStoreMenu();
   BuildMenu();
   panels->setCurrentWidget(panelCustomer);
+  if (store_.IsTeamStore()) {
+    // Colleagues open and close quotes all day; the line saying who has this
+    // one open follows them.
+    auto* presence = new QTimer(this);
+    connect(presence, &QTimer::timeout, this, [this] {
+      // Not in the middle of a command that asks something.
+      if (QApplication::activeModalWidget()) return;
+      store_.RefreshPresence();
+      Render();
+    });
+    presence->start(30000);
+  }
   resize(1100, 700);
 }
 
@@ -223,6 +250,11 @@ QWidget* TfrmProjectManager::BuildHeaderBand() {
   layout->setContentsMargins(16, 0, 16, 0);
   layout->addWidget(title);
   layout->addStretch(1);
+  // A team store in the band as well as in the title, which not every desktop shows.
+  lblStore = new QLabel(band);
+  lblStore->setObjectName(QStringLiteral("lblStore"));
+  lblStore->setStyleSheet(QStringLiteral("color: rgb(255, 253, 208);"));
+  layout->addWidget(lblStore);
   return band;
 }
 
@@ -533,7 +565,47 @@ void TfrmProjectManager::BuildMenu() {
                          [this] { ShowAboutBox(dialogs_); }));
 }
 
+void TfrmProjectManager::BuildStoreMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("Store"));
+  actHistory_ = Action(QStringLiteral("Quote History..."), QStringLiteral("actQuoteHistory"),
+                       [this] { ShowQuoteHistory(); });
+  actRestoreRevision_ =
+      Action(QStringLiteral("Restore This Revision"), QStringLiteral("actRestoreRevision"),
+             [this] { store_.RestoreRevision(); });
+  menu->addAction(actHistory_);
+  menu->addAction(actRestoreRevision_);
+  menu->addSeparator();
+  menu->addAction(Action(QStringLiteral("Quote Store Setting..."),
+                         QStringLiteral("actStoreSetting"), [this] { EditStoreSetting(); }));
+}
+
 // ---------------------------------------------------------------- commands
+
+void TfrmProjectManager::ShowQuoteHistory() {
+  const std::vector<xQuoteRevision> history = store_.QuoteHistory();
+  int revision = 0;
+  const xHistoryChoice choice = HistoryDialog ? HistoryDialog(history, revision)
+                                              : xHistoryChoice::Close;
+  if (choice == xHistoryChoice::Close || revision <= 0) return;
+  store_.OpenRevision(revision);
+  if (choice == xHistoryChoice::Restore) store_.RestoreRevision();
+}
+
+void TfrmProjectManager::EditStoreSetting() {
+  const std::filesystem::path folder = store_.Folders().Data;
+  std::string setting = ReadStoreSetting(folder);
+  if (!dialogs_.InputBox("Quote Store",
+                         "PostgreSQL connection URI of the team store, or empty for the data "
+                         "folder (no password: libpq's password file provides it)",
+                         setting))
+    return;
+  WriteStoreSetting(folder, setting);
+  dialogs_.MessageBox(xMessageKind::Information,
+                      "The quote store setting is saved.  Dorvik opens " +
+                          std::string(setting.empty() ? "the data folder" : "the team store") +
+                          " when it next starts.",
+                      {xDialogButton::Ok});
+}
 
 void TfrmProjectManager::Run(const std::function<void()>& command) {
   RunShowingFailure(dialogs_, command);
@@ -655,8 +727,13 @@ xStoreNode* TfrmProjectManager::NodeOf(const QTreeWidgetItem* item) const {
 
 void TfrmProjectManager::Render() {
   rendering_ = true;
+  setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5 - ") + Text(store_.StoreTitle()));
+  // A single engineer's own data folder needs no reminder; a shared store does.
+  lblStore->setText(store_.IsTeamStore() ? Text(store_.StoreTitle()) : QString());
   RenderTree();
   panelListHeader->setText(Text(store_.ListHeader()));
+  lblPresence->setText(Text(store_.Presence()));
+  lblPresence->setVisible(!store_.Presence().empty() && store_.Panel() == xStorePanel::Items);
   switch (store_.Panel()) {
     case xStorePanel::Customers:
       panels->setCurrentWidget(panelCustomer);
@@ -763,7 +840,8 @@ void TfrmProjectManager::RenderItems() {
 }
 
 void TfrmProjectManager::RenderHeaderBoxes() {
-  const bool loaded = store_.Quote().Loaded();
+  // An old revision is shown as it was, for reading only.
+  const bool loaded = store_.Quote().Loaded() && store_.ReadOnlyRevision() == 0;
   for (std::size_t i = 0; i < headerBoxes.size(); ++i) {
     QLineEdit* box = headerBoxes[i];
     if (!box) continue;
@@ -781,5 +859,7 @@ void TfrmProjectManager::UpdateActions() {
   actRemoveCustomer_->setEnabled(CustomerView->currentIndex().isValid());
   actAddQuote_->setEnabled(store_.Selected() && store_.Selected()->Kind != xStoreNodeKind::Root);
   const bool loaded = store_.Quote().Loaded();
-  for (QAction* action : itemActions_) action->setEnabled(loaded);
+  for (QAction* action : itemActions_) action->setEnabled(loaded && store_.ReadOnlyRevision() == 0);
+  actHistory_->setEnabled(loaded);
+  actRestoreRevision_->setEnabled(loaded && store_.ReadOnlyRevision() > 0);
 }

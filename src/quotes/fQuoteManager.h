@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "quotes/uPriceListFiles.h"
+#include "quotes/fQuoteHistory.h"
 #include "quotes/uQuoteSpreadsheets.h"
 #include "quotes/uQuoteStore.h"
 #include "reference/uConverters.h"
@@ -52,6 +53,9 @@ class TfrmProjectManager : public QMainWindow {
   std::function<bool(xQuoteTerms& terms)> QuoteTermsDialog;
   /// Shows the faults of a refused price list (replaceable for tests).
   xPriceListErrorsViewer PriceListErrorsDialog;
+  /// Shows the loaded quote's revisions; the choice and its revision.
+  std::function<xHistoryChoice(const std::vector<xQuoteRevision>& history, int& revision)>
+      HistoryDialog;
 
   xQuoteStore& Store() { return store_; }
   /// A quote file the program was started with (a double-click on it):
@@ -68,6 +72,10 @@ class TfrmProjectManager : public QMainWindow {
   QTreeWidget* QuoteView = nullptr;
   TItemGrid* griditems = nullptr;
   QLabel* panelListHeader = nullptr;
+  /// The team store open, as the title names it; empty for the data folder.
+  QLabel* lblStore = nullptr;
+  /// Who else has the loaded quote open; hidden when nobody has.
+  QLabel* lblPresence = nullptr;
   QStackedWidget* panels = nullptr;
   QWidget* panelCustomer = nullptr;
   QWidget* panelQuote = nullptr;
@@ -95,6 +103,10 @@ class TfrmProjectManager : public QMainWindow {
   QWidget* BuildQuotePanel();
   QWidget* BuildItemPanel();
   void BuildMenu();
+  /// "Store": the loaded quote's history, restoring an old revision, and the store setting.
+  void BuildStoreMenu();
+  void ShowQuoteHistory();
+  void EditStoreSetting();
   void RenderTree();
   void RenderLists();
   void RenderItems();
@@ -130,5 +142,7 @@ class TfrmProjectManager : public QMainWindow {
   QAction* actAddQuote_ = nullptr;
   QAction* actAddCustomer_ = nullptr;
   QAction* actCreatePdf_ = nullptr;
+  QAction* actHistory_ = nullptr;
+  QAction* actRestoreRevision_ = nullptr;
   std::vector<QAction*> itemActions_;
 };

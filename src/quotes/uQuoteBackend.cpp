@@ -20,9 +20,22 @@ std::unique_ptr<xQuoteBackend> OpenQuoteBackend(const std::string& setting,
                RedactedStoreUri(setting));
 }
 
+namespace {
+
+bool HasDetails(const xCustomerDetails& details) {
+  return !details.address.empty() || !details.notes.empty() || !details.contacts.empty();
+}
+
+}  // namespace
+
 xStoreCopy CopyStore(xQuoteBackend& from, xQuoteBackend& to, const std::string& comment) {
   xStoreCopy copy;
-  for (const std::string& customer : from.Customers()) to.AddCustomer(customer);
+  for (const std::string& customer : from.Customers()) {
+    to.AddCustomer(customer);
+    const xCustomerDetails details = from.CustomerDetails(customer);
+    if (HasDetails(details) && !HasDetails(to.CustomerDetails(customer)))
+      to.SetCustomerDetails(details);
+  }
   for (const xStoredQuote& quote : from.Quotes()) {
     pugi::xml_document document;
     const std::string xml = from.Open(quote.Customer, quote.Number).Xml;

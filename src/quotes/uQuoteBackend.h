@@ -6,6 +6,8 @@
 // saved over, so that nobody's work is overwritten.
 #include <pugixml.hpp>
 
+#include "pdf/uQuotation.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -56,6 +58,12 @@ class xQuoteBackend {
   virtual std::vector<std::string> Customers() = 0;
   /// Adds a customer; nothing happens when it already exists.
   virtual void AddCustomer(const std::string& name) = 0;
+  /// The customer's address, contact persons and notes; only the name when
+  /// there is no such customer or it has none.
+  virtual xCustomerDetails CustomerDetails(const std::string& name) = 0;
+  /// Replaces the details of the customer `details.name`; false when there is
+  /// no such customer.
+  virtual bool SetCustomerDetails(const xCustomerDetails& details) = 0;
   /// Every quote of every customer: by customer and quote number in the team
   /// store, in the index's order in the data folder.
   virtual std::vector<xStoredQuote> Quotes() = 0;
@@ -71,6 +79,15 @@ class xQuoteBackend {
   /// Every revision, oldest first.
   virtual std::vector<xQuoteRevision> History(const std::string& customer,
                                               const std::string& number) = 0;
+
+  // Who has which quote open: for colleagues' information only, never a lock.
+  /// Tells the store which quote this program has open; both empty for none.
+  virtual void ShowOpenQuote(const std::string& /*customer*/, const std::string& /*number*/) {}
+  /// The users of other programs that have the quote open, in name order.
+  virtual std::vector<std::string> OpenElsewhere(const std::string& /*customer*/,
+                                                 const std::string& /*number*/) {
+    return {};
+  }
 };
 
 /// True when the store setting is a PostgreSQL connection URI.
@@ -89,7 +106,8 @@ struct xStoreCopy {
 };
 /// Copies every customer and quote of `from` into `to` as new quotes, with
 /// `comment` on each saved revision. A quote number a customer already has
-/// in `to` is reported as a clash and never overwritten.
+/// in `to` is reported as a clash and never overwritten; so are the details
+/// of a customer that has details in `to` already.
 xStoreCopy CopyStore(xQuoteBackend& from, xQuoteBackend& to, const std::string& comment);
 
 /// The item count and tags a listing shows of a quote document.

@@ -5,25 +5,41 @@
 #include "platform/uXmlFile.h"
 #include "item/uItemDocument.h"
 
+namespace {
+
+/// A file written under another decimal separator reads correctly only once
+/// its numbers use the user's separator: they are changed in the walk that
+/// checks the document's depth, and `localised` says whether any was.
+xXmlValueVisitor LocalisingVisitor(bool& localised) {
+  const char separator = FormatSettings().DecimalSeparator;
+  return [&localised, separator](pugi::xml_node element, pugi::xml_node text) {
+    localised |= LocaliseNumber(element, text, separator);
+  };
+}
+
+}  // namespace
+
 void xQuoteDocument::Load(const std::filesystem::path& file) {
   Close();
-  // A file written under another decimal separator reads correctly only once
-  // its numbers use the user's separator: they are changed in the walk that
-  // checks the file's depth.
-  const char separator = FormatSettings().DecimalSeparator;
   bool localised = false;
-  xXmlFileResult read =
-      ReadXmlFile(file, document_, [&](pugi::xml_node element, pugi::xml_node text) {
-        localised |= LocaliseNumber(element, text, separator);
-      });
+  Accept(ReadXmlFile(file, document_, LocalisingVisitor(localised)), file.string(), localised);
+  file_ = file;
+}
+
+void xQuoteDocument::LoadText(const std::string& xml, const std::string& origin) {
+  Close();
+  bool localised = false;
+  Accept(ReadXmlText(xml, document_, LocalisingVisitor(localised)), origin, localised);
+}
+
+void xQuoteDocument::Accept(xXmlFileResult read, const std::string& origin, bool localised) {
   if (read && !document_.document_element().child("quote"))
     read = {xXmlFileProblem::Malformed, "there is no quote element."};
   if (!read) {
     document_.reset();
-    throw xError(std::string(kErrorLoadingQuote) + "\n" + file.string() + ": " + read.Reason);
+    throw xError(std::string(kErrorLoadingQuote) + "\n" + origin + ": " + read.Reason);
   }
   modified_ = localised;
-  file_ = file;
   loaded_ = true;
 }
 

@@ -4,6 +4,9 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <string>
+
+#include "platform/uXmlFile.h"
 
 inline constexpr const char* kErrorLoadingQuote = "Error loading the quote file.";
 
@@ -15,6 +18,9 @@ class xQuoteDocument {
   /// nothing loaded and throws xError "Error loading the quote file." with
   /// the file and the reason on a second line.
   void Load(const std::filesystem::path& file);
+  /// Loads a quote document as a store holds it, as Load() loads a file;
+  /// `origin` names it in the error. There is no file to save it to.
+  void LoadText(const std::string& xml, const std::string& origin);
   /// Writes the document to its own file; it counts as saved afterwards.
   /// Throws xError when the write fails, and the document stays modified.
   void Save();
@@ -23,6 +29,8 @@ class xQuoteDocument {
   void SaveAs(const std::filesystem::path& file);
   /// Discards the document and any unsaved change.
   void Close();
+  /// The document has been stored elsewhere (a team store): it counts as saved.
+  void MarkSaved() { modified_ = false; }
 
   bool Loaded() const { return loaded_; }
   bool Modified() const { return modified_; }
@@ -33,6 +41,9 @@ class xQuoteDocument {
   pugi::xml_document& Document() { return document_; }
 
  private:
+  /// Takes the document just read from `origin`, or throws the load error.
+  void Accept(xXmlFileResult read, const std::string& origin, bool localised);
+
   pugi::xml_document document_;
   std::filesystem::path file_;
   bool loaded_ = false;

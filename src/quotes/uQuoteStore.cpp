@@ -10,8 +10,10 @@
 #include "platform/uNumberFormat.h"
 #include "platform/uXmlFile.h"
 #include "quotes/uCustomerDetails.h"
+#include "quotes/uDataFolderStore.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uQuoteFiles.h"
+#include "quotes/uStoreClash.h"
 #include "item/uItemDocument.h"
 
 namespace {
@@ -20,14 +22,6 @@ std::string LowerAscii(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
-}
-
-/// A message with two "%s" placeholders, filled in order.
-std::string FormatTwo(const std::string& pattern, const std::string& first,
-                      const std::string& second) {
-  const std::size_t at = pattern.find("%s");
-  if (at == std::string::npos) return pattern;
-  return pattern.substr(0, at) + first + FormatMessage(pattern.substr(at + 2), second);
 }
 
 /// A day number text as the user's short date; other text as it is.
@@ -52,49 +46,38 @@ std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
 }  // namespace
 
 xQuoteStore::xQuoteStore(xStoreFolders folders, xUserDialogs& dialogs)
-    : folders_(std::move(folders)), dialogs_(dialogs), root_(std::make_unique<xStoreNode>()) {
+    : xQuoteStore(folders, std::make_unique<xDataFolderStore>(folders.Data, xDamagedIndex::KeepAside),
+                  dialogs) {}
+
+xQuoteStore::xQuoteStore(xStoreFolders folders, std::unique_ptr<xQuoteBackend> backend,
+                         xUserDialogs& dialogs)
+    : folders_(std::move(folders)),
+      dialogs_(dialogs),
+      backend_(std::move(backend)),
+      folder_(dynamic_cast<xDataFolderStore*>(backend_.get())),
+      root_(std::make_unique<xStoreNode>()) {
   root_->Text = "Customers";
-  LoadIndex();
+  if (folder_ && !folder_->Notice().empty()) Error(folder_->Notice());
+  if (!folder_) ListTeamStore();
 }
+
+xQuoteStore::~xQuoteStore() = default;
 
 // ---------------------------------------------------------------- index
 
-void xQuoteStore::LoadIndex() {
-  const std::filesystem::path file = IndexFile();
-  const xXmlFileResult read = ReadXmlFile(file, index_);
-  if (read.Problem == xXmlFileProblem::Unreadable) {
-    // The index may be whole; only its reading failed. It is not touched,
-    // and nothing is saved over it while the program runs.
-    indexUnreadable_ = FormatTwo(StoreText::IndexUnreadable, file.string(), read.Reason);
-    Error(indexUnreadable_);
-  } else if (read.Problem == xXmlFileProblem::Malformed) {
-    // An index that cannot be parsed is kept aside, never overwritten: the
-    // next save would otherwise lose every customer and quote reference.
-    std::error_code error;
-    std::filesystem::path kept = file;
-    kept += ".damaged";
-    for (int n = 1; std::filesystem::exists(kept, error); ++n) {
-      kept = file;
-      kept += ".damaged." + std::to_string(n);
-    }
-    std::filesystem::rename(file, kept, error);
-    Error(FormatMessage(StoreText::IndexKept, kept.string()));
-  }
-  if (!index_.document_element()) {
-    index_.reset();
-    index_.append_child("xml");
-  }
+const pugi::xml_document& xQuoteStore::Index() const {
+  return folder_ ? folder_->Index() : teamIndex_;
 }
 
 void xQuoteStore::SaveIndex() {
-  if (!indexUnreadable_.empty()) throw xError(indexUnreadable_);
-  if (!index_.document_element()) index_.append_child("xml");
-  SaveXmlFile(index_, IndexFile());
+  // The team store takes each change as it is made; it keeps no index.
+  if (folder_) folder_->SaveIndex();
 }
 
 pugi::xml_node xQuoteStore::IndexRoot() {
-  if (!index_.document_element()) index_.append_child("xml");
-  return index_.document_element();
+  pugi::xml_document& index = folder_ ? folder_->Index() : teamIndex_;
+  if (!index.document_element()) index.append_child("xml");
+  return index.document_element();
 }
 
 // ---------------------------------------------------------------- messages
@@ -108,18 +91,24 @@ void xQuoteStore::Information(const std::string& text) {
 }
 
 bool xQuoteStore::AskToSaveQuote(bool mayCancel) {
-  if (!quote_.Modified()) return true;
+  // Changes to an old revision open read-only are never kept.
+  if (!quote_.Modified() || readOnlyRevision_ > 0) return true;
   std::vector<xDialogButton> buttons{xDialogButton::Save, xDialogButton::Discard};
   if (mayCancel) buttons.push_back(xDialogButton::Cancel);
   const xDialogButton answer =
       dialogs_.MessageBox(xMessageKind::Confirmation, StoreText::QuoteModified, buttons);
-  if (answer == xDialogButton::Save) quote_.Save();
-  return answer == xDialogButton::Save || answer == xDialogButton::Discard;
+  if (answer == xDialogButton::Save) {
+    const xStoreSaveResult saved = SaveLoadedQuote();
+    return saved != xStoreSaveResult::Cancelled && saved != xStoreSaveResult::Failed;
+  }
+  return answer == xDialogButton::Discard;
 }
 
 // ---------------------------------------------------------------- tree
 
 void xQuoteStore::RefreshTree(pugi::xml_node select) {
+  // A team store is listed afresh, with what colleagues have added meanwhile.
+  if (!folder_) select = ListTeamStore(select);
   auto root = std::make_unique<xStoreNode>();
   root->Text = "Customers";
   // The old nodes die with the old tree.
@@ -157,7 +146,7 @@ void xQuoteStore::RefreshTree(pugi::xml_node select) {
     customers_.push_back({customerNode->Text, customerNode});
     for (pugi::xml_node quote = customer.child("quote"); quote;) {
       pugi::xml_node next = quote.next_sibling("quote");
-      if (FindQuoteFile(quote)) {
+      if (!folder_ || folder_->FindQuoteFile(quote)) {
         consider(
             addNode(customerNode, xStoreNodeKind::Quote, ReadChildText(quote, "number"), quote));
       } else {
@@ -169,8 +158,8 @@ void xQuoteStore::RefreshTree(pugi::xml_node select) {
     }
   }
 
-  if (indexChanged || indexMoved_) {
-    indexMoved_ = false;
+  const bool indexMoved = folder_ && folder_->TakeIndexMoved();
+  if (indexChanged || indexMoved) {
     try {
       SaveIndex();
     } catch (const std::exception& failure) {
@@ -191,42 +180,28 @@ void xQuoteStore::RefreshTree(pugi::xml_node select) {
 }
 
 std::filesystem::path xQuoteStore::QuoteFile(pugi::xml_node quote) const {
-  const std::filesystem::path file = ReadChildText(quote, "file");
-  if (file.empty() || file.is_absolute()) return file;
-  return folders_.Data / file;
-}
-
-bool xQuoteStore::FindQuoteFile(pugi::xml_node quote) {
-  const std::filesystem::path file = QuoteFile(quote);
-  if (file.empty()) return false;
-  std::error_code error;
-  // Only a file that is truly not there loses its reference; one that merely
-  // cannot be checked now (permissions, a disk not yet mounted) stays.
-  if (std::filesystem::status(file, error).type() != std::filesystem::file_type::not_found)
-    return true;
-  // A data folder moved or restored elsewhere still holds its quotes.
-  const std::filesystem::path moved = QuotesFolder() / file.filename();
-  if (moved == file || !std::filesystem::is_regular_file(moved, error)) return false;
-  WriteText(FindOrAddChild(quote, "file"), AbsolutePath(moved).string());
-  indexMoved_ = true;
-  return true;
+  return folder_ ? folder_->QuoteFile(quote) : std::filesystem::path();
 }
 
 void xQuoteStore::SelectNode(xStoreNode* node) {
+  xStoreNode* before = selected_;
   selected_ = node;
   highlighted_ = node;
   if (!node) return;
+  bool shown = true;
   switch (node->Kind) {
     case xStoreNodeKind::Root:
       ShowRoot();
       break;
     case xStoreNodeKind::Customer:
-      ShowCustomer(node);
+      shown = ShowCustomer(node);
       break;
     case xStoreNodeKind::Quote:
-      OpenQuote(node);
+      shown = OpenQuote(node);
       break;
   }
+  // The loaded quote could not be saved: it stays in front, unsaved work and all.
+  if (!shown) selected_ = highlighted_ = before;
 }
 
 xStoreNode* xQuoteStore::CustomerOf(xStoreNode* node) const {
@@ -258,6 +233,7 @@ void xQuoteStore::NewCustomer() {
     Information(StoreText::CustomerExists);
     return;
   }
+  if (!folder_) backend_->AddCustomer(name);
   pugi::xml_node customer = IndexRoot().append_child("customer");
   WriteText(customer.append_child("name"), name);
   SaveIndex();
@@ -267,6 +243,10 @@ void xQuoteStore::NewCustomer() {
 bool xQuoteStore::RenameCustomer(int entry, const std::string& caption) {
   if (entry < 0 || entry >= static_cast<int>(customers_.size())) return false;
   xCustomerEntry& customer = customers_[static_cast<std::size_t>(entry)];
+  if (caption != customer.Node->Text && RefusedInTeamStore()) {
+    customer.Caption = customer.Node->Text;
+    return false;
+  }
   // The search also finds the entry being edited, so a change of letter case
   // alone is undone like any other clash.
   if (!CustomerNameIsFree(caption)) {
@@ -288,16 +268,18 @@ void xQuoteStore::RemoveCustomer(int entry) {
     Error(StoreText::RemoveQuotesFirst);
     return;
   }
+  if (RefusedInTeamStore()) return;
   node->Element.parent().remove_child(node->Element);
   SaveIndex();
   RefreshTree();
 }
 
-void xQuoteStore::ShowCustomer(xStoreNode* customer) {
-  AskToSaveQuote();
+bool xQuoteStore::ShowCustomer(xStoreNode* customer) {
+  if (!AskToSaveQuote()) return false;
   // The quote list reads the files on its own; no quote stays loaded, so no
   // change can be written later to a quote that is no longer shown.
   quote_.Close();
+  ShowOpened("", "");
   items_.clear();
   quotes_.clear();
   listHeader_ = "  " + customer->Text;
@@ -305,7 +287,7 @@ void xQuoteStore::ShowCustomer(xStoreNode* customer) {
     xQuoteEntry entry;
     entry.Node = child.get();
     pugi::xml_document file;
-    pugi::xml_node quote = ReadQuoteHeader(QuoteFile(child->Element), file);
+    pugi::xml_node quote = ReadListedQuote(*child, file);
     if (quote) {
       entry.Columns = {ReadChildText(quote, "number"),   ReadChildText(quote, "enquiry"),
                        ReadChildText(quote, "project"),  DateText(ReadChildText(quote, "date")),
@@ -318,6 +300,7 @@ void xQuoteStore::ShowCustomer(xStoreNode* customer) {
   }
   panel_ = xStorePanel::Quotes;
   editEnabled_ = false;
+  return true;
 }
 
 // ---------------------------------------------------------------- quotes
@@ -346,48 +329,24 @@ void xQuoteStore::NewQuote() {
     Information(StoreText::QuoteInvalid);
     return;
   }
-  const std::optional<std::filesystem::path> chosen = NewQuoteFileName(QuotesFolder(), number);
-  std::error_code error;
-  if (!chosen) {
+  if (!folder_) {
+    NewTeamQuote(customer, number);
+    return;
+  }
+  const pugi::xml_node entry = folder_->CreateQuote(customer->Element, number, BlankQuoteFile());
+  if (!entry) {
     Information(StoreText::ErrorCreatingFile);
     return;
   }
-  if (!std::filesystem::copy_file(BlankQuoteFile(), *chosen, error) ||
-      !std::filesystem::exists(*chosen, error)) {
-    // A copy that failed half-way (a full disk) leaves an empty file under
-    // the chosen name; the name was free, so whatever is there is ours.
-    std::filesystem::remove(*chosen, error);
-    Information(StoreText::ErrorCreatingFile);
-    return;
-  }
-  const std::filesystem::path file = AbsolutePath(*chosen);
-
-  // The new file is written through a document of its own; the loaded quote,
-  // with any unsaved change, is asked about when the new quote is opened.
-  xQuoteDocument created;
-  try {
-    created.Load(file);
-    pugi::xml_node quote = created.QuoteElement();
-    WriteText(FindOrAddChild(quote, "number"), number);
-    WriteText(FindOrAddChild(quote, "date"), std::to_string(DayNumberToday()));
-    WriteText(FindOrAddChild(quote, "customer"), ReadChildText(customer->Element, "name"));
-    created.Save();
-  } catch (const std::exception&) {
-    std::filesystem::remove(file, error);
-    Information(StoreText::ErrorCreatingFile);
-    return;
-  }
-
-  pugi::xml_node entry = customer->Element.append_child("quote");
-  WriteText(entry.append_child("number"), number);
-  WriteText(entry.append_child("file"), file.string());
   SaveIndex();
   RefreshTree(entry);
 }
 
 std::string xQuoteStore::RenumberQuote(const std::string& text) {
   if (!selected_ || selected_->Kind != xStoreNodeKind::Quote) return text;
-  if (QuoteNumberIsFree(selected_->Parent, text)) {
+  // A quote of the team store keeps its number: its revisions are filed under it.
+  const bool keep = text != selected_->Text && RefusedInTeamStore();
+  if (!keep && folder_ && QuoteNumberIsFree(selected_->Parent, text)) {
     selected_->Text = text;
     WriteText(FindOrAddChild(selected_->Element, "number"), text);
     ++treeGeneration_;
@@ -404,6 +363,8 @@ std::string xQuoteStore::RenumberQuote(const std::string& text) {
 
 void xQuoteStore::RemoveQuote(int entry) {
   if (entry < 0 || entry >= static_cast<int>(quotes_.size())) return;
+  // The team store keeps every quote and revision it was given.
+  if (RefusedInTeamStore()) return;
   if (dialogs_.MessageBox(xMessageKind::Confirmation, StoreText::ConfirmDeleteQuote,
                           {xDialogButton::Yes, xDialogButton::Cancel}) == xDialogButton::Cancel)
     return;
@@ -414,23 +375,32 @@ void xQuoteStore::RemoveQuote(int entry) {
   RefreshTree(customer);
 }
 
-void xQuoteStore::OpenQuote(xStoreNode* quote) {
-  AskToSaveQuote();
+bool xQuoteStore::OpenQuote(xStoreNode* quote) {
+  if (!AskToSaveQuote()) return false;
   items_.clear();
   header_ = {};
   headerDate_ = DayNumberToday();
   editEnabled_ = false;
   panel_ = xStorePanel::Items;
   try {
-    quote_.Load(QuoteFile(quote->Element));
+    if (folder_) {
+      quote_.Load(QuoteFile(quote->Element));
+      revision_ = 1;
+      readOnlyRevision_ = 0;
+      ShowOpened(quote->Parent->Text, quote->Text);
+    } else {
+      LoadTeamQuote(quote->Parent->Text, quote->Text, 0);
+    }
   } catch (const xError& failure) {
     // Nothing stays loaded, so nothing can be saved over the file.
     listHeader_ = "  " + quote->Parent->Text + " - " + quote->Text;
+    ShowOpened("", "");
     Error(failure.what());
-    return;
+    return true;
   }
   ShowItems();
   editEnabled_ = true;
+  return true;
 }
 
 void xQuoteStore::ShowItems() {
@@ -489,7 +459,31 @@ void xQuoteStore::SaveQuote() {
       dialogs_.MessageBox(xMessageKind::Warning, DuplicateTagsQuestion(duplicates, tags),
                           {xDialogButton::Yes, xDialogButton::No}) != xDialogButton::Yes)
     return;
+  if (SaveLoadedQuote() == xStoreSaveResult::SavedAsNew) SelectOpenedQuote();
+}
+
+void xQuoteStore::SelectOpenedQuote() {
+  // The work went in under another number: the tree shows it there.
+  const std::string customer = openCustomer_;
+  const std::string number = openNumber_;
+  for (pugi::xml_node entry : IndexRoot().children("customer"))
+    if (ReadChildText(entry, "name") == customer)
+      for (pugi::xml_node quote : entry.children("quote"))
+        if (ReadChildText(quote, "number") == number) return RefreshTree(quote);
+  RefreshTree();
+}
+
+xStoreSaveResult xQuoteStore::SaveLoadedQuote() {
+  if (!quote_.Loaded()) return xStoreSaveResult::Saved;
+  if (readOnlyRevision_ > 0) {
+    Information(StoreText::ReadOnlyRevision);
+    return xStoreSaveResult::Cancelled;
+  }
+  if (!folder_) return SaveIntoTeamStore(revision_, "");
+  // The file the data folder named when the quote was opened, which stays
+  // right when the quote or its customer is renamed meanwhile.
   quote_.Save();
+  return xStoreSaveResult::Saved;
 }
 
 std::vector<std::string> xQuoteStore::ItemTags() const {
@@ -500,8 +494,11 @@ std::vector<std::string> xQuoteStore::ItemTags() const {
 
 void xQuoteStore::ExportQuote() {
   if (!quote_.Loaded()) return;
-  std::string path = quote_.File().string();
+  std::string path = folder_ ? quote_.File().string() : openNumber_ + ".dqf";
   if (!dialogs_.SaveFile("Export Quote File", StoreText::QuoteFileFilter, ".dqf", path)) return;
+  // A copy written elsewhere is not the team store's revision: the work still
+  // counts as unsaved there.
+  if (!folder_) return SaveXmlFile(quote_.Document(), path);
   quote_.SaveAs(path);
 }
 
@@ -541,6 +538,14 @@ void xQuoteStore::ImportQuoteFiles(const std::vector<std::string>& files) {
     }
     const std::string customerName = ReadChildText(quote, "customer");
     const std::string number = ReadChildText(quote, "number");
+    if (!folder_) {
+      if (pugi::xml_node stored =
+              ImportIntoTeamStore(document, customerName, number, file.filename().string()))
+        last = stored;
+      else
+        addLine(FormatMessage(StoreText::DuplicateImport, customerName, number));
+      continue;
+    }
     pugi::xml_node customer;
     for (pugi::xml_node child = IndexRoot().first_child(); child && !customer;
          child = child.next_sibling())
@@ -555,7 +560,7 @@ void xQuoteStore::ImportQuoteFiles(const std::vector<std::string>& files) {
     for (pugi::xml_node q = customer.child("quote"); q && !existing; q = q.next_sibling("quote"))
       if (ReadChildText(q, "number") == number) existing = q;
     if (existing) {
-      addLine(FormatTwo(StoreText::DuplicateImport, customerName, number));
+      addLine(FormatMessage(StoreText::DuplicateImport, customerName, number));
       last = existing;
       continue;
     }
@@ -703,15 +708,21 @@ void xQuoteStore::EditItem(int row, const xItemEditor& editor) {
     if (dialogs_.MessageBox(xMessageKind::Confirmation, StoreText::QuoteModified,
                             {xDialogButton::Save, xDialogButton::Cancel}) != xDialogButton::Save)
       return;
-    quote_.Save();
+    // After a reload the item is another one: the engineer looks again first.
+    const xStoreSaveResult saved = SaveLoadedQuote();
+    if (saved == xStoreSaveResult::SavedAsNew) SelectOpenedQuote();
+    if (saved != xStoreSaveResult::Saved) return;
   }
+  editing_ = true;
   try {
     editor(item);
   } catch (const std::exception&) {
     Error(StoreText::EditFailed);
   }
-  // The grid shows what is on disk: whatever the wizard left unsaved is dropped.
+  editing_ = false;
+  // The grid shows what is stored: whatever the wizard left unsaved is dropped.
   quote_.Close();
+  if (!folder_ && selected_ && openNumber_ != selected_->Text) return SelectOpenedQuote();
   if (selected_ && selected_->Kind == xStoreNodeKind::Quote) OpenQuote(selected_);
 }
 
@@ -731,22 +742,9 @@ bool xQuoteStore::CloseStore() {
 }
 
 xCustomerDetails xQuoteStore::CustomerDetailsOf(const std::string& name) const {
-  const pugi::xml_node root = index_.document_element();
-  for (pugi::xml_node customer = root.child("customer"); customer;
-       customer = customer.next_sibling("customer"))
-    if (ReadChildText(customer, "name") == name) return ReadCustomerDetails(customer);
-  xCustomerDetails details;
-  details.name = name;
-  return details;
+  return backend_->CustomerDetails(name);
 }
 
 bool xQuoteStore::SetCustomerDetails(const xCustomerDetails& details) {
-  for (pugi::xml_node customer = IndexRoot().child("customer"); customer;
-       customer = customer.next_sibling("customer")) {
-    if (ReadChildText(customer, "name") != details.name) continue;
-    WriteCustomerDetails(details, customer);
-    SaveIndex();
-    return true;
-  }
-  return false;
+  return backend_->SetCustomerDetails(details);
 }

@@ -16,7 +16,11 @@
 
 #include "platform/uUserDialogs.h"
 #include "quotes/uItemRows.h"
+#include "quotes/uQuoteBackend.h"
 #include "quotes/uQuoteDocument.h"
+
+class xDataFolderStore;
+enum class xStoreSaveResult;
 
 /// Texts the store shows, exactly as the program has always shown them.
 namespace StoreText {
@@ -46,6 +50,15 @@ inline constexpr const char* IndexKept =
 inline constexpr const char* IndexUnreadable =
     "The quote index %s cannot be read: %s  It is left as it is, and no change is saved to it.";
 inline constexpr const char* QuoteFileFilter = "Dorvik Quote File|*.dqf";
+// The team store's own texts.
+inline constexpr const char* NotInTeamStore =
+    "The team store cannot do this yet: it keeps every customer, quote and revision.  "
+    "Ask the store's administrator.";
+inline constexpr const char* ReadOnlyRevision =
+    "This is an old revision, open read-only.  Restore it to make it the latest revision.";
+inline constexpr const char* NewQuoteComment = "New quote";
+inline constexpr const char* ImportComment = "Imported from %s";
+inline constexpr const char* RestoreComment = "Restored revision %s";
 }  // namespace StoreText
 
 enum class xStoreNodeKind { Root, Customer, Quote };
@@ -100,6 +113,10 @@ class xQuoteStore {
  public:
   /// Loads the quote index of the data folder, or starts an empty one.
   xQuoteStore(xStoreFolders folders, xUserDialogs& dialogs);
+  /// Works on `backend`: the data folder's own store, or a team store.
+  xQuoteStore(xStoreFolders folders, std::unique_ptr<xQuoteBackend> backend,
+              xUserDialogs& dialogs);
+  ~xQuoteStore();
   xQuoteStore(const xQuoteStore&) = delete;
   xQuoteStore& operator=(const xQuoteStore&) = delete;
 
@@ -151,6 +168,11 @@ class xQuoteStore {
   void SetHeaderField(int tag, const std::string& text);
   void SetHeaderDate(int dayNumber);
   void SaveQuote();
+  /// Saves the loaded quote into its store on the revision it was read at;
+  /// a clash with a colleague's save is offered Reload / Save as a new
+  /// quote / Cancel. Saved when it was stored; otherwise the user has been
+  /// told and the work stays loaded (Reloaded: the stored revision replaced it).
+  xStoreSaveResult SaveLoadedQuote();
   void ExportQuote();
   /// Asks for quote files and imports them.
   void ImportQuotes();
@@ -196,10 +218,31 @@ class xQuoteStore {
   /// index; false when there is no such customer.
   bool SetCustomerDetails(const xCustomerDetails& details);
 
+  // The store.
+  /// The store for the window title: the data folder, or server and database;
+  /// for an old revision also "read-only revision N of <quote>".
+  std::string StoreTitle() const;
+  bool IsTeamStore() const { return folder_ == nullptr; }
+  /// The revision the loaded quote was read at; 0 when none is loaded.
+  int Revision() const { return revision_; }
+  /// The old revision open read-only; 0 when the loaded quote is the latest.
+  int ReadOnlyRevision() const { return readOnlyRevision_; }
+  /// "Also open by bob" when colleagues have the loaded quote open; empty otherwise.
+  const std::string& Presence() const { return presence_; }
+  /// Asks the store again who else has the loaded quote open.
+  void RefreshPresence();
+  /// The revisions of the loaded quote, oldest first.
+  std::vector<xQuoteRevision> QuoteHistory();
+  /// Opens revision `revision` of the loaded quote: read-only when it is not
+  /// the latest, and nothing of it can be saved but as a restore.
+  void OpenRevision(int revision);
+  /// Saves the old revision open read-only as the quote's next revision.
+  void RestoreRevision();
+
   // Documents.
   xQuoteDocument& Quote() { return quote_; }
   const xQuoteDocument& Quote() const { return quote_; }
-  const pugi::xml_document& Index() const { return index_; }
+  const pugi::xml_document& Index() const;
   const pugi::xml_document& Clipboard() const { return clip_; }
   const xStoreFolders& Folders() const { return folders_; }
   std::filesystem::path IndexFile() const { return folders_.Data / "projman.xml"; }
@@ -208,17 +251,34 @@ class xQuoteStore {
   std::filesystem::path BlankQuoteFile() const { return folders_.Program / "blankquote.xml"; }
 
  private:
-  void LoadIndex();
-  /// The quote's file; a relative path is taken inside the data folder.
   std::filesystem::path QuoteFile(pugi::xml_node quote) const;
-  /// False only when the quote's file is truly absent. A file found under
-  /// the current data folder's `quotes` instead takes the reference's path.
-  bool FindQuoteFile(pugi::xml_node quote);
   void SaveIndex();
   pugi::xml_node IndexRoot();
   void ShowRoot();
-  void ShowCustomer(xStoreNode* customer);
-  void OpenQuote(xStoreNode* quote);
+  /// False when the loaded quote's save did not complete: it stays loaded.
+  bool ShowCustomer(xStoreNode* customer);
+  bool OpenQuote(xStoreNode* quote);
+  /// The loaded quote's place in the store: customer and quote number.
+  void ShowOpened(const std::string& customer, const std::string& number);
+  /// Lists the store again with the loaded quote's node selected.
+  void SelectOpenedQuote();
+
+  // The team store keeps no index of its own; the tree is built from its listing.
+  /// Reads the store's customers and quotes again; returns the element of the
+  /// new listing that stands for `keep` of the old one.
+  pugi::xml_node ListTeamStore(pugi::xml_node keep = {});
+  /// The quote element of a listed quote's document, read for its header
+  /// fields; empty when it cannot be read.
+  pugi::xml_node ReadListedQuote(const xStoreNode& quote, pugi::xml_document& document);
+  void LoadTeamQuote(const std::string& customer, const std::string& number, int revision);
+  void NewTeamQuote(xStoreNode* customer, const std::string& number);
+  /// Stores one quote file as a new quote: its element in the listing, or
+  /// empty when the customer has that quote already.
+  pugi::xml_node ImportIntoTeamStore(const pugi::xml_document& document, const std::string& customer,
+                           const std::string& number, const std::string& file);
+  xStoreSaveResult SaveIntoTeamStore(int basedOn, const std::string& comment);
+  /// Refuses an operation the team store does not offer; true when refused.
+  bool RefusedInTeamStore();
   void ShowItems();
   /// False when the item could not be added (the user has been told).
   bool AddDefaultItem();
@@ -235,7 +295,16 @@ class xQuoteStore {
 
   xStoreFolders folders_;
   xUserDialogs& dialogs_;
-  pugi::xml_document index_;
+  std::unique_ptr<xQuoteBackend> backend_;
+  /// The backend when it is the data folder; null for a team store.
+  xDataFolderStore* folder_ = nullptr;
+  pugi::xml_document teamIndex_;
+  std::string openCustomer_, openNumber_;
+  int revision_ = 0;
+  int readOnlyRevision_ = 0;
+  std::string presence_;
+  /// The sizing wizard holds items of the loaded document: a save may not replace it.
+  bool editing_ = false;
   xQuoteDocument quote_;
   pugi::xml_document clip_;
 
@@ -252,7 +321,4 @@ class xQuoteStore {
   int headerDate_ = 0;
   bool editEnabled_ = false;
   int currentRow_ = 1;
-  bool indexMoved_ = false;
-  /// The index file exists but could not be read: nothing is written over it.
-  std::string indexUnreadable_;
 };

@@ -1,14 +1,20 @@
 #include "quotes/uTeamStore.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
+#include "item/uItemDocument.h"
 #include "platform/uErrors.h"
 #include "platform/uXmlFile.h"
+#include "quotes/uCustomerDetails.h"
 #include "quotes/uPgConnection.h"
 
 namespace {
 
-std::string Number(int value) { return std::to_string(value); }
+std::string Number(int value) {
+  return std::to_string(value);
+}
 
 constexpr const char* kFindQuote =
     "SELECT q.id, q.revision, q.saved_by, extract(epoch FROM q.saved_at)::bigint"
@@ -36,6 +42,17 @@ std::string RedactedStoreUri(const std::string& uri) {
     out.erase(value, std::min(out.find_first_of("& ", value), out.size()) - value);
   }
   return out;
+}
+
+std::string OpenQuoteSessionName(const std::string& customer, const std::string& number) {
+  // FNV-1a over customer, a separator no name holds, and number: the same
+  // in every build, unlike std::hash.
+  std::uint64_t hash = 14695981039346656037ULL;
+  const std::string key = customer + '\0' + number;
+  for (const unsigned char byte : key) hash = (hash ^ byte) * 1099511628211ULL;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string("dorvik quote ") + text;
 }
 
 xTeamStore::xTeamStore(const std::string& uri) : db_(std::make_unique<xPgConnection>(uri)) {
@@ -71,6 +88,31 @@ void xTeamStore::AddCustomer(const std::string& name) {
   db_->Run("INSERT INTO customers (name) VALUES ($1) ON CONFLICT (name) DO NOTHING", {name});
 }
 
+// A customer's details are kept as the data folder's index keeps them: the
+// text of its `details` element.
+xCustomerDetails xTeamStore::CustomerDetails(const std::string& name) {
+  const xPgResult rows = db_->Run("SELECT details FROM customers WHERE name = $1", {name});
+  pugi::xml_document stored;
+  pugi::xml_node customer = stored.append_child("customer");
+  WriteText(customer.append_child("name"), name);
+  pugi::xml_document details;
+  if (rows.Rows() > 0 && ReadXmlText(rows.Text(0, 0), details))
+    customer.append_copy(details.document_element());
+  return ReadCustomerDetails(customer);
+}
+
+bool xTeamStore::SetCustomerDetails(const xCustomerDetails& details) {
+  pugi::xml_document stored;
+  pugi::xml_node customer = stored.append_child("customer");
+  WriteCustomerDetails(details, customer);
+  pugi::xml_document text;
+  text.append_copy(customer.child("details"));
+  const xPgResult updated =
+      db_->Run("UPDATE customers SET details = $2 WHERE name = $1 RETURNING id",
+               {details.name, XmlText(text)});
+  return updated.Rows() > 0;
+}
+
 std::vector<xStoredQuote> xTeamStore::Quotes() {
   const xPgResult rows = db_->Run(
       "SELECT c.name, q.number, q.revision, q.items, q.tags, q.saved_by,"
@@ -94,10 +136,10 @@ xOpenedQuote xTeamStore::Open(const std::string& customer, const std::string& nu
       " THEN $3::integer ELSE q.revision END",
       {customer, number, Number(revision)});
   if (rows.Rows() == 0)
-    throw xError(revision > 0 ? "Customer " + customer + " has no revision " + Number(revision) +
-                                    " of quote " + number + " in the store."
-                              : "Customer " + customer + " has no quote " + number +
-                                    " in the store.");
+    throw xError(revision > 0
+                     ? "Customer " + customer + " has no revision " + Number(revision) +
+                           " of quote " + number + " in the store."
+                     : "Customer " + customer + " has no quote " + number + " in the store.");
   return {rows.Text(0, 0), rows.Integer(0, 1)};
 }
 
@@ -110,8 +152,7 @@ xSaveOutcome xTeamStore::Save(const std::string& customer, const std::string& nu
   const std::string xml = XmlText(document);
   try {
     xPgTransaction transaction(*db_);
-    db_->Run("INSERT INTO customers (name) VALUES ($1) ON CONFLICT (name) DO NOTHING",
-             {customer});
+    db_->Run("INSERT INTO customers (name) VALUES ($1) ON CONFLICT (name) DO NOTHING", {customer});
     // The quote's row is locked until the end of the transaction, so that of
     // two saves based on one revision the second sees the first's result.
     const std::string lock = std::string(kFindQuote) + " FOR UPDATE OF q";
@@ -128,8 +169,10 @@ xSaveOutcome xTeamStore::Save(const std::string& customer, const std::string& nu
           " ON CONFLICT (customer_id, number) DO NOTHING RETURNING id",
           {customer, number, Number(items), tags});
       // Created meanwhile by someone else: their revision refuses this save.
-      if (created.Rows() == 0) stored = db_->Run(lock.c_str(), {customer, number});
-      else quoteId = created.Text(0, 0);
+      if (created.Rows() == 0)
+        stored = db_->Run(lock.c_str(), {customer, number});
+      else
+        quoteId = created.Text(0, 0);
     }
     if (quoteId.empty()) {
       const int revision = stored.Integer(0, 1);
@@ -172,4 +215,21 @@ std::vector<xQuoteRevision> xTeamStore::History(const std::string& customer,
     history.push_back(
         {rows.Integer(row, 0), rows.Text(row, 1), rows.Long(row, 2), rows.Text(row, 3)});
   return history;
+}
+
+void xTeamStore::ShowOpenQuote(const std::string& customer, const std::string& number) {
+  const std::string name =
+      customer.empty() && number.empty() ? "dorvik" : OpenQuoteSessionName(customer, number);
+  db_->Run("SELECT set_config('application_name', $1, false)", {name});
+}
+
+std::vector<std::string> xTeamStore::OpenElsewhere(const std::string& customer,
+                                                   const std::string& number) {
+  const xPgResult rows = db_->Run(
+      "SELECT DISTINCT usename FROM pg_stat_activity WHERE datname = current_database()"
+      " AND application_name = $1 AND pid <> pg_backend_pid() ORDER BY usename",
+      {OpenQuoteSessionName(customer, number)});
+  std::vector<std::string> users;
+  for (int row = 0; row < rows.Rows(); ++row) users.push_back(rows.Text(row, 0));
+  return users;
 }

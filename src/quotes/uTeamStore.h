@@ -12,7 +12,7 @@
 class xPgConnection;
 
 /// The schema version this program reads and writes.
-inline constexpr int kTeamStoreSchemaVersion = 1;
+inline constexpr int kTeamStoreSchemaVersion = 2;
 
 class xTeamStore : public xQuoteBackend {
  public:
@@ -29,6 +29,8 @@ class xTeamStore : public xQuoteBackend {
   std::string Describe() const override;
   std::vector<std::string> Customers() override;
   void AddCustomer(const std::string& name) override;
+  xCustomerDetails CustomerDetails(const std::string& name) override;
+  bool SetCustomerDetails(const xCustomerDetails& details) override;
   std::vector<xStoredQuote> Quotes() override;
   xOpenedQuote Open(const std::string& customer, const std::string& number,
                     int revision = 0) override;
@@ -37,6 +39,12 @@ class xTeamStore : public xQuoteBackend {
                     const std::string& comment) override;
   std::vector<xQuoteRevision> History(const std::string& customer,
                                       const std::string& number) override;
+  /// The open quote is this session's application name, which every
+  /// engineer's session can read from the server's session list; it goes
+  /// when the program ends or loses its connection, so nothing is left over.
+  void ShowOpenQuote(const std::string& customer, const std::string& number) override;
+  std::vector<std::string> OpenElsewhere(const std::string& customer,
+                                         const std::string& number) override;
 
  private:
   std::unique_ptr<xPgConnection> db_;
@@ -44,6 +52,11 @@ class xTeamStore : public xQuoteBackend {
 
 /// The schema version the database holds; 0 when it holds no quote store.
 int TeamStoreSchemaVersion(xPgConnection& db);
+
+/// The session's application name while it has the quote open: "dorvik
+/// quote " and a hash of customer and number, so that any names fit the
+/// server's 63 characters and need no escaping.
+std::string OpenQuoteSessionName(const std::string& customer, const std::string& number);
 
 /// The URI with any password in it left out, for messages.
 std::string RedactedStoreUri(const std::string& uri);

@@ -44,6 +44,11 @@ CREATE TABLE quote_revisions (
   PRIMARY KEY (quote_id, revision)
 );
 )SQL"},
+    // A customer's address, contact persons and notes, as the `details`
+    // element of the data folder's index holds them; empty for none.
+    rMigration{2, R"SQL(
+ALTER TABLE customers ADD COLUMN details text NOT NULL DEFAULT '';
+)SQL"},
 };
 
 static_assert(kMigrations.back().Version == kTeamStoreSchemaVersion);

@@ -185,6 +185,21 @@ TEST_F(TeamStoreTest, InitialisingTwiceOrAtOnceKeepsOneSchema) {
   EXPECT_EQ(As("alice")->Quotes().size(), 1u);
 }
 
+TEST_F(TeamStoreTest, AStoreOfVersionOneAsksForInitAndKeepsItsQuotes) {
+  ASSERT_TRUE(Save(*As("alice"), "first issue", 0).Saved);
+  // The store as version 1 left it: customers without details.
+  xStoreServer::Shared().Admin(database,
+                               "ALTER TABLE customers DROP COLUMN details;"
+                               "DELETE FROM schema_version WHERE version = 2");
+  EXPECT_THAT([&] { As("alice"); },
+              testing::ThrowsMessage<xError>(HasSubstr("has schema version 1; run \"dorvik store "
+                                                       "init")));
+  EXPECT_EQ(xTeamStore::Initialise(xStoreServer::Shared().Uri("dorvik", database)), 2);
+  auto alice = As("alice");
+  EXPECT_EQ(ProjectOf(alice->Open("Hartwell Power", "HW-1").Xml), "first issue");
+  EXPECT_TRUE(alice->CustomerDetails("Hartwell Power").address.empty());
+}
+
 TEST(TeamStoreSchema, AnEmptyDatabaseAsksForInit) {
   const std::string database = xStoreServer::Shared().FreshDatabase(false);
   EXPECT_THAT([&] { xTeamStore store(xStoreServer::Shared().Uri("dorvik", database)); },

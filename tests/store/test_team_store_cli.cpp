@@ -81,7 +81,8 @@ TEST_F(StoreCommandTest, InitMayRunAgain) {
   for (int run = 0; run < 2; ++run) {
     const CliRun init = RunCli({"store", "init", xStoreServer::Shared().Uri("dorvik", database)});
     EXPECT_EQ(init.status, 0) << init.err;
-    EXPECT_THAT(init.out, HasSubstr("is at schema version 1."));
+    EXPECT_THAT(init.out, HasSubstr("is at schema version " +
+                                    std::to_string(kTeamStoreSchemaVersion) + "."));
   }
 }
 
