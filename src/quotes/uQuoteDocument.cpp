@@ -22,14 +22,17 @@ xXmlValueVisitor LocalisingVisitor(bool& localised) {
 void xQuoteDocument::Load(const std::filesystem::path& file) {
   Close();
   bool localised = false;
-  Accept(ReadXmlFile(file, document_, LocalisingVisitor(localised)), file.string(), localised);
+  // Read first: `localised` is only known once the walk is done.
+  const xXmlFileResult read = ReadXmlFile(file, document_, LocalisingVisitor(localised));
+  Accept(read, file.string(), localised);
   file_ = file;
 }
 
 void xQuoteDocument::LoadText(const std::string& xml, const std::string& origin) {
   Close();
   bool localised = false;
-  Accept(ReadXmlText(xml, document_, LocalisingVisitor(localised)), origin, localised);
+  const xXmlFileResult read = ReadXmlText(xml, document_, LocalisingVisitor(localised));
+  Accept(read, origin, localised);
 }
 
 void xQuoteDocument::Accept(xXmlFileResult read, const std::string& origin, bool localised) {
