@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "installed",
                      {"installed", "@sample_quote.dqf", "--item", "1", "--json"},
                      {},
-                     {"item", "description", "system", "conditions", "points", "Qopen", "authority",
-                      "gainmin", "gainmax", "gainratio", "resolution", "characteriser", "verdict",
-                      "alternatives"}}),
+                     {"item", "description", "phase", "system", "conditions", "points", "Qopen",
+                      "authority", "gainmin", "gainmax", "gainratio", "resolution", "systemcurve",
+                      "characteriser", "verdict", "alternatives"}}),
     [](const testing::TestParamInfo<JsonFormCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(PriceListTest, AnEditedListPricesAReopenedItemAfterReprice) {
     command.insert(command.end(), extra.begin(), extra.end());
     const CliRun run = RunCli(command);
     EXPECT_EQ(run.status, 0) << run.err;
-    return nlohmann::json::parse(run.out);
+    return nlohmann::json::parse(run.out)["items"][0];
   };
   const std::string note = "The item keeps the prices of the price list \"Sample prices\"; the list in use is \"Acme 2027 (";
   const nlohmann::json kept = priced({"--write"});
@@ -205,7 +205,7 @@ TEST_F(PriceListTest, AResizedItemIsPricedFromTheListInUse) {
   }
   const CliRun run = RunCli({"price", item, "--item", "1", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const nlohmann::json json = nlohmann::json::parse(run.out);
+  const nlohmann::json json = nlohmann::json::parse(run.out)["items"][0];
   EXPECT_EQ(json["pricelist"]["name"], "Acme 2027");
   EXPECT_TRUE(json["pricelist"]["inuse"].get<bool>());
   EXPECT_DOUBLE_EQ(json["lines"][0]["default"].get<double>(), 20125);
