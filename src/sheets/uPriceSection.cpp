@@ -367,13 +367,15 @@ void SavePriceBuildUp(const xPriceBuildUp& price, pugi::xml_node section) {
   WriteFloat(FindOrAddChild(section, "exchange"), price.inputs.exchange);
   WriteText(FindOrAddChild(section, "quantity"), std::to_string(price.inputs.quantity));
   // The list that priced the lines, so a later reader can tell what stood behind them.
+  // Both are written afresh, in one order, so that saving twice writes the same file.
   section.remove_child("pricelist");
+  section.remove_child("pricedfor");
   pugi::xml_node list = section.append_child("pricelist");
   list.append_attribute("name") = price.priceList.name.c_str();
   if (!price.priceList.imported.empty())
     list.append_attribute("imported") = price.priceList.imported.c_str();
   list.append_attribute("currency") = price.priceList.currency.c_str();
-  WriteText(FindOrAddChild(section, "pricedfor"), price.pricedFor);
+  WriteText(section.append_child("pricedfor"), price.pricedFor);
   section.remove_child("additional");
   section.remove_child("items");
   pugi::xml_node additional = section.append_child("additional");

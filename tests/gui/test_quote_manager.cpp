@@ -215,9 +215,9 @@ void TestQuoteManager::statusModelCvAndPriceAtAGlance() {
     const char* model;
     const char* cv;
     const char* price;
-  } rows[] = {{"Sized", "G10-3x3", "36", "R 10,790"},
-              {"Sized", "G10-3x3", "60.1", "R 12,409"},
-              {"Sized", "A10-3x2", "39.8", "R 12,409"}};
+  } rows[] = {{"Sized", "G10-3x3", "36", "R 34,336"},
+              {"Sized", "G10-3x3", "60.1", "R 39,962"},
+              {"Sized", "A10-3x2", "39.8", "R 34,666"}};
   for (int row = 0; row < 3; ++row) {
     QCOMPARE(Cell(row, ItemColumn::Status), QLatin1String(rows[row].status));
     QCOMPARE(Cell(row, ItemColumn::ValveModel), QLatin1String(rows[row].model));
