@@ -1,7 +1,9 @@
 // Unit conversion sits inside every page load and every calculation of a
 // condition: two units found among the rows read when the converters opened.
-// Each label gives the target and the figure before the tables were kept as
-// rows (17 Dec 2026, this machine under a load of about 21 on 15 cores).
+// Each label gives the target and the figure before: for a conversion, before
+// the tables were kept as rows (17 Dec 2026, this machine under a load of
+// about 21 on 15 cores); for opening, before the rows were read straight from
+// the statement (18 Dec 2026, under a load of about 20).
 #include <benchmark/benchmark.h>
 
 #include "platform/uProgramFolders.h"
@@ -43,7 +45,7 @@ BENCHMARK(FlowStandardVolumeFullForm);
 void OpenAllTenConverters(benchmark::State& state) {
   auto& db = Shared().db;
   for (auto _ : state) benchmark::DoNotOptimize(CreateUnits(db));
-  state.SetLabel("target 50 us; before 143 us");
+  state.SetLabel("target 50 us; before 56 us");
 }
 BENCHMARK(OpenAllTenConverters);
 

@@ -1,17 +1,22 @@
 // Loading and saving a large quote file: what opening a quote, closing the
 // wizard and every save cost the user. The labels of the 100-item quote give
-// the target and the figure before the tree walks went through the library's
-// traversal (17 Dec 2026, this machine under a load of about 21).
+// the target and the figure before: for loading, before the depth check and
+// the numbers' separator shared one walk (18 Dec 2026, this machine under a
+// load of about 20); for saving, before the tree walks went through the
+// library's traversal (17 Dec 2026, under a load of about 21). Loading at 10,
+// 100 and 200 items shows it linear in the file: the same bytes per second.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "item/uItemDocument.h"
 #include "platform/uMemory.h"
 #include "platform/uXmlFile.h"
+#include "quotes/uItemRows.h"
 #include "quotes/uQuoteDocument.h"
-#include "item/uItemDocument.h"
 
 namespace {
 
@@ -60,10 +65,12 @@ void BM_LoadQuote(benchmark::State& state) {
     document.Load(quote.File());
     benchmark::DoNotOptimize(document.QuoteElement());
   }
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(quote.File()));
-  if (state.range(0) == 100) state.SetLabel("target 2 ms; before 3.96 ms");
+  const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(quote.File()));
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetBytesProcessed(state.iterations() * bytes);
+  if (state.range(0) == 100) state.SetLabel("target 2 ms; before 2.1 ms");
 }
-BENCHMARK(BM_LoadQuote)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadQuote)->Arg(10)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_SaveQuote(benchmark::State& state) {
   const LargeQuote quote(static_cast<int>(state.range(0)));
@@ -73,5 +80,24 @@ void BM_SaveQuote(benchmark::State& state) {
   if (state.range(0) == 100) state.SetLabel("target 3 ms of CPU; before 2.48 ms of CPU");
 }
 BENCHMARK(BM_SaveQuote)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+/// The item grid's rows of an opened quote: what listing a quote costs beyond
+/// loading it. The rows are read from what the items store, nothing is sized
+/// (0.43 ms for 100 items on 18 Dec 2026, beside 2.3 ms to load them).
+void BM_ItemRows(benchmark::State& state) {
+  const LargeQuote quote(static_cast<int>(state.range(0)));
+  xQuoteDocument document;
+  document.Load(quote.File());
+  const pugi::xml_node items = document.QuoteElement().child("items");
+  for (auto _ : state) {
+    int number = 0;
+    for (pugi::xml_node item = items.child("item"); item; item = item.next_sibling("item")) {
+      bool created = false;
+      benchmark::DoNotOptimize(ItemRowCells(item, ++number, created));
+    }
+  }
+  if (state.range(0) == 100) state.SetLabel("target 1 ms");
+}
+BENCHMARK(BM_ItemRows)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,10 @@ packages=(
   libxlsxwriter-dev libzip-dev python3-openpyxl
   libpq-dev postgresql
   libharfbuzz-dev fonts-droid-fallback
+  # The Debian package: dpkg-shlibdeps (dpkg-dev) works out its dependencies
+  # from the programs that file finds; the desktop files are checked by the
+  # tools the desktop itself uses.
+  dpkg-dev file desktop-file-utils appstream shared-mime-info
 )
 
 missing=()

@@ -15,8 +15,10 @@ position), and which options carry a price.
 SAMPLE DATA, not a real price list: Spec_Prices (body, bonnet, trim and
 packing by size and rating), Spec_ActuatorPrices (by model: the catalogue
 actuator's size, type, spring and fail action), Spec_PositionerPrices (by positioner type, with its air set and
-gauges), Spec_AccessoryPrices and Spec_PlatePrices (restriction plates by
-material, size and rating) are made up from base prices scaled by size,
+gauges), Spec_AccessoryPrices, Spec_PlatePrices (restriction plates by
+material, size and rating), Spec_TrimStackPrices (a designed ZZ or ED disk
+stack section by size, stage count and disk count) and Spec_CCTrimPrices (a
+designed cavitation-control section by size and hole count) are made up from base prices scaled by size,
 rating and material, only so that they are consistent (a larger size, model
 or rating costs more, stainless costs more than carbon steel and alloy more
 than both); Spec_Currencies holds
@@ -174,6 +176,19 @@ PLATE_MATERIALS = [("316 StSt", 1.65), ("Carbon Steel", 1.00)]
 PLATE_BASE = [round(250 + 5.4 * mm, -1) for _, mm in PLATE_SIZES]
 # A plate for a higher rating is thicker.
 PLATE_RATING = [1.00, 1.10, 1.30, 1.60, 2.00, 2.60]
+# SAMPLE DATA: a designed trim section, priced by what the trim design page
+# counts. A disk stack section: a share of the size's class 150 carbon steel
+# body price, more for each stage machined into its disks, more for more
+# disks (by band of disk count); the ED stack's disks are simpler to machine
+# than the ZZ's. A cavitation-control section by band of hole count. Counts
+# beyond the last row are left unpriced on purpose: such a trim is priced by hand.
+STACK_TRIMS = [("ZZ", 1.00), ("ED", 0.90)]
+STACK_STAGES = range(1, 13)
+STACK_STAGE_BASE, STACK_PER_STAGE = 0.60, 0.12
+STACK_DISKS = [("1-5", 1.00), ("6-10", 1.35), ("11-20", 1.80), ("21-40", 2.60), ("41-100", 4.00)]
+CC_SHARE = 0.35
+CC_HOLES = [("1-10", 1.00), ("11-25", 1.15), ("26-50", 1.30), ("51-100", 1.50), ("101-200", 1.80),
+            ("201-400", 2.20), ("401-800", 2.80)]
 
 
 def catalogue_actuators():
@@ -338,6 +353,28 @@ def main():
                 row_id += 1
                 lines.append("INSERT INTO Spec_PlatePrices (ID, Material, PlateSize, Rating, Price) VALUES "
                              f"({row_id}, {q(mat)}, {q(size)}, {q(rating)}, {round(base * factor * rf)});")
+    lines += ["", "-- SAMPLE DATA: designed disk stack trim sections by size, stages and disk count band.",
+              "CREATE TABLE Spec_TrimStackPrices (ID INTEGER PRIMARY KEY, Trim TEXT COLLATE NOCASE NOT NULL, "
+              "Size TEXT COLLATE NOCASE NOT NULL, Stages TEXT COLLATE NOCASE NOT NULL, Disks TEXT COLLATE NOCASE "
+              "NOT NULL, Price REAL, UNIQUE (Trim, Size, Stages, Disks));"]
+    row_id = 0
+    for trim, tf in STACK_TRIMS:
+        for si, size in enumerate(SIZES):
+            for stages in STACK_STAGES:
+                for disks, df in STACK_DISKS:
+                    row_id += 1
+                    price = round(SIZE_BASE[si] * tf * (STACK_STAGE_BASE + STACK_PER_STAGE * stages) * df, -1)
+                    lines.append("INSERT INTO Spec_TrimStackPrices (ID, Trim, Size, Stages, Disks, Price) VALUES "
+                                 f"({row_id}, {q(trim)}, {q(size)}, {q(str(stages))}, {q(disks)}, {int(price)});")
+    lines += ["", "-- SAMPLE DATA: designed cavitation-control trim sections by size and hole count band.",
+              "CREATE TABLE Spec_CCTrimPrices (ID INTEGER PRIMARY KEY, Size TEXT COLLATE NOCASE NOT NULL, "
+              "Holes TEXT COLLATE NOCASE NOT NULL, Price REAL, UNIQUE (Size, Holes));"]
+    row_id = 0
+    for si, size in enumerate(SIZES):
+        for holes, hf in CC_HOLES:
+            row_id += 1
+            lines.append("INSERT INTO Spec_CCTrimPrices (ID, Size, Holes, Price) VALUES "
+                         f"({row_id}, {q(size)}, {q(holes)}, {int(round(SIZE_BASE[si] * CC_SHARE * hf, -1))});")
     lines += ["", "-- SAMPLE DATA: currencies of the price list; Exchange is price-list units per unit.",
               "CREATE TABLE Spec_Currencies (ID INTEGER PRIMARY KEY, Code TEXT COLLATE NOCASE NOT NULL "
               "UNIQUE, Symbol TEXT COLLATE NOCASE NOT NULL UNIQUE, Display TEXT COLLATE NOCASE NOT NULL, "

@@ -14,6 +14,7 @@ every ticked document without a problem (dorvik pdf exit status 0). A failure
 stops with the command, its status and its messages; the files changed by the
 steps before it are kept for inspection (git diff shows them).
 """
+import os
 import pathlib
 import subprocess
 import sys
@@ -33,8 +34,11 @@ STEPS = (
 )
 
 
-def run(dorvik, *args):
-    done = subprocess.run([str(dorvik), *map(str, args)], capture_output=True, text=True)
+def run(dorvik, *args, data=None):
+    # A data folder of the refresh's own: the examples are priced from the
+    # sample rows, never from a price list the developer imported.
+    env = dict(os.environ, XDG_DATA_HOME=str(data)) if data else None
+    done = subprocess.run([str(dorvik), *map(str, args)], capture_output=True, text=True, env=env)
     if done.returncode != 0:
         sys.exit(f"dorvik {' '.join(map(str, args))}: exit status {done.returncode}\n"
                  f"{done.stderr}")
@@ -43,8 +47,8 @@ def run(dorvik, *args):
 
 def refresh(dorvik, quote, scratch):
     for step in STEPS:
-        run(dorvik, step[0], quote, *step[1:])
-    run(dorvik, "pdf", quote, scratch / (quote.stem + ".pdf"))
+        run(dorvik, step[0], quote, *step[1:], data=scratch / "data")
+    run(dorvik, "pdf", quote, scratch / (quote.stem + ".pdf"), data=scratch / "data")
 
 
 def main():

@@ -78,10 +78,15 @@ TActuatorPage::TActuatorPage(QWidget* owner, const xPageArgs& arguments)
              Arrow(Qt::blue, false),  Arrow(Qt::red, true),    Arrow(Qt::red, false)};
   logic_ = std::make_unique<xActuatorPage>(Args);
 
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(BuildServicePanel());
-  layout->addWidget(BuildActuatorPanel());
-  layout->addWidget(BuildForcePanel(), 1);
+  // The service and valve data stand on the left the whole height; the
+  // actuator choice with its pictures on the right, the forces under them.
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(BuildServicePanel(), 0, 0, 2, 1);
+  layout->addWidget(BuildActuatorPanel(), 0, 1);
+  layout->addWidget(BuildPicturePanel(), 0, 2);
+  layout->addWidget(BuildForcePanel(), 1, 1, 1, 2);
+  layout->setColumnStretch(3, 1);
+  layout->setRowStretch(2, 1);
   logic_->OnPicturesChanged = [this] { LoadPictures(); };
   ShowState();
   LoadPictures();
@@ -124,6 +129,7 @@ QWidget* TActuatorPage::BuildServicePanel() {
   xActuatorPage& l = *logic_;
   auto* panel = new QWidget(this);
   auto* v = new QVBoxLayout(panel);
+  v->setContentsMargins({});
   v->addWidget(Caption(QStringLiteral("Service"), panel, true));
   gridInput = NewGrid("gridInput", {QStringLiteral("Shut Off Pressure"), QStringLiteral("Supply Pressure")}, 2);
   PlaceCell(gridInput, 0, l.gridInput[0], Q(l.LabelPressUnit));
@@ -187,6 +193,7 @@ QWidget* TActuatorPage::BuildActuatorPanel() {
   xActuatorPage& l = *logic_;
   auto* panel = new QWidget(this);
   auto* v = new QVBoxLayout(panel);
+  v->setContentsMargins({});
   v->addWidget(Caption(QStringLiteral("Actuator"), panel, true));
   auto* form = new QGridLayout;
   listActType = NewList("listActType");
@@ -226,11 +233,25 @@ QWidget* TActuatorPage::BuildActuatorPanel() {
   gridThrust->SetCell(0, 0, std::make_unique<xGridObj>(false, false));
   gridThrust->SetHeading(0, 1, Q(l.ForceUnit));
   v->addWidget(gridThrust);
-  lblWarning = new QLabel(QStringLiteral("Unusual input: Try changing shut off or contact the factory."), panel);
-  lblWarning->setObjectName(QStringLiteral("lblWarning"));
-  lblWarning->setStyleSheet(QStringLiteral("color: red;"));
-  lblWarning->setWordWrap(true);
-  v->addWidget(lblWarning);
+  v->addStretch();
+  return panel;
+}
+
+QWidget* TActuatorPage::BuildPicturePanel() {
+  auto* panel = new QWidget(this);
+  auto* v = new QVBoxLayout(panel);
+  v->setContentsMargins({});
+  auto* pictures = new QHBoxLayout;
+  ImageActClosed = new QLabel(panel);
+  ImageActClosed->setObjectName(QStringLiteral("ImageActClosed"));
+  ImageActOpen = new QLabel(panel);
+  ImageActOpen->setObjectName(QStringLiteral("ImageActOpen"));
+  for (QLabel* image : {ImageActClosed, ImageActOpen}) {
+    image->setFixedSize(100, 160);  // the catalogue pictures' 5 : 8
+    image->setScaledContents(true);
+    pictures->addWidget(image);
+  }
+  v->addLayout(pictures);
   btnResetSizing = new QPushButton(QStringLiteral("Reset Sizing"), panel);
   btnResetSizing->setObjectName(QStringLiteral("btnResetSizing"));
   connect(btnResetSizing, &QPushButton::clicked, this, [this] { Run([&] { logic_->ResetSizing(); }); });
@@ -243,17 +264,12 @@ QWidget* TActuatorPage::BuildActuatorPanel() {
   buttons->addWidget(btnResetSizing);
   buttons->addWidget(btnSizeActuator);
   v->addLayout(buttons);
-  auto* pictures = new QHBoxLayout;
-  ImageActClosed = new QLabel(panel);
-  ImageActClosed->setObjectName(QStringLiteral("ImageActClosed"));
-  ImageActOpen = new QLabel(panel);
-  ImageActOpen->setObjectName(QStringLiteral("ImageActOpen"));
-  for (QLabel* image : {ImageActClosed, ImageActOpen}) {
-    image->setFixedSize(120, 192);
-    image->setScaledContents(true);
-    pictures->addWidget(image);
-  }
-  v->addLayout(pictures);
+  lblWarning = new QLabel(
+      QStringLiteral("Unusual input: Try changing shut off or contact the factory."), panel);
+  lblWarning->setObjectName(QStringLiteral("lblWarning"));
+  lblWarning->setStyleSheet(QStringLiteral("color: red;"));
+  lblWarning->setWordWrap(true);
+  v->addWidget(lblWarning);
   v->addStretch();
   return panel;
 }
@@ -261,14 +277,23 @@ QWidget* TActuatorPage::BuildActuatorPanel() {
 QWidget* TActuatorPage::BuildForcePanel() {
   auto* panel = new QGroupBox(QStringLiteral("Forces"), this);
   auto* g = new QGridLayout(panel);
+  // Seven columns of forces share the width under the actuator: the two-word
+  // captions wrap, and arrow, value and caption stand close together.
+  g->setHorizontalSpacing(4);
+  g->setVerticalSpacing(2);
+  const auto wrapped = [panel](const char* text) {
+    QLabel* label = Caption(QString::fromLatin1(text), panel);
+    label->setWordWrap(true);
+    return label;
+  };
   g->addWidget(Caption(QStringLiteral("Closed Position"), panel, true), 0, 1, 1, 3, Qt::AlignCenter);
   g->addWidget(Caption(QStringLiteral("Open Position"), panel, true), 0, 4, 1, 3, Qt::AlignCenter);
   g->addWidget(Caption(QStringLiteral("Throttling"), panel, true), 0, 7, 2, 1, Qt::AlignCenter);
   // Under the seven headings stand the model rows 6, 1, 2, 4, 3, 5 and 7.
   for (int c = 0; c < 6; ++c)
-    g->addWidget(Caption(QString::fromLatin1(kForceSituations[c].name), panel), 1, c + 1, Qt::AlignCenter);
+    g->addWidget(wrapped(kForceSituations[c].name), 1, c + 1, Qt::AlignCenter);
   for (int col = 1; col <= ForceCol::Count; ++col) {
-    g->addWidget(Caption(QString::fromLatin1(kForceComponents[col - 1]), panel), col + 1, 0);
+    g->addWidget(wrapped(kForceComponents[col - 1]), col + 1, 0);
     for (int c = 0; c < 7; ++c) {
       const int row = kForceSituations[c].row;
       if (!HasPicture(row, col)) continue;
@@ -295,6 +320,7 @@ QWidget* TActuatorPage::BuildForcePanel() {
   auto* legend = new QHBoxLayout;
   const char* legends[] = {"No Problem", "Suggested Solution", "Possible Problem"};
   for (int k = 0; k < 3; ++k) {
+    if (k > 0) legend->addSpacing(12);
     auto* arrow = new QLabel(panel);
     arrow->setPixmap(arrows_[2 * k + 1]);
     legend->addWidget(arrow);

@@ -58,6 +58,7 @@ class TActuatorPage : public TFramePage {
  private:
   QWidget* BuildServicePanel();
   QWidget* BuildActuatorPanel();
+  QWidget* BuildPicturePanel();
   QWidget* BuildForcePanel();
   TCellGrid* NewGrid(const char* name, const QStringList& rows, int columns);
   void PlaceCell(TCellGrid* grid, int row, xGridObj* cell, const QString& unit);

@@ -1,6 +1,9 @@
 // dorvik3: the desktop program. Starts the update program when its day has
-// come, opens the reference data and shows the quote manager until it closes.
+// come, opens the reference data and shows the quote manager until it closes;
+// `dorvik3 FILE.dqf` shows that quote in it, or in the quote manager already
+// open on the same data folder.
 #include <QApplication>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QProcess>
 #include <QToolTip>
@@ -17,6 +20,7 @@
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
 #include "platform/uVersionRecord.h"
+#include "quotes/fQuoteFileHandOver.h"
 #include "quotes/fQuoteManager.h"
 #include "quotes/uStartup.h"
 #include "quotes/uStoreSetting.h"
@@ -76,6 +80,16 @@ int main(int argc, char* argv[]) {
   application.installEventFilter(&hints);
   SetFormatSettings(FormatSettingsFromEnvironment());
 
+  // `dorvik3 FILE.dqf`, as the desktop starts it for a double-clicked quote;
+  // with the program already open on the data folder, the quote goes there.
+  const std::filesystem::path data = UserDataFolder();
+  QStringList files;
+  const QStringList arguments = QApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (!arguments[i].startsWith(QLatin1Char('-'))) files << QFileInfo(arguments[i]).absoluteFilePath();
+  const QString handOver = TQuoteFileHandOver::HandOverName(QString::fromStdString(data.string()));
+  if (TQuoteFileHandOver::HandOver(handOver, files)) return 0;
+
   StartUpdateWhenDue();
 
   TQtUserDialogs dialogs;
@@ -87,7 +101,6 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  const std::filesystem::path data = UserDataFolder();
   PrepareDataFolder(data);
   // The engineer's store setting names the data folder or the team store.
   std::string setting;
@@ -100,6 +113,11 @@ int main(int argc, char* argv[]) {
       OpenSettingStore({ProgramFolder(), data}, setting, dialogs);
   TfrmProjectManager window(*store, dialogs, reference.DBConnection.get(), reference.Units);
   dialogs.SetParent(&window);
+  TQuoteFileHandOver listener(handOver);
+  QObject::connect(&listener, &TQuoteFileHandOver::FilesArrived, &window,
+                   &TfrmProjectManager::OpenQuoteFilesWhenFree);
+  listener.Listen();
   window.showMaximized();
+  for (const QString& file : files) window.OpenQuoteFile(file.toStdString());
   return QApplication::exec();
 }

@@ -22,17 +22,23 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"convert", "convert QUANTITY FROM TO VALUE [--rho R] [--p P] [--t T] [--atm VALUE UNIT]",
+    {"convert",
+     "convert QUANTITY FROM TO VALUE [--rho R] [--p P] [--t T] [--atm VALUE UNIT]   (VALUE in\n"
+     "           unit FROM, printed in unit TO; R in kg/m³, P in kPa(a), T in K; --atm VALUE in UNIT)",
      CliConvert},
     {"units", "units QUANTITY [--liquid|--gas]", CliUnits},
     {"demo", "demo", CliDemo},
     {"pdf-sample", "pdf-sample OUT.pdf", CliPdfSample},
     {"pdf", "pdf QUOTE.dqf OUT.pdf [--json]", CliPdf},
     {"quotation", "quotation QUOTE.dqf OUT.pdf [--json]", CliQuotation},
-    {"model", "model liquid|liquid-noise|gas|twophase < INPUT.json", CliModel},
-    {"fluid", "fluid liquid NAME T | fluid gas NAME T P", CliFluid},
-    {"size", "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]", CliSize},
-    {"price", "price FILE [--item N] [--pdf OUT.pdf] [--json] [--write]", CliPrice},
+    {"model", "model liquid|liquid-noise|gas|twophase < INPUT.json   (in calculation units)",
+     CliModel},
+    {"fluid", "fluid liquid NAME T | fluid gas NAME T P   (T in K, P in kPa(a))", CliFluid},
+    {"size",
+     "size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]   (TEXT a valve size\n"
+     "           as the valve list writes it, e.g. 3\"; VALUE in the item's flow-coefficient unit)",
+     CliSize},
+    {"price", "price FILE [--item N] [--pdf OUT.pdf] [--json] [--write] [--reprice]", CliPrice},
     {"prices", "prices export FILE.csv|FILE.xlsx | prices import FILE [--name TEXT]", CliPrices},
     {"characteristic", "characteristic FILE [--item N] --svg OUT.svg [--json]", CliCharacteristic},
     {"actuator", "actuator FILE [--item N] [--size] [--write] [--json]", CliActuator},
@@ -43,16 +49,35 @@ const Command kCommands[] = {
     {"import-duties", "import-duties QUOTE.dqf SHEET.xlsx|SHEET.csv [--sheet NAME] [--write]",
      CliImportDuties},
     {"export", "export QUOTE.dqf OUT.xlsx|OUT.csv", CliExport},
-    {"installed", "installed < INPUT.json | installed FILE [--item N] [--json] [--csv OUT]", CliInstalled},
-    {"store", "store init|put|get|list|history|import|export URL ...   (the team quote store)", CliStore},
+    {"installed",
+     "installed < INPUT.json | installed FILE [--item N] [--json] [--csv OUT] [--svg DIR]\n"
+     "           | installed rules show|set|reset",
+     CliInstalled},
+    {"store",
+     "store init|put|get|list|history|import|export URL ... [--revision N] [--comment TEXT]\n"
+     "           [--json]   (the team quote store; N a revision number)",
+     CliStore},
 };
 
 void PrintHelp(std::ostream& out) {
   out << "dorvik " << VersionText(BuiltVersion()) << ": control valve sizing from the command line\n\nUsage:\n";
   for (const auto& command : kCommands) out << "  dorvik " << command.usage << "\n";
-  out << "  dorvik --help | --version\n\n"
+  out << "  dorvik --help | --version | --bash-completion\n\n"
          "Quantities: temperature, pressure, pressure-difference, flow, density, viscosity,\n"
-         "power, velocity, flow-capacity, distance, force.\n";
+         "power, velocity, flow-capacity, distance, force.\n\n"
+         "Numbers: N after --item is an item's place in the file, counted from 1; after\n"
+         "--revision, a revision of the team store. JSON input and --json output are in\n"
+         "calculation units unless the command names others: temperature K, pressure\n"
+         "kPa(a), pressure difference kPa, liquid flow m³/hr, mass flow kg/hr, density\n"
+         "kg/m³, kinematic viscosity m²/s, power kW, velocity m/s, flow coefficient Cv,\n"
+         "distance mm, force N. Files are in the item's own units.\n\n"
+         "Errors go to standard error with exit status 2.\n";
+}
+
+std::vector<xCliUsage> CommandUsages() {
+  std::vector<xCliUsage> usages;
+  for (const auto& command : kCommands) usages.push_back({command.name, command.usage});
+  return usages;
 }
 
 }  // namespace
@@ -84,6 +109,10 @@ int RunDorvik(const std::vector<std::string>& args, xCliContext& context) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintHelp(args.empty() ? context.err : context.out);
     return args.empty() ? 2 : 0;
+  }
+  if (args[0] == "--bash-completion") {
+    context.out << BashCompletionScript(CommandUsages());
+    return 0;
   }
   if (args[0] == "--version") {
     context.out << "dorvik " << VersionText(BuiltVersion()) << "\n";

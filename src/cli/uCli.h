@@ -18,6 +18,15 @@ struct xCliContext {
 /// 0 done, 2 bad input (the message is on `err`), 1 any other failure.
 int RunDorvik(const std::vector<std::string>& args, xCliContext& context);
 
+/// A command of the command table: its name and its usage line in the help.
+struct xCliUsage {
+  std::string name;
+  std::string usage;
+};
+/// The bash completion script of dorvik: the command names, and for each
+/// command the subcommands and options its usage line names.
+std::string BashCompletionScript(const std::vector<xCliUsage>& commands);
+
 /// A number with full precision and "." as separator.
 std::string CliNumber(double value);
 /// Reads a number argument written with "."; throws xError naming the argument.

@@ -28,7 +28,7 @@ const rItemCommandSyntax kSyntax{kUsage, false, {"--svg"}};
 int CliCharacteristic(const std::vector<std::string>& args, xCliContext& context) {
   const rItemCommandArgs request = ParseItemCommand(args, kSyntax);
   const std::string svg = request.Value("--svg");
-  if (svg.empty()) throw xError(kUsage);
+  if (svg.empty()) throw xError(ItemCommandUsage(kUsage));
   const int number = request.item.value_or(1);
   pugi::xml_document doc;
   const std::vector<pugi::xml_node> items = LoadItems(doc, request.file, number);

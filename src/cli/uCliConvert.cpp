@@ -56,7 +56,8 @@ ConvertRequest ParseConvert(const std::vector<std::string>& args) {
   if (request.positional.size() != 4)
     throw xError(
         "Usage: dorvik convert QUANTITY FROM TO VALUE [--rho R] [--p P] [--t T] [--atm VALUE "
-        "UNIT]");
+        "UNIT]\n(VALUE in unit FROM, printed in unit TO; R in kg/m³, P in kPa(a), T in K; --atm "
+        "VALUE in UNIT)");
   return request;
 }
 

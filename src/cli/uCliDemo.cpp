@@ -2,12 +2,14 @@
 #include <ostream>
 
 #include "cli/uCli.h"
+#include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uVersionRecord.h"
 #include "reference/uConverters.h"
 #include "item/uItemDocument.h"
 
-int CliDemo(const std::vector<std::string>&, xCliContext& context) {
+int CliDemo(const std::vector<std::string>& args, xCliContext& context) {
+  if (!args.empty()) throw xError("Usage: dorvik demo");
   xDBConnection db(ReferenceDatabasePath());
   xUnits units = CreateUnits(db);
   auto& out = context.out;

@@ -2,6 +2,7 @@
 // from a JSON object on standard input (flow, fraction of the full-travel
 // flow, installed gain and valve drop at each travel, and the authority).
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <ostream>
@@ -14,8 +15,14 @@
 #include "platform/uNumberFormat.h"
 #include "sizing/uInstalledFlow.h"
 #include "sizing/uInstalledItem.h"
+#include "platform/uChart.h"
+#include "platform/uProgramFolders.h"
+#include "reference/uDatabase.h"
 #include "sizing/uInstalledAlternatives.h"
+#include "sizing/uInstalledCharts.h"
+#include "sizing/uInstalledRules.h"
 #include "sizing/uInstalledVerdict.h"
+#include "wizard/uSizingWizard.h"
 
 namespace {
 
@@ -23,9 +30,10 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 constexpr const char* kUsage =
-    "Usage: dorvik installed < INPUT.json | dorvik installed FILE [--item N] [--json] [--csv OUT]";
+    "Usage: dorvik installed < INPUT.json | dorvik installed FILE [--item N] [--json] [--csv OUT] "
+    "[--svg DIR] | dorvik installed rules show|set NAME VALUE|reset [NAME]";
 
-const rItemCommandSyntax kItemSyntax{kUsage, false, {"--csv"}};
+const rItemCommandSyntax kItemSyntax{kUsage, false, {"--csv", "--svg"}};
 
 /// The core's refusal of a field's value, with the field named in front.
 template <typename Read>
@@ -180,16 +188,19 @@ ordered_json ItemJson(const rInstalledItem& item, const rInstalledVerdict& verdi
   ordered_json conditions = ordered_json::array();
   for (std::size_t i = 0; i < item.points.size(); ++i) {
     const rInstalledConditionPoint& p = item.points[i];
-    conditions.push_back({{"condition", p.label},
-                          {"Q", p.Q},
-                          {"travel", p.travel},
-                          {"gain", p.gain},
-                          {"flowstep", p.flowStep},
-                          {"flowsteppercent", p.flowStepPercent},
-                          {"p1", item.conditions[i].p1},
-                          {"p2", item.conditions[i].p2},
-                          {"p1residual", item.fit.inletResidual[i]},
-                          {"p2residual", item.fit.outletResidual[i]}});
+    ordered_json condition{{"condition", p.label},
+                           {"Q", p.Q},
+                           {"travel", p.travel},
+                           {"gain", p.gain},
+                           {"flowstep", p.flowStep},
+                           {"flowsteppercent", p.flowStepPercent},
+                           {"p1", item.conditions[i].p1},
+                           {"p2", item.conditions[i].p2}};
+    if (item.fitted) {
+      condition["p1residual"] = item.fit.inletResidual[i];
+      condition["p2residual"] = item.fit.outletResidual[i];
+    }
+    conditions.push_back(condition);
   }
   ordered_json curve = ordered_json::array();
   for (const rInstalledPoint& p : item.curve.points)
@@ -198,8 +209,15 @@ ordered_json ItemJson(const rInstalledItem& item, const rInstalledVerdict& verdi
   ordered_json characteriser = ordered_json::array();
   for (const rCharacteriserPoint& c : item.characteriser)
     characteriser.push_back({{"signal", c.signal}, {"travel", c.travel}});
-  return {{"system", {{"a", item.fit.a}, {"Rup", item.fit.Rup}, {"b", item.fit.b},
-                      {"Rdn", item.fit.Rdn}}},
+  ordered_json systemCurve = ordered_json::array();
+  for (const rSystemCurvePoint& p : item.systemCurve)
+    systemCurve.push_back(
+        {{"Q", p.Q}, {"supply", p.supply}, {"losses", p.losses}, {"valvedrop", p.valveDrop}});
+  ordered_json system{{"from", InstalledSystemText(item.inputs.system)}};
+  if (item.fitted)
+    system.update({{"a", item.fit.a}, {"Rup", item.fit.Rup}, {"b", item.fit.b}, {"Rdn", item.fit.Rdn}});
+  return {{"phase", item.gas ? "gas" : "liquid"},
+          {"system", system},
           {"conditions", conditions},
           {"Qopen", item.curve.Qopen},
           {"authority", item.curve.authority},
@@ -208,6 +226,7 @@ ordered_json ItemJson(const rInstalledItem& item, const rInstalledVerdict& verdi
           {"gainratio", item.gainMax / item.gainMin},
           {"verdict", {{"broken", verdict.broken}, {"warnings", verdict.warnings}}},
           {"characteriser", characteriser},
+          {"systemcurve", systemCurve},
           {"points", curve}};
 }
 
@@ -234,16 +253,24 @@ std::string N3(double value) { return SigFigText(3, value); }
 
 void PrintItem(std::ostream& out, int number, const std::string& description, const json& item) {
   const json& s = item["system"];
-  out << "Item " << number << ": " << description << "\n"
-      << "Line from the conditions: p1 = " << N3(s["a"]) << " - " << N3(s["Rup"])
-      << " Q^2, p2 = " << N3(s["b"]) << " + " << N3(s["Rdn"]) << " Q^2 (kPa(a), Q in m3/h)\n";
-  for (const json& c : item["conditions"])
-    out << "  " << c["condition"].get<std::string>() << ": " << N3(c["Q"]) << " m3/h at "
-        << N3(c["travel"]) << " % travel, gain " << N3(c["gain"]) << ", a "
-        << CliNumber(item["resolution"].get<double>()) << " % travel step moves " << N3(c["flowsteppercent"])
-        << " % of the flow (" << N3(c["flowstep"]) << " m3/h); fit off by "
-        << N3(c["p1residual"]) << " kPa at the inlet, " << N3(c["p2residual"])
-        << " kPa at the outlet\n";
+  const std::string unit = item["phase"] == "gas" ? "kg/h" : "m3/h";
+  out << "Item " << number << ": " << description << "\n";
+  if (s.contains("a"))
+    out << "Line from the conditions: p1 = " << N3(s["a"]) << " - " << N3(s["Rup"])
+        << " Q^2, p2 = " << N3(s["b"]) << " + " << N3(s["Rdn"]) << " Q^2 (kPa(a), Q in " << unit
+        << ")\n";
+  else
+    out << "Line as the item gives it (" << s["from"].get<std::string>() << ")\n";
+  for (const json& c : item["conditions"]) {
+    out << "  " << c["condition"].get<std::string>() << ": " << N3(c["Q"]) << " " << unit
+        << " at " << N3(c["travel"]) << " % travel, gain " << N3(c["gain"]) << ", a "
+        << CliNumber(item["resolution"].get<double>()) << " % travel step moves "
+        << N3(c["flowsteppercent"]) << " % of the flow (" << N3(c["flowstep"]) << " " << unit << ")";
+    if (c.contains("p1residual"))
+      out << "; fit off by " << N3(c["p1residual"]) << " kPa at the inlet, "
+          << N3(c["p2residual"]) << " kPa at the outlet";
+    out << "\n";
+  }
   out << "Authority: " << N3(item["authority"]) << "\nGain over the conditions: "
       << N3(item["gainmin"]) << " to " << N3(item["gainmax"]) << ", ratio "
       << N3(item["gainratio"]) << "\nCharacteriser (signal % -> travel %):";
@@ -271,6 +298,31 @@ void PrintItem(std::ostream& out, int number, const std::string& description, co
   }
 }
 
+/// The graphs of item `number` as SVG files in `folder`: item-N-flow.svg,
+/// item-N-gain.svg and item-N-system.svg. Returns the files written.
+std::vector<std::string> WriteItemCharts(const std::filesystem::path& folder, int number,
+                                         const rInstalledCharts& charts) {
+  std::vector<std::string> written;
+  const std::string stem = "item-" + std::to_string(number) + "-";
+  for (const auto& [name, chart] : {std::pair{"flow", &charts.flow}, {"gain", &charts.gain},
+                                    {"system", &charts.system}}) {
+    const std::filesystem::path file = folder / (stem + name + ".svg");
+    WriteFileAtomic(file, ChartSVG(*chart, 480, 360));
+    written.push_back(file.string());
+  }
+  return written;
+}
+
+/// The folder the graphs go to, made when missing; refused when it is a file.
+std::filesystem::path ChartFolder(const std::string& dir) {
+  const std::filesystem::path folder(dir);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder, error))
+    throw xError("--svg needs a folder to write the graphs into: " + dir + " is not one.");
+  return folder;
+}
+
 std::string CharacteriserCsv(const json& item) {
   std::string text = "signal %,travel %\n";
   for (const json& c : item["characteriser"])
@@ -286,17 +338,24 @@ int CliInstalledItems(const std::vector<std::string>& args, xCliContext& context
   if (!csv.empty() && !request.item && items.size() != 1)
     throw xError("--csv writes the characteriser of one item: name it with --item N.");
   const bool every = !request.item;
-  const json results = RunOnItems(doc, request.file, request.item, [every](const xPageArgs& a, int n) {
+  const std::string svg = request.Value("--svg");
+  const std::filesystem::path svgFolder = svg.empty() ? std::filesystem::path() : ChartFolder(svg);
+  const json results = RunOnItems(doc, request.file, request.item, [&](const xPageArgs& a, int n) {
     // Over every item of a quote, the items that cannot be analysed are
     // named and passed over; an item asked for by number is refused.
-    if (every && ReadChildText(a.Item.child("process"), "phase") != "Liquid")
-      return json{{"item", n},
-                  {"notices", {"not analysed: the installed characteristic is worked out for "
-                               "liquid items."}}};
-    const rInstalledRules rules = ReadInstalledRules(*a.DBConnection);
-    const rInstalledItem analysis = AnalyseInstalledItem(a, 101, rules.positionerResolution);
+    const rInstalledRules rules = InstalledRulesInForce(*a.DBConnection);
+    rInstalledItem analysis;
+    try {
+      analysis = AnalyseInstalledItem(a, 101, rules.positionerResolution);
+    } catch (const xError& error) {
+      if (!every) throw;
+      return json{{"item", n}, {"notices", {std::string("not analysed: ") + error.what()}}};
+    }
     json item = ItemJson(analysis, InstalledVerdict(analysis, rules));
-    item["resolution"] = rules.positionerResolution;
+    if (!svg.empty())
+      item["svg"] = WriteItemCharts(
+          svgFolder, n, InstalledCharts(analysis, InherentFractions(a, analysis.curve), rules));
+    item["resolution"] = analysis.resolution;
     item["alternatives"] = AlternativesJson(InstalledAlternatives(a, rules));
     item["item"] = n;
     item["description"] = ReadChildText(a.Item, "description");
@@ -317,12 +376,88 @@ int CliInstalledItems(const std::vector<std::string>& args, xCliContext& context
   for (const json& item : analysed)
     PrintItem(context.out, item["item"].get<int>(), item["description"].get<std::string>(), item);
   if (!csv.empty()) context.out << "Characteriser written to " << csv << "\n";
+  for (const json& item : analysed)
+    for (const json& file : item.value("svg", json::array()))
+      context.out << "Graph written to " << file.get<std::string>() << "\n";
   return 0;
+}
+
+// dorvik installed rules: the limits the verdict checks, where each comes
+// from, and an engineering user's own limits over the reference defaults.
+constexpr const char* kRulesUsage =
+    "Usage: dorvik installed rules show [--json] | dorvik installed rules set NAME VALUE | "
+    "dorvik installed rules reset [NAME]";
+
+void PrintRules(std::ostream& out, const std::vector<rInstalledRuleRow>& rows,
+                const std::filesystem::path& file) {
+  for (const rInstalledRuleRow& row : rows) {
+    out << row.name << " = " << CliNumber(row.Value()) << " (" << row.kind << ": "
+        << row.quantity << ")\n";
+    if (row.userValue)
+      out << "  set by an engineering user in " << file.string() << "; default "
+          << CliNumber(row.defaultValue) << " from " << row.source << "\n";
+    else
+      out << "  default, from " << row.source << "\n";
+  }
+}
+
+json RulesJson(const std::vector<rInstalledRuleRow>& rows) {
+  json list = json::array();
+  for (const rInstalledRuleRow& row : rows) {
+    json rule{{"name", row.name},         {"value", row.Value()},   {"default", row.defaultValue},
+              {"kind", row.kind},         {"quantity", row.quantity}, {"source", row.source},
+              {"overridden", row.userValue.has_value()}};
+    list.push_back(rule);
+  }
+  return list;
+}
+
+/// Only a computer registered to an engineering user changes the rules.
+void CheckEngineeringUser(const xDBConnection& db) {
+  const std::string computer = ComputerName();
+  if (!IsEngineeringUser(db, computer))
+    throw xError("Only an engineering user may change the installed-gain rules: this computer (" +
+                 (computer.empty() ? std::string("no name") : computer) +
+                 ") is not registered to one in the reference database.");
+}
+
+int CliInstalledRules(const std::vector<std::string>& args, xCliContext& context) {
+  const std::string action = args.size() > 1 ? args[1] : "";
+  const xDBConnection db(ReferenceDatabasePath());
+  const std::filesystem::path file = InstalledRulesFile(UserDataFolder());
+  if (action == "show" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
+    const std::vector<rInstalledRuleRow> rows = InstalledRuleRows(db, file);
+    if (args.size() == 3) context.out << CliJsonText(RulesJson(rows)) << "\n";
+    else PrintRules(context.out, rows, file);
+    return 0;
+  }
+  if (action == "set" && args.size() == 4) {
+    double value = 0;
+    try {
+      value = TextToFloat(args[3], '.');
+    } catch (const xError&) {
+      throw xError("The value of " + args[2] + " must be a number: " + args[3]);
+    }
+    CheckEngineeringUser(db);
+    const std::string name = SetInstalledRule(db, file, args[2], value);
+    context.out << name << " = " << CliNumber(value) << " is kept in " << file.string() << ".\n";
+    return 0;
+  }
+  if (action == "reset" && args.size() <= 3) {
+    CheckEngineeringUser(db);
+    const std::string name = args.size() == 3 ? args[2] : "";
+    ResetInstalledRules(db, file, name);
+    context.out << (name.empty() ? std::string("Every installed-gain rule") : name)
+                << " is back to the reference default.\n";
+    return 0;
+  }
+  throw xError(kRulesUsage);
 }
 
 }  // namespace
 
 int CliInstalled(const std::vector<std::string>& args, xCliContext& context) {
+  if (!args.empty() && args[0] == "rules") return CliInstalledRules(args, context);
   if (!args.empty()) return CliInstalledItems(args, context);
   const json input = ReadInput(context.in);
   const std::unique_ptr<xInstalledFlow> flow = ReadFlow(input);

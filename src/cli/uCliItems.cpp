@@ -119,6 +119,12 @@ std::string rItemCommandArgs::Value(const std::string& name) const {
   return found == values.end() ? std::string() : found->second;
 }
 
+std::string ItemCommandUsage(const char* usage) {
+  std::string text = usage;
+  if (text.find("--item N") != std::string::npos) text += "\n(N counts the items of the file from 1)";
+  return text;
+}
+
 rItemCommandArgs ParseItemCommand(const std::vector<std::string>& args,
                                   const rItemCommandSyntax& syntax) {
   rItemCommandArgs r;
@@ -139,12 +145,12 @@ rItemCommandArgs ParseItemCommand(const std::vector<std::string>& args,
     } else if (arg == "--write" && syntax.write) {
       r.write = true;
     } else if (arg.rfind("--", 0) == 0 || !r.file.empty()) {
-      throw xError(syntax.usage);
+      throw xError(ItemCommandUsage(syntax.usage));
     } else {
       r.file = arg;
     }
   }
-  if (r.file.empty()) throw xError(syntax.usage);
+  if (r.file.empty()) throw xError(ItemCommandUsage(syntax.usage));
   return r;
 }
 

@@ -87,6 +87,10 @@ struct rItemCommandArgs {
   std::string Value(const std::string& name) const;
 };
 
+/// The usage of an item command as its refusals print it: with what N counts
+/// when the command takes --item N.
+std::string ItemCommandUsage(const char* usage);
+
 /// Reads the arguments of an item command. Throws xError with the usage for an
 /// option the command does not take, a second file or no file, "Missing value
 /// after X" for an option without its value, and CliItemNumber's message for

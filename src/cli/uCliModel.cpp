@@ -152,5 +152,7 @@ int CliModel(const std::vector<std::string>& args, xCliContext& context) {
   if (args.size() == 1 && args[0] == "liquid-noise") return ModelLiquidNoise(context);
   if (args.size() == 1 && args[0] == "gas") return CliModelGas(context);
   if (args.size() == 1 && args[0] == "twophase") return CliModelTwoPhase(context);
-  throw xError("Usage: dorvik model liquid|liquid-noise|gas|twophase < INPUT.json");
+  throw xError(
+      "Usage: dorvik model liquid|liquid-noise|gas|twophase < INPUT.json   (every number in "
+      "calculation units, as dorvik --help lists them)");
 }

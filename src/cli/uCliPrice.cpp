@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: dorvik price FILE [--item N] [--pdf OUT.pdf] [--json] [--write]";
+constexpr const char* kUsage = "Usage: dorvik price FILE [--item N] [--pdf OUT.pdf] [--json] [--write] [--reprice]";
 
 const rItemCommandSyntax kSyntax{kUsage, true, {"--pdf"}};
 
@@ -54,7 +54,9 @@ nlohmann::json PriceJson(const xPriceBuildUp& price) {
           {"pricelist",
            {{"name", price.priceList.name},
             {"imported", price.priceList.imported},
-            {"currency", price.priceList.currency}}},
+            {"currency", price.priceList.currency},
+            // false for an item that keeps the prices of another list until repriced
+            {"inuse", !price.ByAnotherList()}}},
           {"warnings", PriceWarnings(price)}};
 }
 
@@ -91,7 +93,7 @@ void PrintPrice(std::ostream& out, const rPricedItem& priced) {
 // The build-up of every item asked for; stored values that cannot be priced
 // with stop the command before anything is printed or written.
 std::vector<rPricedItem> PriceItems(const std::vector<pugi::xml_node>& items,
-                                    std::optional<int> only, xDBConnection& db) {
+                                    std::optional<int> only, xDBConnection& db, xPricing pricing) {
   xPageArgs pageArgs;
   pageArgs.DBConnection = &db;
   pageArgs.Units = CreateUnits(db);
@@ -101,7 +103,7 @@ std::vector<rPricedItem> PriceItems(const std::vector<pugi::xml_node>& items,
     const int number = static_cast<int>(i) + 1;
     if (only && *only != number) continue;
     pageArgs.Item = items[i];
-    priced.push_back({number, items[i], PriceSectionOf(pageArgs), LoadPriceBuildUp(pageArgs)});
+    priced.push_back({number, items[i], PriceSectionOf(pageArgs), LoadPriceBuildUp(pageArgs, pricing)});
     const xPriceBuildUp& price = priced.back().price;
     std::vector<std::string> problems = price.refusals;
     if (!price.result.error.empty()) problems.push_back(price.result.error);
@@ -125,21 +127,29 @@ void WritePriceSheets(const std::vector<rPricedItem>& priced, const std::string&
 
 }  // namespace
 
-int CliPrice(const std::vector<std::string>& args, xCliContext& context) {
+int CliPrice(const std::vector<std::string>& given, xCliContext& context) {
+  // --reprice prices items saved under another price list from the one in use.
+  std::vector<std::string> args;
+  xPricing pricing = xPricing::KeepOtherList;
+  for (const std::string& arg : given) {
+    if (arg == "--reprice")
+      pricing = xPricing::Reprice;
+    else
+      args.push_back(arg);
+  }
   const rItemCommandArgs request = ParseItemCommand(args, kSyntax);
   const std::string pdf = request.Value("--pdf");
   pugi::xml_document doc;
   const std::vector<pugi::xml_node> items = LoadItems(doc, request.file, request.item);
   xDBConnection db(ReferenceDatabasePath());
-  const std::vector<rPricedItem> priced = PriceItems(items, request.item, db);
+  const std::vector<rPricedItem> priced = PriceItems(items, request.item, db, pricing);
 
   for (const rPricedItem& p : priced)
     for (const std::string& warning : PriceWarnings(p.price))
       context.err << "Warning: item " << p.number << ": " << warning << "\n";
 
-  if (request.json && request.item) {
-    context.out << CliJsonText(PriceJson(priced.front().price)) << "\n";
-  } else if (request.json) {
+  if (request.json) {
+    // One form with or without --item, so that a script reads every run alike.
     nlohmann::json all = nlohmann::json::array();
     for (const rPricedItem& p : priced) {
       nlohmann::json one = PriceJson(p.price);

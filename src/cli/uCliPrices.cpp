@@ -1,6 +1,5 @@
 // dorvik prices: the company's price list written out as a spreadsheet, and
 // read back into the user's data folder, where it prices every entry it holds.
-#include <ctime>
 #include <filesystem>
 #include <ostream>
 
@@ -16,26 +15,12 @@ namespace {
 
 constexpr const char* kUsage = "Usage: dorvik prices export FILE.csv|FILE.xlsx | dorvik prices import FILE [--name TEXT]";
 
-std::string TodayText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
-
 int Export(const std::vector<std::string>& args, xCliContext& context) {
   if (args.size() != 2) throw xError(kUsage);
   xDBConnection db(ReferenceDatabasePath());
-  std::vector<std::string> warnings;
-  const std::optional<xPriceList> list = UserPriceList(warnings);
-  for (const std::string& warning : warnings) context.err << "Warning: " << warning << "\n";
-  const std::vector<xPriceEntry> entries = PricesInForce(db, list ? &*list : nullptr);
-  const std::string currency = list ? list->info.currency : SampleCurrency(db);
-  WriteSpreadsheet({PriceListSheet(db, entries, currency)}, args[1]);
-  context.out << "Wrote " << entries.size() << " prices of \""
-              << (list ? list->info.name : std::string(kSamplePriceListName)) << "\" to " << args[1] << ".\n";
+  const xPriceListExport exported = ExportPriceList(db, args[1]);
+  for (const std::string& warning : exported.warnings) context.err << "Warning: " << warning << "\n";
+  context.out << exported.Message(args[1]) << "\n";
   return 0;
 }
 
@@ -54,21 +39,14 @@ int Import(const std::vector<std::string>& args, xCliContext& context) {
     }
   }
   if (file.empty()) throw xError(kUsage);
-  if (name.empty()) name = std::filesystem::path(file).filename().string();
   xDBConnection db(ReferenceDatabasePath());
-  const xPriceListImport import = ReadPriceListSheet(ReadPriceListFile(file), db, name, TodayText());
+  const xPriceListImport import = ImportPriceList(db, file, name);
   if (!import.Ok()) {
     for (const std::string& error : import.errors) context.err << error << "\n";
-    context.err << import.errors.size() << (import.errors.size() == 1 ? " error" : " errors")
-                << ": nothing imported, the price list in use is unchanged.\n";
+    context.err << ImportRefusal(import) << "\n";
     return 2;
   }
-  const std::filesystem::path target = PriceListFile(UserDataFolder());
-  SavePriceList(import.list, target);
-  context.out << "Imported the price list \"" << import.list.info.name << "\" ("
-              << import.list.entries.size() << (import.list.entries.size() == 1 ? " price" : " prices")
-              << " in " << import.list.info.currency << ") into "
-              << target.string() << ".\n";
+  context.out << ImportedMessage(import) << "\n";
   return 0;
 }
 

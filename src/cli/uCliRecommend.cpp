@@ -67,9 +67,14 @@ int CliRecommend(const std::vector<std::string>& args, xCliContext& context) {
     if (only && *only != number) continue;
     pageArgs.Item = items[i];
     CheckConditionCount(items[i], number);
-    all.push_back(WorkOnItem(number, [&] { return RecommendItem(pageArgs, predictor); }));
-    if (!json) PrintItem(context.out, number, all.back());
+    nlohmann::json one = WorkOnItem(number, [&] { return RecommendItem(pageArgs, predictor); });
+    if (!json) PrintItem(context.out, number, one);
+    // The item first, as in every command's items.
+    nlohmann::json item = {{"item", number}};
+    item.update(one);
+    all.push_back(item);
   }
-  if (json) context.out << CliJsonText(all.size() == 1 ? all[0] : all) << "\n";
+  // One form for one item or many, so that a script reads every run alike.
+  if (json) context.out << CliJsonText({{"file", file}, {"items", all}}) << "\n";
   return 0;
 }

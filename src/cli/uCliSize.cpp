@@ -26,7 +26,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: dorvik size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]";
+    "Usage: dorvik size FILE [--item N] [--size TEXT [--cv VALUE]] [--write] [--json]\n"
+    "(N counts the items from 1; TEXT a valve size as the valve list writes it, e.g. 3\"; VALUE\n"
+    "in the item's flow-coefficient unit, as the list shows it)";
 
 struct SizeRequest {
   std::string file;

@@ -118,14 +118,8 @@ int CliTrim(const std::vector<std::string>& args, xCliContext& context) {
   PrintNotices(context.err, all);
 
   if (request.json) {
-    // One item gives the sections document itself; several give one per item.
-    if (all.size() == 1) {
-      nlohmann::json one{{"sections", all[0]["sections"]}};
-      if (all[0].contains("note")) one["note"] = all[0]["note"];
-      context.out << CliJsonText(one) << "\n";
-    } else {
-      context.out << CliJsonText({{"items", all}}) << "\n";
-    }
+    // One form for one item or many, so that a script reads every run alike.
+    context.out << CliJsonText({{"file", request.file}, {"items", all}}) << "\n";
   } else {
     for (const auto& item : all) PrintSections(context.out, item["item"], item["sections"]);
   }

@@ -1,6 +1,7 @@
 #include "exchange/uPriceListSheet.h"
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +13,8 @@
 #include "reference/uDatabase.h"
 #include "sheets/uPriceBuildUp.h"
 #include "sheets/uPricePage.h"
+#include "sheets/uPriceSection.h"
+#include "platform/uProgramFolders.h"
 
 namespace {
 
@@ -281,4 +284,55 @@ xSheet ReadPriceListFile(const std::filesystem::path& file) {
     return ReadXlsxSheet(file, prices != names.end() ? *prices : names.front());
   }
   throw xError("Not a spreadsheet: " + file.string() + " (a price list is read from .xlsx or .csv).");
+}
+
+namespace {
+
+std::string TodayText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string xPriceListExport::Message(const std::filesystem::path& file) const {
+  return "Wrote " + std::to_string(count) + " prices of \"" + name + "\" to " + file.string() + ".";
+}
+
+xPriceListExport ExportPriceList(const xDBConnection& db, const std::filesystem::path& file) {
+  xPriceListExport result;
+  const std::optional<xPriceList> list = UserPriceList(result.warnings);
+  const std::vector<xPriceEntry> entries = PricesInForce(db, list ? &*list : nullptr);
+  const std::string currency = list ? list->info.currency : SampleCurrency(db);
+  WriteSpreadsheet({PriceListSheet(db, entries, currency)}, file.string());
+  result.count = entries.size();
+  result.name = list ? list->info.name : std::string(kSamplePriceListName);
+  return result;
+}
+
+xPriceListImport ImportPriceList(const xDBConnection& db, const std::filesystem::path& file,
+                                 std::string name) {
+  if (name.empty()) name = file.filename().string();
+  xPriceListImport import = ReadPriceListSheet(ReadPriceListFile(file), db, name, TodayText());
+  if (import.Ok()) SavePriceList(import.list, PriceListFile(UserDataFolder()));
+  return import;
+}
+
+std::string ImportRefusal(const xPriceListImport& import) {
+  return Counted(import.errors.size(), "error", "errors") +
+         ": nothing imported, the price list in use is unchanged.";
+}
+
+std::string ImportedMessage(const xPriceListImport& import) {
+  return "Imported the price list \"" + import.list.info.name + "\" (" +
+         Counted(import.list.entries.size(), "price", "prices") + " in " + import.list.info.currency +
+         ") into " + PriceListFile(UserDataFolder()).string() + ".";
 }

@@ -41,3 +41,26 @@ xPriceListImport ReadPriceListSheet(const xSheet& sheet, const xDBConnection& db
 
 /// The sheet of a .csv or .xlsx file (an xlsx workbook's "Prices", else its first sheet).
 xSheet ReadPriceListFile(const std::filesystem::path& file);
+
+/// What an export wrote: how many prices of which list.
+struct xPriceListExport {
+  std::size_t count = 0;
+  std::string name;
+  /// Why the company's list could not be used, when it could not.
+  std::vector<std::string> warnings;
+  /// "Wrote 1 412 prices of "Sample prices" to FILE."
+  std::string Message(const std::filesystem::path& file) const;
+};
+
+/// Writes every price in force to a .csv or .xlsx file.
+xPriceListExport ExportPriceList(const xDBConnection& db, const std::filesystem::path& file);
+
+/// Reads and checks `file` as the price list `name` (the file's name when
+/// empty), imported today, and keeps it as the user's price list only when
+/// it holds no fault; the list in use is untouched otherwise.
+xPriceListImport ImportPriceList(const xDBConnection& db, const std::filesystem::path& file,
+                                 std::string name);
+/// "2 errors: nothing imported, the price list in use is unchanged."
+std::string ImportRefusal(const xPriceListImport& import);
+/// "Imported the price list "Acme" (3 prices in ZAR) into FILE."
+std::string ImportedMessage(const xPriceListImport& import);

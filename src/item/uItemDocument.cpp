@@ -3,12 +3,15 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
+#include "platform/uXmlFile.h"
 
 namespace {
 
@@ -73,25 +76,43 @@ bool IsNumber(const std::string& text, char separator) {
   }
 }
 
-bool IsNumberCharacter(char c) {
-  return (c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.' || c == 'E';
+/// What a character is in a number text: not part of one (0), a numeral
+/// (digit, "-" or "E"), or one of the two decimal separators.
+enum : unsigned char { kNumeral = 1, kComma = 2, kPoint = 4 };
+constexpr std::array<unsigned char, 256> kNumberParts = [] {
+  std::array<unsigned char, 256> parts{};
+  for (unsigned char c = '0'; c <= '9'; ++c) parts[c] = kNumeral;
+  parts['-'] = parts['E'] = kNumeral;
+  parts[','] = kComma;
+  parts['.'] = kPoint;
+  return parts;
+}();
+
+unsigned char NumberPart(char c) {
+  return kNumberParts[static_cast<unsigned char>(c)];
 }
 
-/// Gives the number-like text `text` of the element `node` the separator
-/// `separator`; true when it changed. Reads the text in place and copies it
-/// only when it must change, as a quote holds thousands of numbers that are
-/// nearly all right already; whether the element is a free-text field is
-/// asked only then.
-bool LocaliseOne(pugi::xml_node node, pugi::xml_node text, char separator) {
-  const char* value = text.value();
-  // The separators that are not the user's: "," or ".", or both.
-  const char wrong[3] = {separator == ',' ? '.' : ',',
-                         separator == ',' || separator == '.' ? '\0' : '.', '\0'};
-  if (!std::strpbrk(value, wrong)) return false;  // nothing to change
-  for (const char* c = value; *c; ++c)
-    if (!IsNumberCharacter(*c)) return false;
-  if (IsFreeText(node)) return false;
-  std::string localised = value;
+bool IsNumberCharacter(char c) {
+  return NumberPart(c) != 0;
+}
+
+}  // namespace
+
+/// Reads the text in place and copies it only when it must change, as a
+/// quote holds thousands of numbers that are nearly all right already;
+/// whether the element is a free-text field is asked only then.
+bool LocaliseNumber(pugi::xml_node node, pugi::xml_node text, char separator) {
+  // One look at each character: a text that is not number-like, or has no
+  // separator other than the user's, stays as it is.
+  unsigned seen = 0;
+  for (const char* c = text.value(); *c; ++c) {
+    const unsigned part = NumberPart(*c);
+    if (!part) return false;
+    seen |= part;
+  }
+  const unsigned foreign = (kComma | kPoint) & ~static_cast<unsigned>(NumberPart(separator));
+  if (!(seen & foreign) || IsFreeText(node)) return false;
+  std::string localised = text.value();
   for (char& c : localised)
     if (c == ',' || c == '.') c = separator;
   // A text that would still not read as a number ('1,234.5') keeps its
@@ -100,8 +121,6 @@ bool LocaliseOne(pugi::xml_node node, pugi::xml_node text, char separator) {
   text.set_value(localised.c_str());
   return true;
 }
-
-}  // namespace
 
 pugi::xml_node FindOrAddChild(pugi::xml_node parent, const std::string& name, int position) {
   if (!parent) return {};
@@ -162,7 +181,19 @@ std::string ReadChildDisplay(pugi::xml_node parent, const std::string& name) {
 
 void WriteText(pugi::xml_node element, const std::string& value) {
   if (!element) return;
+  if (value.empty()) {
+    // No text at all, as a file read back holds an empty element: writing an
+    // empty value again leaves the item as it was.
+    if (const pugi::xml_node text = element.text().data()) element.remove_child(text);
+    return;
+  }
   element.text().set(value.c_str());
+}
+
+void WriteChildText(pugi::xml_node parent, const std::string& name, const std::string& value,
+                    const std::string& missing) {
+  if (!parent.child(name.c_str()) && value == missing) return;
+  WriteText(FindOrAddChild(parent, name), value);
 }
 
 void WriteFloat(pugi::xml_node element, double value) {
@@ -212,37 +243,12 @@ bool IsNumberText(const std::string& text) {
 
 bool LocaliseNumbers(pugi::xml_node node) {
   // The node, then everything below it and everything after it, in document
-  // order: the library's own walk over the node's parent from the node on,
-  // one visit per node however deep or long the document.
-  struct Localiser : pugi::xml_tree_walker {
-    Localiser(pugi::xml_node first, char separator) : first_(first), separator_(separator) {}
-    bool for_each(pugi::xml_node& visited) override {
-      if (!started_) {
-        if (xml_tree_walker::depth() != 0 || visited != first_) return true;
-        started_ = true;
-      }
-      const pugi::xml_node_type type = visited.type();
-      if (type != pugi::node_pcdata && type != pugi::node_cdata) return true;
-      // A number is the only child of its element, which is not the parent
-      // the walk starts from.
-      if (xml_tree_walker::depth() == 0) return true;
-      if (visited.previous_sibling() || visited.next_sibling()) return true;
-      const pugi::xml_node element = visited.parent();
-      if (element.type() == pugi::node_element)
-        changed_ |= LocaliseOne(element, visited, separator_);
-      return true;
-    }
-    pugi::xml_node first_;
-    char separator_;
-    bool started_ = false;
-    bool changed_ = false;
-  } localiser(node, FormatSettings().DecimalSeparator);
-  pugi::xml_node top = node.parent();
-  if (!top) {
-    // A node without a parent (a document) has nothing after it.
-    localiser.started_ = true;
-    top = node;
-  }
-  top.traverse(localiser);
-  return localiser.changed_;
+  // order; a node without a parent (a document) has nothing after it.
+  const char separator = FormatSettings().DecimalSeparator;
+  bool changed = false;
+  VisitValuesWithin(node.parent() ? node : node.first_child(), std::numeric_limits<int>::max(),
+                    [&](pugi::xml_node element, pugi::xml_node text) {
+                      changed |= LocaliseNumber(element, text, separator);
+                    });
+  return changed;
 }

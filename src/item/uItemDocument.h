@@ -32,6 +32,11 @@ std::string ReadChildDisplay(pugi::xml_node parent, const std::string& name);
 
 /// Writes `value` as the element's text (replacing its content).
 void WriteText(pugi::xml_node element, const std::string& value);
+/// Writes `value` as the text of `parent`/`name`. A missing child is added
+/// only when `value` differs from what its absence reads as (`missing`), so
+/// that saving an untouched default adds nothing to an older item.
+void WriteChildText(pugi::xml_node parent, const std::string& name, const std::string& value,
+                    const std::string& missing = {});
 /// Writes a number in the storage format.
 void WriteFloat(pugi::xml_node element, double value);
 /// Writes "true" or "false".
@@ -53,3 +58,7 @@ bool IsNumberText(const std::string& text);
 /// name, quotedby), are left alone, and so is a text that would not read as a
 /// number with the separator changed.
 bool LocaliseNumbers(pugi::xml_node node);
+/// LocaliseNumbers for one value: the element and its one child, its text
+/// (as a document walk hands them over, ReadXmlFile's visitor); true when
+/// the text changed.
+bool LocaliseNumber(pugi::xml_node element, pugi::xml_node text, char separator);

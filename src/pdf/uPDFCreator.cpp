@@ -7,26 +7,10 @@
 
 namespace {
 
-/// The element of `pdfoptions` that holds the switch of an option bit.
-const char* OptionElement(int option) {
-  switch (option) {
-    case 1:
-      return "valve";
-    case 2:
-      return "actuator";
-    case 4:
-      return "trim";
-    case 8:
-      return "specsheet";
-    default:
-      return "";
-  }
-}
-
 /// A switch of `pdfoptions`; a text that is not a boolean counts as off.
-bool OptionOn(pugi::xml_node options, int option) {
+bool OptionOn(pugi::xml_node options, const char* element) {
   try {
-    return ReadChildBoolean(options, OptionElement(option));
+    return ReadChildBoolean(options, element);
   } catch (const xError&) {
     return false;
   }
@@ -45,7 +29,7 @@ bool AddQuoteDocuments(xPDFCombo& combo, pugi::xml_node quote, std::vector<std::
       continue;
     }
     for (const rQuoteDocument& document : QuoteDocuments()) {
-      if (!OptionOn(options, document.Option)) continue;
+      if (!OptionOn(options, document.Element)) continue;
       anyOption = true;
       try {
         document.Make(combo, quote, item, number);

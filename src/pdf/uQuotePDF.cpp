@@ -1,6 +1,7 @@
 #include "pdf/uQuotePDF.h"
 
 #include "pdf/uPDFActuator.h"
+#include "pdf/uPDFInstalled.h"
 #include "pdf/uPDFSpecSheet.h"
 #include "pdf/uPDFTrim.h"
 #include "pdf/uPDFValve.h"
@@ -8,10 +9,11 @@
 namespace {
 
 constexpr rQuoteDocument kQuoteDocuments[] = {
-    {1, MakeValveDatasheet},
-    {2, MakeActuatorDocument},
-    {4, MakeTrimDocuments},
-    {8, MakeSpecSheetDocument},
+    {1, "valve", MakeValveDatasheet},
+    {2, "actuator", MakeActuatorDocument},
+    {4, "trim", MakeTrimDocuments},
+    {8, "specsheet", MakeSpecSheetDocument},
+    {16, "installed", MakeInstalledDocument},
 };
 
 }  // namespace

@@ -15,8 +15,10 @@ using xQuoteDocumentMaker = void (*)(xPDFCombo& combo, pugi::xml_node quote, pug
 
 struct rQuoteDocument {
   /// The bit of the item's PDF options that switches the document on: 1
-  /// valve, 2 actuator, 4 trim, 8 spec sheet.
+  /// valve, 2 actuator, 4 trim, 8 spec sheet, 16 installed performance.
   int Option;
+  /// The boolean of `pdfoptions` that holds the switch.
+  const char* Element;
   xQuoteDocumentMaker Make;
 };
 

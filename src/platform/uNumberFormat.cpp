@@ -282,3 +282,15 @@ std::string PDFNumberText(double value) {
   if (text == "-0") text = "0";
   return text;
 }
+
+double NiceAxisStep(double span, int divisions) {
+  if (!(std::isfinite(span) && span > 0) || divisions < 1) return 1;
+  const double raw = span / divisions;
+  double decade = std::pow(10.0, std::floor(std::log10(raw)));
+  // Rounding in the logarithm may leave the decade one too high.
+  if (decade > raw) decade /= 10;
+  for (int guard = 0; guard < 3; ++guard, decade *= 10)
+    for (const double m : {1.0, 2.0, 2.5, 5.0})
+      if (m * decade >= raw * (1 - 1e-12)) return m * decade;
+  return 10 * decade;
+}

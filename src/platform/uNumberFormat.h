@@ -82,3 +82,9 @@ inline constexpr int kLastDayNumber = 2958465;
 bool TryTextToDayNumber(std::string_view text, int& dayNumber);
 /// A day number written in the user's short date format.
 std::string FormatShortDate(int dayNumber);
+
+/// A round step for an axis over `span` in at most `divisions` steps: the
+/// smallest of 1, 2, 2.5 and 5 times a power of ten that does it (a span of
+/// 3.75 in 6 steps: 1, not 0.625). 1 for a span that is not a positive number
+/// or fewer than one division.
+double NiceAxisStep(double span, int divisions);

@@ -116,21 +116,7 @@ xXmlFileResult CheckReadable(const fs::path& file) {
 }  // namespace
 
 bool XmlDepthWithin(const pugi::xml_document& document, int depth) {
-  // The library's own walk: iterative, so that the check itself cannot
-  // exhaust the stack, and it steps through the tree without a call per link.
-  struct DepthCheck : pugi::xml_tree_walker {
-    explicit DepthCheck(int limit) : limit_(limit) {}
-    bool for_each(pugi::xml_node& node) override {
-      // The document's children are at depth 0 of the walk and level 1 here.
-      if (xml_tree_walker::depth() < limit_) return true;
-      deep_ = node.type() == pugi::node_element;
-      return !deep_;
-    }
-    int limit_;
-    bool deep_ = false;
-  } check(depth);
-  pugi::xml_node(document).traverse(check);
-  return !check.deep_;
+  return VisitValuesWithin(document.first_child(), depth, [](pugi::xml_node, pugi::xml_node) {});
 }
 
 namespace {
@@ -141,10 +127,12 @@ xXmlFileResult ParseProblem(const pugi::xml_parse_result& parsed) {
 }
 
 /// What makes a parsed document one the program does not read; nothing when it reads it.
-xXmlFileResult DocumentProblem(const pugi::xml_document& document) {
+xXmlFileResult DocumentProblem(const pugi::xml_document& document,
+                               const xXmlValueVisitor& visit) {
   if (!document.document_element())
     return {xXmlFileProblem::Malformed, "there is no document element."};
-  if (!XmlDepthWithin(document, kMaxXmlDepth))
+  if (!(visit ? VisitValuesWithin(document.first_child(), kMaxXmlDepth, visit)
+              : XmlDepthWithin(document, kMaxXmlDepth)))
     return {xXmlFileProblem::Malformed,
             "elements are nested deeper than " + std::to_string(kMaxXmlDepth) + " levels."};
   return {};
@@ -152,7 +140,8 @@ xXmlFileResult DocumentProblem(const pugi::xml_document& document) {
 
 }  // namespace
 
-xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document) {
+xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document,
+                           const xXmlValueVisitor& visit) {
   document.reset();
   xXmlFileResult result = CheckReadable(file);
   if (!result) return result;
@@ -163,17 +152,18 @@ xXmlFileResult ReadXmlFile(const fs::path& file, pugi::xml_document& document) {
   } else if (const std::string wrong = ReadDeclaredEncoding(file, document); !wrong.empty()) {
     result = {xXmlFileProblem::Malformed, wrong};
   } else {
-    result = DocumentProblem(document);
+    result = DocumentProblem(document, visit);
   }
   if (!result) document.reset();
   return result;
 }
 
-xXmlFileResult ReadXmlText(const std::string& text, pugi::xml_document& document) {
+xXmlFileResult ReadXmlText(const std::string& text, pugi::xml_document& document,
+                           const xXmlValueVisitor& visit) {
   document.reset();
   const pugi::xml_parse_result parsed =
       document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-  const xXmlFileResult result = parsed ? DocumentProblem(document) : ParseProblem(parsed);
+  const xXmlFileResult result = parsed ? DocumentProblem(document, visit) : ParseProblem(parsed);
   if (!result) document.reset();
   return result;
 }

@@ -15,13 +15,14 @@ TPDFOptions::TPDFOptions(QWidget* parent) : QDialog(parent) {
   chkActuator = new QCheckBox(QStringLiteral("Actuator Results"), this);
   chkTrim = new QCheckBox(QStringLiteral("Trim (if applicable)"), this);
   chkSpecSheet = new QCheckBox(QStringLiteral("Spec Sheet"), this);
+  chkInstalled = new QCheckBox(QStringLiteral("Installed Performance"), this);
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   OKBtn->setDefault(true);
   CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(chkInclude);
-  for (QCheckBox* box : {chkValve, chkActuator, chkTrim, chkSpecSheet}) {
+  for (QCheckBox* box : {chkValve, chkActuator, chkTrim, chkSpecSheet, chkInstalled}) {
     box->setEnabled(false);
     auto* indented = new QHBoxLayout();
     indented->addSpacing(20);
@@ -46,6 +47,7 @@ void TPDFOptions::showEvent(QShowEvent* event) {
   chkActuator->setChecked((Options & PdfOption::Actuator) != 0);
   chkTrim->setChecked((Options & PdfOption::Trim) != 0);
   chkSpecSheet->setChecked((Options & PdfOption::SpecSheet) != 0);
+  chkInstalled->setChecked((Options & PdfOption::Installed) != 0);
   QDialog::showEvent(event);
 }
 
@@ -54,6 +56,9 @@ void TPDFOptions::IncludeClicked(bool included) {
     box->setEnabled(included);
     if (included) box->setChecked(true);
   }
+  // The installed-performance page is asked for on purpose: it refuses items
+  // whose conditions describe no line, so it is not ticked with the rest.
+  chkInstalled->setEnabled(included);
 }
 
 void TPDFOptions::Accept() {
@@ -63,6 +68,7 @@ void TPDFOptions::Accept() {
     if (chkActuator->isChecked()) Options |= PdfOption::Actuator;
     if (chkTrim->isChecked()) Options |= PdfOption::Trim;
     if (chkSpecSheet->isChecked()) Options |= PdfOption::SpecSheet;
+    if (chkInstalled->isChecked()) Options |= PdfOption::Installed;
   }
   accept();
 }

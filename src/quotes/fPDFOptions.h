@@ -13,7 +13,7 @@ class TPDFOptions : public QDialog {
  public:
   explicit TPDFOptions(QWidget* parent = nullptr);
 
-  /// Bits of PdfOption: valve, actuator, trim, spec sheet.
+  /// Bits of PdfOption: valve, actuator, trim, spec sheet, installed performance.
   int Options = 0;
 
   QCheckBox* chkInclude = nullptr;
@@ -21,6 +21,7 @@ class TPDFOptions : public QDialog {
   QCheckBox* chkActuator = nullptr;
   QCheckBox* chkTrim = nullptr;
   QCheckBox* chkSpecSheet = nullptr;
+  QCheckBox* chkInstalled = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 

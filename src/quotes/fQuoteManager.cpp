@@ -25,6 +25,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/fCutTextTips.h"
 #include "platform/fUserDialogs.h"
 #include "platform/uNumberFormat.h"
@@ -32,6 +34,7 @@
 #include "quotes/fAboutBox.h"
 #include "quotes/fItemGrid.h"
 #include "quotes/fImportDuties.h"
+#include "quotes/fPriceListErrors.h"
 #include "quotes/fPDFOptions.h"
 #include "item/uItemDocument.h"
 #include "pdf/uQuotation.h"
@@ -40,6 +43,7 @@
 #include "quotes/uCreatePdf.h"
 #include "sheets/uPricePage.h"
 #include "quotes/uItemRows.h"
+#include "quotes/uInstallationSettings.h"
 #include "quotes/uStartup.h"
 #include "quotes/uStoreSetting.h"
 #include "wizard/fSizingWizard.h"
@@ -101,6 +105,10 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   DutyPreviewDialog = [this](xDutyPreview& preview) {
     TfrmImportDuties dialog(preview, this);
     return dialog.exec() == QDialog::Accepted;
+  };
+  PriceListErrorsDialog = [this](const std::vector<std::string>& errors, const std::string& summary) {
+    TfrmPriceListErrors dialog(errors, summary, this);
+    dialog.exec();
   };
   CustomerDetailsDialog = [this](xCustomerDetails& details) {
     TCustomerDetails dialog(details, this);
@@ -215,7 +223,11 @@ QAction* TfrmProjectManager::Action(const QString& name, const QString& objectNa
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (shortcutScope) shortcutScope->addAction(action);
   }
-  connect(action, &QAction::triggered, this, [this, command] { Run(command); });
+  connect(action, &QAction::triggered, this, [this, command] {
+    // A tool bar button takes no focus: the typing in a cell is committed here.
+    if (griditems) griditems->CommitEditing();
+    Run(command);
+  });
   return action;
 }
 
@@ -398,11 +410,7 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
       QStringLiteral("New Item"), QStringLiteral("actNewItem"), [this] { store_.NewItem(); },
       QKeySequence(Qt::CTRL | Qt::Key_N), panelItems);
   QAction* save = Action(
-      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"),
-      [this] {
-        griditems->CommitEditing();
-        store_.SaveQuote();
-      },
+      QStringLiteral("Save Quote"), QStringLiteral("actSaveQuote"), [this] { store_.SaveQuote(); },
       QKeySequence(Qt::CTRL | Qt::Key_S), panelItems);
   QAction* exportQuote = Action(QStringLiteral("Export Quote"), QStringLiteral("actExportQuote"),
                                 [this] { store_.ExportQuote(); });
@@ -532,6 +540,14 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
 }
 
 void TfrmProjectManager::BuildMenu() {
+  // The company's price list, kept in the data folder over the sample prices.
+  QMenu* reference = menuBar()->addMenu(QStringLiteral("Reference Data"));
+  reference->addAction(Action(QStringLiteral("Import Price List…"), QStringLiteral("actImportPriceList"), [this] {
+    if (connection_) ImportPriceListFile(*connection_, dialogs_, PriceListErrorsDialog);
+  }));
+  reference->addAction(Action(QStringLiteral("Export Price List…"), QStringLiteral("actExportPriceList"), [this] {
+    if (connection_) ExportPriceListFile(*connection_, dialogs_, store_.Folders().Data);
+  }));
   QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
   QAction* guide = Action(QStringLiteral("User Guide"), QStringLiteral("actUserGuide"),
                           [this] { OpenUserGuide(dialogs_); });
@@ -644,7 +660,27 @@ void TfrmProjectManager::EditSelectedItem() {
   Run([this, row] { store_.EditItem(row, ItemEditor); });
 }
 
+void TfrmProjectManager::OpenQuoteFile(const std::string& file) {
+  griditems->CommitEditing();
+  Run([this, &file] { store_.OpenQuoteFile(file); });
+}
+
+void TfrmProjectManager::OpenQuoteFilesWhenFree(const QStringList& files) {
+  if (QApplication::activeModalWidget()) {
+    constexpr int kRetryPause = 500;  // ms
+    QTimer::singleShot(kRetryPause, this, [this, files] { OpenQuoteFilesWhenFree(files); });
+    return;
+  }
+  raise();
+  activateWindow();
+  for (const QString& file : files) OpenQuoteFile(file.toStdString());
+}
+
 void TfrmProjectManager::CheckForUpdate() {
+  if (IsPackageManaged(ProgramFolder())) {
+    dialogs_.MessageBox(xMessageKind::Information, kUpdateByPackageManager, {xDialogButton::Ok});
+    return;
+  }
   const xProgramLaunch launch = UpdateProgramLaunch(ProgramFolder(), false);
   QStringList arguments;
   for (const std::string& argument : launch.Arguments) arguments << Text(argument);
@@ -783,7 +819,7 @@ void TfrmProjectManager::RenderLists() {
 }
 
 void TfrmProjectManager::RenderItems() {
-  std::vector<std::pair<std::array<std::string, 7>, pugi::xml_node>> items;
+  std::vector<std::pair<xItemCells, pugi::xml_node>> items;
   for (const xItemRow& row : store_.Items()) items.emplace_back(row.Cells, row.Item);
   if (items == renderedItems_ &&
       griditems->rowCount() == std::max<int>(1, static_cast<int>(items.size())))
@@ -796,9 +832,15 @@ void TfrmProjectManager::RenderItems() {
   }
   griditems->SetRows(rows);
   griditems->MarkDuplicateTags(DuplicateTagGroups(store_.ItemTags()));
-  // A new list selects the current row; so does a reloaded one that lost its selection.
-  if (!items.empty() &&
-      (renderedItems_.size() != items.size() || griditems->SelectedRows().empty()))
+  std::vector<xItemStatus> statuses;
+  for (const auto& [cells, item] : items) statuses.push_back(ItemStatusOf(item));
+  griditems->ShowStatuses(statuses);
+  // A new or reloaded list selects the current row; so does one that lost its
+  // selection. A cell being typed into keeps its place.
+  const auto sameItem = [](const auto& a, const auto& b) { return a.second == b.second; };
+  const bool otherItems = !std::equal(items.begin(), items.end(), renderedItems_.begin(),
+                                      renderedItems_.end(), sameItem);
+  if (!items.empty() && !griditems->Editing() && (otherItems || griditems->SelectedRows().empty()))
     griditems->selectRow(store_.CurrentRow() - 1);
   renderedItems_ = std::move(items);
 }

@@ -5,12 +5,14 @@
 #include "pdf/uQuotation.h"
 #include <QHash>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "quotes/uPriceListFiles.h"
 #include "quotes/fQuoteHistory.h"
 #include "quotes/uQuoteSpreadsheets.h"
 #include "quotes/uQuoteStore.h"
@@ -49,11 +51,19 @@ class TfrmProjectManager : public QMainWindow {
   std::function<bool(xCustomerDetails& details)> CustomerDetailsDialog;
   /// Edits the loaded quote's terms; false when cancelled (replaceable for tests).
   std::function<bool(xQuoteTerms& terms)> QuoteTermsDialog;
+  /// Shows the faults of a refused price list (replaceable for tests).
+  xPriceListErrorsViewer PriceListErrorsDialog;
   /// Shows the loaded quote's revisions; the choice and its revision.
   std::function<xHistoryChoice(const std::vector<xQuoteRevision>& history, int& revision)>
       HistoryDialog;
 
   xQuoteStore& Store() { return store_; }
+  /// A quote file the program was started with (a double-click on it):
+  /// shown, imported first when the index does not hold it yet.
+  void OpenQuoteFile(const std::string& file);
+  /// Quote files a later start handed over: opened once no dialog is open,
+  /// so that no quote changes under an open wizard or question.
+  void OpenQuoteFilesWhenFree(const QStringList& files);
   /// Shows the store's current state in every control.
   void Render();
 
@@ -126,7 +136,7 @@ class TfrmProjectManager : public QMainWindow {
   QHash<const xStoreNode*, QTreeWidgetItem*> treeItems_;
   std::vector<std::string> renderedCustomers_;
   std::vector<std::array<std::string, 8>> renderedQuotes_;
-  std::vector<std::pair<std::array<std::string, 7>, pugi::xml_node>> renderedItems_;
+  std::vector<std::pair<xItemCells, pugi::xml_node>> renderedItems_;
 
   QAction* actRemoveCustomer_ = nullptr;
   QAction* actAddQuote_ = nullptr;

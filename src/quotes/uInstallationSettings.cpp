@@ -93,3 +93,8 @@ void WriteNextCheckDate(const fs::path& file, int dayNumber) {
   date.text().set(std::to_string(dayNumber).c_str());
   SaveXmlFile(document, file);
 }
+
+bool IsPackageManaged(const std::filesystem::path& programFolder) {
+  std::error_code error;
+  return std::filesystem::exists(programFolder / kPackageManagedMarker, error);
+}

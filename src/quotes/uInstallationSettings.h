@@ -8,6 +8,12 @@
 #include <string>
 
 inline constexpr const char* kInstallationSettingsFile = "updatesettings.xml";
+/// Installed only by the Debian package, beside the program data: the
+/// system's package manager updates this installation, not the update program.
+inline constexpr const char* kPackageManagedMarker = "package-managed";
+inline constexpr const char* kUpdateByPackageManager =
+    "This copy of Dorvik was installed by the system's package manager. "
+    "Use the package manager to update it (for example: sudo apt update && sudo apt upgrade).";
 
 /// The bounds of the `timeout` setting in seconds: one second to one hour.
 inline constexpr std::int64_t kMinUpdateTimeout = 1;
@@ -40,3 +46,5 @@ xInstallationSettings LoadInstallationSettings(const std::filesystem::path& file
 /// everything else in it, its comments included. Throws xError naming the
 /// file and the reason when it cannot be written (a read-only file).
 void WriteNextCheckDate(const std::filesystem::path& file, int dayNumber);
+/// True when the program folder holds the package manager's marker.
+bool IsPackageManaged(const std::filesystem::path& programFolder);

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "item/uItemDocument.h"
+#include "sheets/uPriceBuildUp.h"
+#include "wizard/uSizingWizard.h"
 
 namespace {
 
@@ -18,7 +20,8 @@ struct PdfFlag {
 constexpr PdfFlag kPdfFlags[] = {{PdfOption::Valve, "valve", "Valve"},
                                  {PdfOption::Actuator, "actuator", "Actuator"},
                                  {PdfOption::Trim, "trim", "Trim"},
-                                 {PdfOption::SpecSheet, "specsheet", "SpecSheet"}};
+                                 {PdfOption::SpecSheet, "specsheet", "SpecSheet"},
+                                 {PdfOption::Installed, "installed", "Installed"}};
 
 bool FlagOn(pugi::xml_node options, const char* element) {
   try {
@@ -85,21 +88,115 @@ std::string PdfOptionsText(pugi::xml_node item) {
   return text;
 }
 
-std::array<std::string, 7> ItemRowCells(pugi::xml_node item, int number, bool& createdProcess) {
+namespace {
+/// A management flag as the pages test it: set when missing or unreadable.
+bool FlagSet(pugi::xml_node management, const char* name) {
+  if (!management.child(name)) return true;
+  try {
+    return ReadChildBoolean(management, name);
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+/// A stored number, or nothing when it is missing or does not read.
+std::optional<double> StoredNumber(pugi::xml_node parent, const char* name) {
+  if (ReadChildText(parent, name).empty()) return {};
+  try {
+    return ReadChildFloat(parent, name);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+pugi::xml_node GoverningCondition(pugi::xml_node process) {
+  pugi::xml_node governing;
+  double largest = 0;
+  for (pugi::xml_node c = process.child("conditions").child("condition"); c;
+       c = c.next_sibling("condition")) {
+    const auto p1 = StoredNumber(c, "p1");
+    const auto p2 = StoredNumber(c, "p2");
+    if (!p1 || !p2 || *p1 - *p2 <= largest) continue;
+    largest = *p1 - *p2;
+    governing = c;
+  }
+  return governing;
+}
+}  // namespace
+
+xItemStatus ItemStatusOf(pugi::xml_node item) {
+  const pugi::xml_node process = item.child("process");
+  const pugi::xml_node management = process.child("management");
+  if (FlagOn(management, kIncompleteFlag)) return xItemStatus::Incomplete;
+  if (FlagSet(management, "valvereset") || FlagSet(management, "valverecalc"))
+    return ReadChildText(process.child("valve"), "name").empty() ? xItemStatus::NotSized
+                                                                 : xItemStatus::NeedsResizing;
+  const bool actuator =
+      FlagSet(management, "actuatorreset") || FlagSet(management, "actuatorrecalc");
+  const bool sheet = FlagSet(management, "specsheetreset");
+  if (actuator && sheet) return xItemStatus::ActuatorAndSpecSheetToRevisit;
+  if (actuator) return xItemStatus::ActuatorToRevisit;
+  if (sheet) return xItemStatus::SpecSheetToRevisit;
+  return xItemStatus::Sized;
+}
+
+const char* ItemStatusText(xItemStatus status) {
+  switch (status) {
+    case xItemStatus::Sized:
+      return "Sized";
+    case xItemStatus::NotSized:
+      return "Not sized";
+    case xItemStatus::Incomplete:
+      return "Incomplete";
+    case xItemStatus::NeedsResizing:
+      return "Needs resizing";
+    case xItemStatus::ActuatorToRevisit:
+      return "Actuator to revisit";
+    case xItemStatus::SpecSheetToRevisit:
+      return "Spec sheet to revisit";
+    case xItemStatus::ActuatorAndSpecSheetToRevisit:
+      return "Actuator and spec sheet to revisit";
+  }
+  return "";
+}
+
+std::string RequiredCvText(pugi::xml_node process) {
+  const pugi::xml_node governing = GoverningCondition(process);
+  if (!StoredNumber(governing, "vc")) return {};
+  const std::string value = ReadChildDisplay(governing, "vc");
+  const std::string unit = ReadChildText(process.child("units"), "vc");
+  return unit.empty() || unit == "Cv" ? value : value + " " + unit;
+}
+
+std::string SellingPriceText(pugi::xml_node process) {
+  const pugi::xml_node price = process.child("pricebuildup");
+  const auto units = StoredNumber(price, "sellingprice");
+  if (!units) return {};
+  const std::optional<xMoney> cents = MoneyFromUnits(*units);
+  if (!cents) return {};
+  const std::string symbol = ReadChildText(price, "localcurrency");
+  return (symbol.empty() ? std::string("R") : symbol) + " " + GroupedMoney(*cents);
+}
+
+xItemCells ItemRowCells(pugi::xml_node item, int number, bool& createdProcess) {
   createdProcess = !item.child("process");
   const pugi::xml_node process = FindOrAddChild(item, "process");
-  std::array<std::string, 7> cells;
-  cells[0] = std::to_string(number);
-  cells[1] = ReadChildText(item, "description");
-  cells[2] = ReadChildText(item, "tag");
-  cells[3] = ItemFluidText(process);
+  xItemCells cells;
+  cells[ItemColumn::Number] = std::to_string(number);
+  cells[ItemColumn::Description] = ReadChildText(item, "description");
+  cells[ItemColumn::Tag] = ReadChildText(item, "tag");
+  cells[ItemColumn::Status] = ItemStatusText(ItemStatusOf(item));
+  cells[ItemColumn::Fluid] = ItemFluidText(process);
   const std::string type = ReadChildText(process, "vlvtype");
-  cells[4] = type.empty() ? "N/A" : type;
+  cells[ItemColumn::ValveType] = type.empty() ? "N/A" : type;
   if (const pugi::xml_node valve = process.child("valve")) {
+    cells[ItemColumn::ValveModel] = ReadChildText(valve, "name");
     const std::string size = ReadChildText(valve, "size");
-    cells[5] = size.empty() ? "N/A" : size;
+    cells[ItemColumn::ValveSize] = size.empty() ? "N/A" : size;
   }
-  cells[6] = PdfOptionsText(item);
+  cells[ItemColumn::RequiredCv] = RequiredCvText(process);
+  cells[ItemColumn::SellingPrice] = SellingPriceText(process);
+  cells[ItemColumn::PdfOptions] = PdfOptionsText(item);
   return cells;
 }
 

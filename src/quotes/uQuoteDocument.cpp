@@ -1,30 +1,48 @@
 #include "quotes/uQuoteDocument.h"
 
 #include "platform/uErrors.h"
+#include "platform/uNumberFormat.h"
 #include "platform/uXmlFile.h"
 #include "item/uItemDocument.h"
 
+namespace {
+
+/// A file written under another decimal separator reads correctly only once
+/// its numbers use the user's separator: they are changed in the walk that
+/// checks the document's depth, and `localised` says whether any was.
+xXmlValueVisitor LocalisingVisitor(bool& localised) {
+  const char separator = FormatSettings().DecimalSeparator;
+  return [&localised, separator](pugi::xml_node element, pugi::xml_node text) {
+    localised |= LocaliseNumber(element, text, separator);
+  };
+}
+
+}  // namespace
+
 void xQuoteDocument::Load(const std::filesystem::path& file) {
   Close();
-  Accept(ReadXmlFile(file, document_), file.string());
+  bool localised = false;
+  // Read first: `localised` is only known once the walk is done.
+  const xXmlFileResult read = ReadXmlFile(file, document_, LocalisingVisitor(localised));
+  Accept(read, file.string(), localised);
   file_ = file;
 }
 
 void xQuoteDocument::LoadText(const std::string& xml, const std::string& origin) {
   Close();
-  Accept(ReadXmlText(xml, document_), origin);
+  bool localised = false;
+  const xXmlFileResult read = ReadXmlText(xml, document_, LocalisingVisitor(localised));
+  Accept(read, origin, localised);
 }
 
-void xQuoteDocument::Accept(xXmlFileResult read, const std::string& origin) {
+void xQuoteDocument::Accept(xXmlFileResult read, const std::string& origin, bool localised) {
   if (read && !document_.document_element().child("quote"))
     read = {xXmlFileProblem::Malformed, "there is no quote element."};
   if (!read) {
     document_.reset();
     throw xError(std::string(kErrorLoadingQuote) + "\n" + origin + ": " + read.Reason);
   }
-  // A file written under another decimal separator reads correctly only once
-  // its numbers use the user's separator.
-  modified_ = LocaliseNumbers(document_.document_element());
+  modified_ = localised;
   loaded_ = true;
 }
 

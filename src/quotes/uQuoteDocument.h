@@ -42,7 +42,7 @@ class xQuoteDocument {
 
  private:
   /// Takes the document just read from `origin`, or throws the load error.
-  void Accept(xXmlFileResult read, const std::string& origin);
+  void Accept(xXmlFileResult read, const std::string& origin, bool localised);
 
   pugi::xml_document document_;
   std::filesystem::path file_;

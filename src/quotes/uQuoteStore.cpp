@@ -488,7 +488,7 @@ xStoreSaveResult xQuoteStore::SaveLoadedQuote() {
 
 std::vector<std::string> xQuoteStore::ItemTags() const {
   std::vector<std::string> tags;
-  for (const xItemRow& row : items_) tags.push_back(row.Cells[2]);
+  for (const xItemRow& row : items_) tags.push_back(row.Cells[ItemColumn::Tag]);
   return tags;
 }
 
@@ -505,6 +505,23 @@ void xQuoteStore::ExportQuote() {
 void xQuoteStore::ImportQuotes() {
   std::vector<std::string> files;
   if (!dialogs_.OpenFiles("Import Quotes", StoreText::QuoteFileFilter, files)) return;
+  ImportQuoteFiles(files);
+}
+
+void xQuoteStore::OpenQuoteFile(const std::string& name) {
+  const std::filesystem::path file = AbsolutePath(name);
+  std::error_code error;
+  for (pugi::xml_node customer = IndexRoot().child("customer"); customer;
+       customer = customer.next_sibling("customer"))
+    for (pugi::xml_node quote = customer.child("quote"); quote; quote = quote.next_sibling("quote"))
+      if (std::filesystem::equivalent(QuoteFile(quote), file, error)) {
+        RefreshTree(quote);
+        return;
+      }
+  ImportQuoteFiles({name});
+}
+
+void xQuoteStore::ImportQuoteFiles(const std::vector<std::string>& files) {
   std::string report;
   pugi::xml_node last;
   auto addLine = [&report](const std::string& line) {
@@ -660,8 +677,8 @@ void xQuoteStore::MoveItem(int from, int to) {
 
 void xQuoteStore::SetItemText(int row, int column, const std::string& text) {
   pugi::xml_node item = RowItem(row);
-  if (!item || (column != 1 && column != 2)) return;
-  WriteText(FindOrAddChild(item, column == 1 ? "description" : "tag"), text);
+  if (!item || (column != ItemColumn::Description && column != ItemColumn::Tag)) return;
+  WriteText(FindOrAddChild(item, column == ItemColumn::Description ? "description" : "tag"), text);
   items_[static_cast<std::size_t>(row - 1)].Cells[static_cast<std::size_t>(column)] = text;
   quote_.SetModified();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/uUserDialogs.h"
+#include "quotes/uItemRows.h"
 #include "quotes/uQuoteBackend.h"
 #include "quotes/uQuoteDocument.h"
 
@@ -89,7 +90,7 @@ struct xQuoteEntry {
 };
 
 struct xItemRow {
-  std::array<std::string, 7> Cells;
+  xItemCells Cells;
   pugi::xml_node Item;
 };
 
@@ -173,7 +174,14 @@ class xQuoteStore {
   /// told and the work stays loaded (Reloaded: the stored revision replaced it).
   xStoreSaveResult SaveLoadedQuote();
   void ExportQuote();
+  /// Asks for quote files and imports them.
   void ImportQuotes();
+  /// Adds quote files to the index under their customers (a quote number the
+  /// customer already holds is reported and not added), then selects the last.
+  void ImportQuoteFiles(const std::vector<std::string>& files);
+  /// A quote file given to the program (a double-click on it): selects it,
+  /// imported first when the index does not hold it yet.
+  void OpenQuoteFile(const std::string& file);
 
   // Items; rows are numbered from 1 as in the grid.
   void NewItem();

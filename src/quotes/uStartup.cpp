@@ -8,6 +8,7 @@
 #include "platform/uNumberFormat.h"
 #include "platform/uXmlFile.h"
 #include "item/uItemDocument.h"
+#include "quotes/uInstallationSettings.h"
 
 void PrepareDataFolder(const std::filesystem::path& folder) {
   std::error_code error;
@@ -49,6 +50,7 @@ xProgramLaunch UpdateProgramLaunch(const std::filesystem::path& programFolder, b
 
 std::optional<xProgramLaunch> DueUpdateLaunch(const std::filesystem::path& programFolder,
                                               int today) {
+  if (IsPackageManaged(programFolder)) return std::nullopt;
   if (!UpdateCheckDue(programFolder / kUpdateSettingsFile, today)) return std::nullopt;
   return UpdateProgramLaunch(programFolder, true);
 }

@@ -46,6 +46,6 @@ struct xProgramLaunch {
 xProgramLaunch UpdateProgramLaunch(const std::filesystem::path& programFolder, bool background);
 /// The start-up check: the update program in background mode when the
 /// update settings of the program folder say it is due on day `today`;
-/// nothing otherwise. The working folder plays no part.
+/// nothing otherwise, and never for an installation the package manager updates. The working folder plays no part.
 std::optional<xProgramLaunch> DueUpdateLaunch(const std::filesystem::path& programFolder,
                                               int today);

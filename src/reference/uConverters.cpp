@@ -13,6 +13,8 @@ constexpr double ReferenceP = 101.325;
 constexpr double ShortFormT = 273.0;
 constexpr double ShortFormP = 101.325;
 
+constexpr std::size_t kUnitsPerTable = 32;
+
 std::string TableQuery(const char* table) {
   return std::string("select * from ") + table + " order by rowid ;";
 }
@@ -22,8 +24,8 @@ std::string TableQuery(const char* table) {
 // ---- xConverter ---------------------------------------------------------
 
 xConverter::xConverter(const xDBConnection& connection, const std::string& sql) {
-  xQuery data(connection, sql);
-  data.Open();
+  // Straight from the statement into the units: the table is read once.
+  xRowReader data(connection, sql);
   // Columns by position, found once; one the table lacks reads null.
   const auto column = [&](const char* name) { return data.FieldIndex(name); };
   const int name = column("Name"), multiply = column("Multiply"), offset = column("Offset"),
@@ -33,21 +35,22 @@ xConverter::xConverter(const xDBConnection& connection, const std::string& sql) 
             differential = column("DifferentialName"), gaugeName = column("GaugeName");
   for (const char* required : {"Name", "Multiply"})
     if (column(required) < 0) throw xError(std::string("Field '") + required + "' not found");
-  units_.reserve(static_cast<std::size_t>(data.RecordCount()));
-  for (; !data.Eof(); data.Next()) {
-    xUnit unit;
-    unit.Name = data.Field(name).AsString();
-    unit.Multiply = data.Field(multiply).AsFloat();
-    unit.Offset = data.Field(offset).AsFloat();
-    unit.Gauge = data.Field(gauge).AsBoolean();
-    unit.MassFlow = data.Field(mass).AsBoolean();
-    unit.StandardCondition = data.Field(standard).AsBoolean();
-    unit.NormalCondition = data.Field(normal).AsBoolean();
-    unit.LiquidSuitable = data.Field(liquid).AsBoolean();
-    unit.GasSuitable = data.Field(gas).AsBoolean();
-    unit.DifferentialName = data.Field(differential).AsString();
-    unit.GaugeName = data.Field(gaugeName).AsString();
-    units_.push_back(std::move(unit));
+  // A unit table holds a few dozen rows at most: room for them spares the
+  // rows being moved as the list grows.
+  units_.reserve(kUnitsPerTable);
+  while (data.Next()) {
+    xUnit& unit = units_.emplace_back();
+    unit.Name = data.Text(name);
+    unit.Multiply = data.Float(multiply);
+    unit.Offset = data.Float(offset);
+    unit.Gauge = data.Boolean(gauge);
+    unit.MassFlow = data.Boolean(mass);
+    unit.StandardCondition = data.Boolean(standard);
+    unit.NormalCondition = data.Boolean(normal);
+    unit.LiquidSuitable = data.Boolean(liquid);
+    unit.GasSuitable = data.Boolean(gas);
+    unit.DifferentialName = data.Text(differential);
+    unit.GaugeName = data.Text(gaugeName);
   }
 }
 

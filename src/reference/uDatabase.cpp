@@ -17,6 +17,13 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
+/// Position of the column `name` (case-insensitive) among `columns`, or -1.
+int IndexOfName(const std::vector<std::string>& columns, const std::string& name) {
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (EqualsNoCase(columns[c], name)) return static_cast<int>(c);
+  return -1;
+}
+
 void Bind(sqlite3* db, sqlite3_stmt* statement, int index, const xValue& value) {
   int rc = SQLITE_OK;
   if (value.IsNull()) {
@@ -117,7 +124,11 @@ bool xValue::Matches(const xValue& key) const {
 // ---- xDBConnection ------------------------------------------------------
 
 xDBConnection::xDBConnection(const std::string& path) : path_(path) {
-  const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+  // Without the connection's own lock: one thread uses a connection, as its
+  // cache of compiled statements is not shared between threads either, and
+  // the lock would be taken and dropped for every value read.
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
@@ -185,6 +196,91 @@ xReadTransaction::~xReadTransaction() {
   if (connection_) RunStatement(*connection_, "COMMIT");
 }
 
+// ---- xRowReader ---------------------------------------------------------
+
+xRowReader::xRowReader(const xDBConnection& connection, const std::string& sql,
+                       const std::vector<xValue>& parameters)
+    : connection_(&connection), statement_(connection.Prepared(sql)) {
+  if (!statement_) throw xError("Empty query text.");
+  try {
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+      Bind(connection.Handle(), statement_, static_cast<int>(i + 1), parameters[i]);
+    const int count = sqlite3_column_count(statement_);
+    columns_.reserve(static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c) columns_.emplace_back(sqlite3_column_name(statement_, c));
+  } catch (...) {
+    sqlite3_reset(statement_);
+    throw;
+  }
+}
+
+// The statement stays with the connection: it is only reset when done.
+xRowReader::~xRowReader() {
+  sqlite3_reset(statement_);
+}
+
+bool xRowReader::Next() {
+  const int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) throw xError(sqlite3_errmsg(connection_->Handle()));
+  return false;
+}
+
+int xRowReader::FieldIndex(const std::string& name) const {
+  return IndexOfName(columns_, name);
+}
+
+xValue xRowReader::Field(int index) const {
+  return index < 0 ? xValue() : ReadColumn(statement_, index);
+}
+
+sqlite3_value* xRowReader::ValueOf(int index) const {
+  // The value stays the statement's: read on the connection's one thread.
+  return index < 0 ? nullptr : sqlite3_column_value(statement_, index);
+}
+
+std::string xRowReader::Text(int index) const {
+  sqlite3_value* value = ValueOf(index);
+  switch (value ? sqlite3_value_type(value) : SQLITE_NULL) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+    }
+    default:
+      return Field(index).AsString();
+  }
+}
+
+double xRowReader::Float(int index) const {
+  sqlite3_value* value = ValueOf(index);
+  switch (value ? sqlite3_value_type(value) : SQLITE_NULL) {
+    case SQLITE_NULL:
+      return 0.0;
+    case SQLITE_FLOAT:
+      return sqlite3_value_double(value);
+    case SQLITE_INTEGER:
+      return static_cast<double>(sqlite3_value_int64(value));
+    default:
+      return Field(index).AsFloat();
+  }
+}
+
+bool xRowReader::Boolean(int index) const {
+  sqlite3_value* value = ValueOf(index);
+  switch (value ? sqlite3_value_type(value) : SQLITE_NULL) {
+    case SQLITE_NULL:
+      return false;
+    case SQLITE_FLOAT:
+      return sqlite3_value_double(value) != 0.0;
+    case SQLITE_INTEGER:
+      return sqlite3_value_int64(value) != 0;
+    default:
+      return Field(index).AsBoolean();
+  }
+}
+
 // ---- xQuery -------------------------------------------------------------
 
 void xQuery::SetSQL(std::string sql) {
@@ -194,33 +290,15 @@ void xQuery::SetSQL(std::string sql) {
 
 void xQuery::Open() {
   Close();
-  sqlite3* db = connection_->Handle();
-  sqlite3_stmt* raw = connection_->Prepared(sql_);
-  if (!raw) throw xError("Empty query text.");
-  // The statement stays with the connection: it is only reset when done.
-  struct Reset {
-    sqlite3_stmt* s;
-    ~Reset() { sqlite3_reset(s); }
-    sqlite3_stmt* get() const { return s; }
-  } statement{raw};
-  for (std::size_t i = 0; i < Parameters.size(); ++i)
-    Bind(db, statement.get(), static_cast<int>(i + 1), Parameters[i]);
-
-  const int columnCount = sqlite3_column_count(statement.get());
-  std::vector<std::string> columns;
-  for (int c = 0; c < columnCount; ++c)
-    columns.emplace_back(sqlite3_column_name(statement.get(), c));
-
+  xRowReader reader(*connection_, sql_, Parameters);
+  std::vector<std::string> columns = reader.FieldNames();
   std::vector<std::vector<xValue>> rows;
-  int rc;
-  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+  while (reader.Next()) {
     std::vector<xValue> row;
-    row.reserve(static_cast<std::size_t>(columnCount));
-    for (int c = 0; c < columnCount; ++c) row.push_back(ReadColumn(statement.get(), c));
+    row.reserve(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) row.push_back(reader.Field(static_cast<int>(c)));
     rows.push_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) throw xError(sqlite3_errmsg(db));
-
   columns_ = std::move(columns);
   rows_ = std::move(rows);
   active_ = true;
@@ -241,9 +319,7 @@ void xQuery::MoveTo(int recNo) {
 }
 
 int xQuery::ColumnIndex(const std::string& name) const {
-  for (std::size_t c = 0; c < columns_.size(); ++c)
-    if (EqualsNoCase(columns_[c], name)) return static_cast<int>(c);
-  return -1;
+  return IndexOfName(columns_, name);
 }
 
 bool xQuery::HasField(const std::string& name) const {

@@ -11,6 +11,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 /// One value of a row or a query parameter: null, whole number, number or text.
 class xValue {
@@ -43,7 +44,7 @@ class xValue {
   std::variant<std::monostate, long long, double, std::string> data_;
 };
 
-/// The read-only connection to the reference database.
+/// The read-only connection to the reference database, for one thread.
 class xDBConnection {
  public:
   /// Opens the database file read-only. Throws xError with the database's message.
@@ -78,6 +79,46 @@ class xReadTransaction {
 
  private:
   const xDBConnection* connection_ = nullptr;  ///< set when this began the transaction
+};
+
+/// The rows of one query read one at a time from the connection's compiled
+/// statement, nothing kept: for filling the caller's own rows straight from a
+/// table. Values read as a query's do. No other query runs on the connection
+/// while it reads: the connection may drop its compiled statements then.
+class xRowReader {
+ public:
+  /// Runs `sql` with `parameters` bound to its `?` placeholders, in order;
+  /// the cursor is before the first row. Throws xError with the database's
+  /// message, "Empty query text." for an empty text.
+  xRowReader(const xDBConnection& connection, const std::string& sql,
+             const std::vector<xValue>& parameters = {});
+  ~xRowReader();
+  xRowReader(const xRowReader&) = delete;
+  xRowReader& operator=(const xRowReader&) = delete;
+
+  /// Moves to the next row; false past the last. Throws xError with the
+  /// database's message.
+  bool Next();
+  int FieldCount() const { return static_cast<int>(columns_.size()); }
+  /// The names of the columns, in order.
+  const std::vector<std::string>& FieldNames() const { return columns_; }
+  /// Position of the column `name` (case-insensitive), or -1.
+  int FieldIndex(const std::string& name) const;
+  /// The column at `index` of the current row; null for -1.
+  xValue Field(int index) const;
+  /// Field(index).AsString(), AsFloat() and AsBoolean(), read straight from
+  /// the row when the column holds what is asked for.
+  std::string Text(int index) const;
+  double Float(int index) const;
+  bool Boolean(int index) const;
+
+ private:
+  /// The column's value in the current row; nullptr for -1.
+  sqlite3_value* ValueOf(int index) const;
+
+  const xDBConnection* connection_;
+  sqlite3_stmt* statement_;
+  std::vector<std::string> columns_;
 };
 
 /// A query whose rows are read into memory when it is opened.

@@ -152,12 +152,17 @@ QWidget* TPriceBuildUpPage::BuildLinesPanel() {
   auto* buttons = new QHBoxLayout;
   btnResetDefaults = new QPushButton(QStringLiteral("Reset Defaults"), panel);
   btnResetDefaults->setObjectName(QStringLiteral("btnResetDefaults"));
+  btnReprice = new QPushButton(QStringLiteral("Reprice"), panel);
+  btnReprice->setObjectName(QStringLiteral("btnReprice"));
+  btnReprice->setToolTip(QStringLiteral("Price the item from the price list in use; typed prices are kept"));
   btnCreatePdf = new QPushButton(QStringLiteral("Create PDF"), panel);
   btnCreatePdf->setObjectName(QStringLiteral("btnCreatePdf"));
   connect(btnResetDefaults, &QPushButton::clicked, this,
           [this] { Done(ResetDefaults(price_, section_)); });
+  connect(btnReprice, &QPushButton::clicked, this, [this] { RepriceItem(); });
   connect(btnCreatePdf, &QPushButton::clicked, this, [this] { CreatePdf(); });
   buttons->addWidget(btnResetDefaults);
+  buttons->addWidget(btnReprice);
   buttons->addWidget(btnCreatePdf);
   buttons->addStretch();
   v->addLayout(buttons);
@@ -318,6 +323,12 @@ void TPriceBuildUpPage::CreatePdf() {
   if (OpenDocument) OpenDocument(path);
 }
 
+void TPriceBuildUpPage::RepriceItem() {
+  Reprice(price_, Args, section_);
+  DefaultLocalCurrency(price_, currencies_);
+  Done(price_.result.error.empty() ? xRefusal() : xRefusal(price_.result.error));
+}
+
 void TPriceBuildUpPage::Done(const xRefusal& refusal) {
   ShowState();
   if (refusal && Args.Dialogs)
@@ -410,7 +421,13 @@ void TPriceBuildUpPage::ShowState() {
   const QString grey = in.foreign ? QString() : QStringLiteral("color: rgb(128, 128, 128);");
   gridForeign->verticalHeader()->setStyleSheet(grey.isEmpty() ? QString() : QStringLiteral("QHeaderView { %1 }").arg(grey));
   gridForeignResults->verticalHeader()->setStyleSheet(gridForeign->verticalHeader()->styleSheet());
-  lblPriceList->setText(QStringLiteral("Price list: ") + Q(PriceListText(price_.priceList)));
+  // An item priced by another list than the one in use stands out until repriced.
+  lblPriceList->setText(Q(PriceListCaption(price_)));
+  lblPriceList->setWordWrap(true);
+  lblPriceList->setMaximumWidth(lvBuildUp->width());
+  lblPriceList->setStyleSheet(price_.ByAnotherList() ? QStringLiteral("color: rgb(176, 96, 0); font-weight: bold;")
+                                                     : QString());
+  btnReprice->setEnabled(price_.ByAnotherList());
   QString warnings;
   for (const std::string& w : PriceWarnings(price_)) warnings += Q(w) + QLatin1Char('\n');
   lblWarnings->setText(warnings.trimmed());

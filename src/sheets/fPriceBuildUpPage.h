@@ -43,6 +43,8 @@ class TPriceBuildUpPage : public TFramePage {
   /// Saves the build-up and writes its price sheet to a file the user
   /// chooses, then opens it.
   void CreatePdf();
+  /// Prices the item again from the price list in use, typed prices kept.
+  void RepriceItem();
   /// Opens a written document for the user; tests put a recorder here.
   std::function<void(const std::string& path)> OpenDocument;
 
@@ -59,6 +61,7 @@ class TPriceBuildUpPage : public TFramePage {
   TCellGrid* gridForeignResults = nullptr;
   QLabel* lblWarnings = nullptr;
   QPushButton* btnResetDefaults = nullptr;
+  QPushButton* btnReprice = nullptr;
   QPushButton* btnCreatePdf = nullptr;
   QMenu* menuLine = nullptr;
   QAction* actEdit = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <sstream>
 
 #include "platform/uNumberFormat.h"
 #include "reference/uDatabase.h"
@@ -67,6 +68,7 @@ struct xOptionRow {
 struct xPricedField {
   std::size_t position = 0;
   std::string label, chosen;
+  bool trimType = false;  // the field a designed trim prices in its place
   bool downstream = false;
   bool chargeable = false;  // some option of it is a price line
   bool chosenPriced = false;
@@ -100,6 +102,7 @@ std::vector<xOptionRow> PricedRows(const xDBConnection& db, const xSpecChoices& 
     field.label = fields.FieldByName("Display").AsString();
     field.chosen = chosen->second;
     field.downstream = Lower(fields.FieldByName("Page").AsString()) == "downstream devices";
+    field.trimType = Lower(field.label) == "trim type";
     xQuery lines(db, "select count(*) as n from Spec_Options where FieldID=? and Lookup=0 and "
                      "FileField<>'<none>' ;");
     lines.Parameters = {fields.FieldByName("ID")};
@@ -251,6 +254,98 @@ std::vector<std::pair<std::string, std::vector<xOptionRow>>> ByTable(const std::
   return tables;
 }
 
+// Whether a key text of a count ("4", or a band "11-20") takes the count.
+bool CountIn(const std::string& key, long long count) {
+  long long low = 0, high = 0;
+  char dash = 0;
+  std::string rest;
+  std::istringstream in(key);
+  if (!(in >> low)) return false;
+  if (!(in >> dash)) return low == count;
+  if (dash != '-' || !(in >> high) || (in >> rest)) return false;
+  return low <= count && count <= high;
+}
+
+// The row of `table` whose text keys are `exact` and whose count keys take
+// the counts; when none does, why, naming the valve `size`.
+xPriceRow CountedRow(const xDBConnection& db, const std::string& table,
+                     const std::vector<std::pair<std::string, std::string>>& exact,
+                     const std::vector<std::pair<std::string, long long>>& counts, const std::string& size) {
+  xPriceRow result;
+  if (KnownColumns(db, table).empty()) {
+    result.problem = "the price list has no table \"" + table + "\"";
+    return result;
+  }
+  std::string sql = "select * from " + Quoted(table) + " where";
+  xQuery q(db);
+  for (std::size_t i = 0; i < exact.size(); ++i) {
+    sql += (i == 0 ? " " : " and ") + Quoted(exact[i].first) + "=?";
+    q.Parameters.emplace_back(exact[i].second);
+  }
+  q.SetSQL(sql + " order by ID ;");
+  q.Open();
+  for (; !q.Eof(); q.Next()) {
+    const bool takes = std::all_of(counts.begin(), counts.end(), [&](const auto& count) {
+      return CountIn(q.FieldByName(count.first).AsString(), count.second);
+    });
+    if (!takes) continue;
+    for (const std::string& name : q.FieldNames()) result.columns[Lower(name)] = q.FieldByName(name);
+    return result;
+  }
+  result.problem = "the price list has no row for these counts of a " + size + " valve";
+  return result;
+}
+
+std::string Counted(long long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A section counts as designed once the design page has counted it.
+bool Designed(const xDesignedSection& s) {
+  if (s.type == "cc") return s.holes > 0;
+  return (s.type == "zz" || s.type == "ed") && s.stages > 0 && s.disks > 0;
+}
+
+// The line of one designed trim section, priced for the valve size.
+xPlacedLine DesignedLine(const xDBConnection& db, const xDesignedSection& section,
+                         const std::string& size, const xPriceList* list, std::size_t field) {
+  xPlacedLine placed{field, {}, ""};
+  const bool cc = section.type == "cc";
+  const std::string trim = cc ? "cavitation control" : (section.type == "ed" ? "ED" : "ZZ") + std::string(" disk stack");
+  std::string& description = placed.line.description;
+  description = "Trim section " + std::to_string(section.number) + ", " + trim;
+  xPriceRow row;
+  if (!Designed(section)) {
+    row.problem = "the section is not designed yet";
+  } else if (cc) {
+    description += ": " + Counted(section.holes, "hole", "holes");
+    row = CountedRow(db, kCCTrimPriceTable, {{"Size", size}}, {{"Holes", section.holes}}, size);
+  } else {
+    description += ": " + Counted(section.stages, "stage", "stages") + ", " +
+                   Counted(section.disks, "disk", "disks");
+    row = CountedRow(db, kTrimStackPriceTable,
+                     {{"Trim", section.type == "ed" ? "ED" : "ZZ"}, {"Size", size}},
+                     {{"Stages", section.stages}, {"Disks", section.disks}}, size);
+  }
+  const std::string table = cc ? kCCTrimPriceTable : kTrimStackPriceTable;
+  const std::optional<double> listed =
+      row.problem.empty() ? ListedPrice(db, table, row, "Price", list) : std::nullopt;
+  const std::optional<xMoney> price = listed ? CentsOf(*listed * 100.0L) : std::nullopt;
+  if (price) {
+    placed.line.defaultPrice = placed.line.actualPrice = *price;
+  } else {
+    placed.line.missing = true;
+    placed.warning = "No price for \"" + description + "\": " +
+                     (row.problem.empty() ? std::string("its price is not a number") : row.problem) + ".";
+  }
+  return placed;
+}
+
+// A trim design counts once one of its sections is designed.
+bool AnyDesigned(const std::vector<xDesignedSection>& trim) {
+  return std::any_of(trim.begin(), trim.end(), Designed);
+}
+
 }  // namespace
 
 std::optional<xMoney> MoneyFromUnits(double units) {
@@ -260,10 +355,22 @@ std::optional<xMoney> MoneyFromUnits(double units) {
 double MoneyToUnits(xMoney cents) { return static_cast<double>(cents) / 100.0; }
 
 xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices,
-                            const xPriceList* list) {
+                            const xPriceList* list, const std::vector<xDesignedSection>& trim) {
   std::vector<xPricedField> fields;
-  const std::vector<xOptionRow> rows = PricedRows(db, choices, fields);
+  std::vector<xOptionRow> rows = PricedRows(db, choices, fields);
   std::vector<xPlacedLine> placed;
+  // A designed trim is priced by its sections where the trim type would be.
+  const auto trimField = std::find_if(fields.begin(), fields.end(), [](const xPricedField& f) { return f.trimType; });
+  if (AnyDesigned(trim) && trimField != fields.end()) {
+    trimField->chosenPriced = true;
+    std::erase_if(rows, [&](const xOptionRow& row) { return row.field == trimField->position && !row.lookup; });
+    std::string size;
+    for (const xPricedField& f : fields)
+      if (Lower(f.label) == "valve size") size = f.chosen;
+    for (const xDesignedSection& section : trim)
+      if (section.type == "zz" || section.type == "ed" || section.type == "cc")
+        placed.push_back(DesignedLine(db, section, size, list, trimField->position));
+  }
   for (const auto& [table, tableRows] : ByTable(rows)) {
     std::size_t keys = 0;
     for (const xOptionRow& row : tableRows) keys += row.lookup ? 1 : 0;
@@ -285,6 +392,14 @@ xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices
   std::stable_sort(placed.begin(), placed.end(),
                    [](const xPlacedLine& a, const xPlacedLine& b) { return a.field < b.field; });
   xPriceLines out;
+  const auto pricedFor = [&out](const std::string& text) {
+    out.pricedFor += (out.pricedFor.empty() ? "" : " | ") + text;
+  };
+  for (const xPricedField& field : fields) pricedFor(field.label + "=" + field.chosen);
+  if (AnyDesigned(trim))
+    for (const xDesignedSection& s : trim)
+      pricedFor("Trim section " + std::to_string(s.number) + "=" + s.type + " " + std::to_string(s.stages) + " " +
+                std::to_string(s.disks) + " " + std::to_string(s.holes));
   for (xPlacedLine& line : placed) {
     out.lines.push_back(std::move(line.line));
     if (!line.warning.empty()) out.warnings.push_back(std::move(line.warning));

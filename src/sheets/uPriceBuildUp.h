@@ -53,10 +53,21 @@ std::string StaleLineMessage(const xPriceLine& line);
 struct xPriceLines {
   std::vector<xPriceLine> lines;
   std::vector<std::string> warnings;
+  /// What the lines were priced for: the option chosen in every priced
+  /// field and the designed trim's counts: "Valve Size=4\" | Pressure Rating=ASME 300# | …".
+  std::string pricedFor;
 };
 
 /// The option chosen for each specification field, by the field's number.
 using xSpecChoices = std::map<int, std::string>;
+
+/// A section of the item's trim design, with what the design page counts.
+struct xDesignedSection {
+  int number = 0;    ///< from 1
+  std::string type;  ///< "zz", "ed" or "cc"
+  long long stages = 0, disks = 0;  ///< a disk stack's; 0 until designed
+  long long holes = 0;              ///< a cavitation-control section's; 0 until designed
+};
 
 /// The priced lines of the chosen options, in field order. Each priced option
 /// row names its price table (else its tab's: Spec_DiffuserPrices for the
@@ -65,8 +76,14 @@ using xSpecChoices = std::map<int, std::string>;
 /// the other chosen options' keys on the remaining columns select. A chosen
 /// option of a priced field that has no price row is a missing line. The
 /// company's price list, when given, prices every entry it holds.
+/// A trim design with a designed section prices the trim by its sections in
+/// place of the trim type: a disk stack by valve size, stage count and the
+/// band of its disk count, a cavitation-control section by size and the band
+/// of its hole count; a section without counts, or counts without a row, is
+/// a missing line.
 xPriceLines BuildPriceLines(const xDBConnection& db, const xSpecChoices& choices,
-                            const xPriceList* list = nullptr);
+                            const xPriceList* list = nullptr,
+                            const std::vector<xDesignedSection>& trim = {});
 
 /// A stored line price as the page keeps it: a whole number, halves to even.
 /// Negative and non-finite amounts are not prices and give nothing.

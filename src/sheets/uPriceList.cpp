@@ -77,11 +77,14 @@ std::vector<std::string> PriceTables(const xDBConnection& db) {
   add("Spec_DiffuserPrices");
   xQuery has(db, "select count(*) as n from pragma_table_info('Spec_Options') where lower(name)='pricetable' ;");
   has.Open();
-  if (has.FieldByName("n").AsInteger() == 0) return tables;
-  xQuery q(db, "select PriceTable from Spec_Options where PriceTable is not null and PriceTable<>'' "
-               "group by lower(PriceTable) order by min(ID) ;");
-  q.Open();
-  for (; !q.Eof(); q.Next()) add(q.FieldByName("PriceTable").AsString());
+  if (has.FieldByName("n").AsInteger() > 0) {
+    xQuery q(db, "select PriceTable from Spec_Options where PriceTable is not null and PriceTable<>'' "
+                 "group by lower(PriceTable) order by min(ID) ;");
+    q.Open();
+    for (; !q.Eof(); q.Next()) add(q.FieldByName("PriceTable").AsString());
+  }
+  add(kTrimStackPriceTable);
+  add(kCCTrimPriceTable);
   return tables;
 }
 

@@ -51,7 +51,13 @@ struct xPriceList {
 /// The name the sample rows go by.
 inline constexpr const char* kSamplePriceListName = "Sample prices";
 
-/// The price tables the specification options name, in the order first named.
+/// The tables of a designed trim, priced by what the trim design counts
+/// rather than by an option of the sheet.
+inline constexpr const char* kTrimStackPriceTable = "Spec_TrimStackPrices";
+inline constexpr const char* kCCTrimPriceTable = "Spec_CCTrimPrices";
+
+/// The price tables the specification options name, in the order first
+/// named, then the designed trim's.
 std::vector<std::string> PriceTables(const xDBConnection& db);
 /// The key columns (text, other than ID) and the price columns (numbers) of a table.
 std::vector<std::string> PriceKeyColumns(const xDBConnection& db, const std::string& table);

@@ -7,6 +7,7 @@
 
 #include "item/uItemDocument.h"
 #include "item/uPageArgs.h"
+#include "item/uTrimTypes.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
@@ -165,6 +166,60 @@ void WarnOfTheValve(pugi::xml_node process, std::vector<std::string>& warnings) 
                        " valve chosen last.");
 }
 
+// The lines as saved, for an item that keeps the prices of another list.
+void SavedLines(xPriceBuildUp& price, pugi::xml_node section) {
+  xStoredReader reader(price.refusals);
+  for (pugi::xml_node item : section.child("items").children("item")) {
+    xPriceLine line;
+    line.description = item.text().as_string();
+    line.missing = item.attribute("missing").as_bool();
+    const std::string quoted = "\"" + line.description + "\"";
+    line.defaultPrice = StoredMoney(reader, reader.Attribute(item, "default", "list price"),
+                                    "The stored list price of " + quoted)
+                            .value_or(0);
+    line.actualPrice = line.defaultPrice;
+    ApplyStoredLine(line, item, reader);
+    price.lines.push_back(std::move(line));
+  }
+  const auto additional = static_cast<std::size_t>(
+      std::distance(section.child("additional").children("item").begin(),
+                    section.child("additional").children("item").end()));
+  price.additional = std::min(additional, price.lines.size());
+}
+
+// The lines the sheet gives now, priced from the list in use, with the
+// additional lines and the typed prices of the section.
+void BuiltLines(xPriceBuildUp& price, xPriceLines built, const xPageArgs& args, pugi::xml_node section) {
+  price.priceList = price.listInUse;
+  price.pricedFor = std::move(built.pricedFor);
+  price.lines = std::move(built.lines);
+  WarnOfTheValve(PhaseItem::Process(args), price.warnings);
+  // The downstream device lines are priced for the plates the sheet shows.
+  if (std::string plates = PhaseItem::PlateCount(PhaseItem::Process(args)).Notice; !plates.empty())
+    price.warnings.push_back(std::move(plates));
+  price.warnings.insert(price.warnings.end(), built.warnings.begin(), built.warnings.end());
+  for (pugi::xml_node item : section.child("additional").children("item")) {
+    price.lines.push_back({item.text().as_string(), 0, 0, false});
+    ++price.additional;
+  }
+  ApplyStoredLines(price, section.child("items"));
+}
+
+// Whether the design is that of the trim the item has now: a change of trim
+// or valve marks it for building again, and until the trim design page does
+// so the trim type prices the trim.
+bool DesignOfTheTrimNow(pugi::xml_node process, const std::vector<xDesignedSection>& trim) {
+  try {
+    if (ReadChildBoolean(process.child("management"), "trimreset")) return false;
+    const std::vector<std::string> types = TrimSectionTypesOf(process, static_cast<int>(trim.size()));
+    for (std::size_t i = 0; i < trim.size(); ++i)
+      if (trim[i].type != types[i]) return false;
+    return true;
+  } catch (const std::exception&) {
+    return false;  // flags that cannot be read: the design is not trusted
+  }
+}
+
 }  // namespace
 
 xSpecChoices SpecChoicesOf(pugi::xml_node specsheet) {
@@ -179,6 +234,33 @@ xSpecChoices SpecChoicesOf(pugi::xml_node specsheet) {
     choices[std::stoi(name.substr(4))] = chosen ? chosen.as_string() : element.text().as_string();
   }
   return choices;
+}
+
+std::vector<xDesignedSection> DesignedTrimOf(pugi::xml_node process) {
+  // A count that is not a whole number counts as none: the section is not designed.
+  const auto count = [](pugi::xml_node node) {
+    double value = 0;
+    const std::string text = node.text().as_string();
+    return TryTextToFloat(text, value) && value >= 1 && value < 1e9 && value == std::floor(value)
+               ? static_cast<long long>(value)
+               : 0LL;
+  };
+  std::vector<xDesignedSection> trim;
+  int number = 0;
+  for (pugi::xml_node s : process.child("trimdesign").child("sections").children("section")) {
+    ++number;
+    xDesignedSection section;
+    section.number = number;
+    section.type = s.attribute("type").as_string();
+    // The stages are those the calculation gave: a count typed and never
+    // calculated designs nothing yet.
+    const auto rows = s.child("stagedata").children("stage");
+    section.stages = std::distance(rows.begin(), rows.end());
+    section.disks = count(s.child("disks"));
+    section.holes = count(s.child("holes"));
+    trim.push_back(section);
+  }
+  return DesignOfTheTrimNow(process, trim) ? trim : std::vector<xDesignedSection>{};
 }
 
 pugi::xml_node PriceSectionOf(const xPageArgs& args) {
@@ -202,26 +284,31 @@ xPriceListInfo StoredPriceList(pugi::xml_node section) {
           list.attribute("currency").as_string()};
 }
 
-xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
+xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args, xPricing pricing) {
   xPriceBuildUp price;
   const pugi::xml_node section = PriceSectionOf(args);
   const std::optional<xPriceList> list = UserPriceList(price.warnings);
-  price.savedPriceList = StoredPriceList(section);
-  price.priceList = list ? list->info
+  price.listInUse = list ? list->info
                          : xPriceListInfo{kSamplePriceListName, "", SampleCurrency(*args.DBConnection)};
-  xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(RefreshSpecSheet(args)),
-                                      list ? &*list : nullptr);
-  price.lines = std::move(built.lines);
-  WarnOfTheValve(PhaseItem::Process(args), price.warnings);
-  // The downstream device lines are priced for the plates the sheet shows.
-  if (std::string plates = PhaseItem::PlateCount(PhaseItem::Process(args)).Notice; !plates.empty())
-    price.warnings.push_back(std::move(plates));
-  price.warnings.insert(price.warnings.end(), built.warnings.begin(), built.warnings.end());
-  for (pugi::xml_node item : section.child("additional").children("item")) {
-    price.lines.push_back({item.text().as_string(), 0, 0, false});
-    ++price.additional;
+  const xPriceListInfo saved = StoredPriceList(section);
+  const pugi::xml_node specsheet = RefreshSpecSheet(args);
+  xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(specsheet), list ? &*list : nullptr,
+                                      DesignedTrimOf(PhaseItem::Process(args)));
+  // A build-up from before lists were recorded was priced by the list in use.
+  const bool otherList = !saved.name.empty() && !(saved == price.listInUse);
+  const std::string savedFor = ReadChildText(section, "pricedfor");
+  const bool sameValve = savedFor.empty() || savedFor == built.pricedFor;
+  if (otherList && pricing == xPricing::KeepOtherList && sameValve) {
+    price.priceList = saved;
+    price.pricedFor = savedFor;
+    SavedLines(price, section);
+  } else {
+    if (otherList && pricing == xPricing::KeepOtherList)
+      price.warnings.push_back("The valve or its sheet changed since the item was priced from the price list \"" +
+                               PriceListText(saved) + "\": the lines are priced from \"" +
+                               PriceListText(price.listInUse) + "\".");
+    BuiltLines(price, std::move(built), args, section);
   }
-  ApplyStoredLines(price, section.child("items"));
   price.localCurrency = ReadChildText(section, "localcurrency");
   price.foreignCurrency = ReadChildText(section, "foreigncurrency");
   price.inputs = InputsOf(section, price);
@@ -229,12 +316,26 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args) {
   return price;
 }
 
+void Reprice(xPriceBuildUp& price, const xPageArgs& args, pugi::xml_node section) {
+  SavePriceBuildUp(price, section);  // the typed prices and inputs as the page holds them
+  price = LoadPriceBuildUp(args, xPricing::Reprice);
+  SavePriceBuildUp(price, section);
+}
+
+std::string PriceListCaption(const xPriceBuildUp& price) {
+  std::string caption = "Price list: " + PriceListText(price.priceList);
+  if (price.ByAnotherList())
+    caption += ", not the list in use (" + PriceListText(price.listInUse) + "): Reprice to price from it";
+  return caption;
+}
+
 std::vector<std::string> PriceWarnings(const xPriceBuildUp& price) {
   std::vector<std::string> warnings = price.refusals;
   warnings.insert(warnings.end(), price.warnings.begin(), price.warnings.end());
-  if (!price.savedPriceList.name.empty() && !(price.savedPriceList == price.priceList))
-    warnings.push_back("The item was priced from the price list \"" + PriceListText(price.savedPriceList) +
-                       "\"; the lines now show \"" + PriceListText(price.priceList) + "\".");
+  if (price.ByAnotherList())
+    warnings.push_back("The item keeps the prices of the price list \"" + PriceListText(price.priceList) +
+                       "\"; the list in use is \"" + PriceListText(price.listInUse) +
+                       "\": Reprice to price it from that list.");
   for (const xPriceLine& line : price.lines)
     if (line.Stale()) warnings.push_back(StaleLineMessage(line));
   return warnings;
@@ -266,12 +367,15 @@ void SavePriceBuildUp(const xPriceBuildUp& price, pugi::xml_node section) {
   WriteFloat(FindOrAddChild(section, "exchange"), price.inputs.exchange);
   WriteText(FindOrAddChild(section, "quantity"), std::to_string(price.inputs.quantity));
   // The list that priced the lines, so a later reader can tell what stood behind them.
+  // Both are written afresh, in one order, so that saving twice writes the same file.
   section.remove_child("pricelist");
+  section.remove_child("pricedfor");
   pugi::xml_node list = section.append_child("pricelist");
   list.append_attribute("name") = price.priceList.name.c_str();
   if (!price.priceList.imported.empty())
     list.append_attribute("imported") = price.priceList.imported.c_str();
   list.append_attribute("currency") = price.priceList.currency.c_str();
+  WriteText(section.append_child("pricedfor"), price.pricedFor);
   section.remove_child("additional");
   section.remove_child("items");
   pugi::xml_node additional = section.append_child("additional");

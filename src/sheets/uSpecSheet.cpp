@@ -168,7 +168,10 @@ void WriteSpecSection(const xSpecSheet& sheet, pugi::xml_node specsheet) {
   pugi::xml_node revisions = FindOrAddChild(specsheet, "revisions");
   for (int r = 0; r < 3; ++r) {
     pugi::xml_node row = FindOrAddChild(revisions, "revision" + std::to_string(r + 1));
-    WriteText(FindOrAddChild(row, "date"), std::to_string(sheet.revisions[r].date));
+    // A revision not in use keeps its stored date: the page shows today in
+    // it only for the revision that may be taken next.
+    if (r < sheet.revisionCount || ReadChildText(row, "date").empty())
+      WriteText(FindOrAddChild(row, "date"), std::to_string(sheet.revisions[r].date));
     WriteText(FindOrAddChild(row, "initials"), sheet.revisions[r].initials);
   }
   WriteText(FindOrAddChild(revisions, "count"), std::to_string(sheet.revisionCount));

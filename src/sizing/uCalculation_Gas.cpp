@@ -62,6 +62,11 @@ IEC_CompressibleProcessData ReadCondition(const xPageArgs& Args, pugi::xml_node 
 
 }  // namespace
 
+IEC_CompressibleProcessData GasConditionRecord(const xPageArgs& Args, pugi::xml_node process,
+                                               pugi::xml_node condition) {
+  return ReadCondition(Args, process, condition, ReadSetting(Args, process), "p2");
+}
+
 void xCalculation_Gas::SelectValve(const xPageArgs& Args, xQuery& Valves) {
   const pugi::xml_node process = Process(Args);
   const pugi::xml_node valve = FindOrAddChild(process, "valve");

@@ -1,6 +1,7 @@
 #pragma once
 // Sizing of a gas duty with the compressible flow model (IEC 60534-2-1) and
 // the aerodynamic noise prediction (IEC 60534-8-3).
+#include "models/IEC60534_Gas.h"
 #include "sizing/uCalculation_Phase.h"
 
 class xCalculation_Gas : public xCalculation_Phase {
@@ -14,3 +15,10 @@ class xCalculation_Gas : public xCalculation_Phase {
   void SelectDiffuser(const xPageArgs& Args, xQuery& Diffusers, std::uint8_t Plates,
                       std::uint8_t Plate) override;
 };
+
+/// The gas model's process record of `condition` as CalculateValve reads it
+/// (pressures kPa(a) with the valve outlet p2, flow m³/h at 101.325 kPa(a)
+/// and 288.15 K, temperature K).
+IEC60534_Gas::IEC_CompressibleProcessData GasConditionRecord(const xPageArgs& Args,
+                                                             pugi::xml_node process,
+                                                             pugi::xml_node condition);

@@ -20,6 +20,7 @@ rInstalledAlternative Analyse(const xPageArgs& Args, xCalculation_Phase& calcula
   alternative.name = valves.FieldByName("Name").AsString();
   alternative.size = valves.FieldByName("VlvSizeDisplay").AsString();
   alternative.Cv = valves.FieldByName("MaxCv").AsFloat();
+  alternative.maxCv = valves.FieldByName("MaxCv").AsString();
   alternative.recNo = valves.RecNo();
   pugi::xml_document copy;
   xPageArgs args = Args;
@@ -55,8 +56,9 @@ std::vector<rInstalledAlternative> InstalledAlternatives(const xPageArgs& Args,
                                                          const rInstalledRules& rules) {
   const pugi::xml_node process = PhaseItem::Process(Args);
   const std::string phase = ReadChildText(process, "phase");
-  if (phase != "Liquid")
-    throw xError("The installed characteristic is worked out for liquid items.");
+  if (phase != "Liquid" && phase != "Gas")
+    throw xError("The installed characteristic is worked out for liquid and gas items, not for "
+                 "two-phase ones.");
   const pugi::xml_node valve = process.child("valve");
   xQuery valves(*Args.DBConnection);
   OpenValveCatalogue(valves, phase, ReadValveSpecification(process));

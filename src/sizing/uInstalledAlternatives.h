@@ -11,6 +11,7 @@
 struct rInstalledAlternative {
   std::string name, size;  ///< catalogue name and size text
   double Cv = 0;           ///< usable rated Cv
+  std::string maxCv;       ///< the catalogue's `MaxCv` text, as the valve choice names it
   int recNo = 0;           ///< row of the item's catalogue query
   bool chosen = false;     ///< the item's own valve
   rInstalledVerdict verdict;
@@ -22,9 +23,9 @@ struct rInstalledAlternative {
   std::string refusal;  ///< why it could not be analysed; empty when it was
 };
 
-/// The alternatives of a sized liquid item, best first: analysed before
-/// refused, fewer broken rules first, then the smaller spread of the gains
-/// about the preferred one. The item itself is not changed. Throws xError
+/// The alternatives of a sized liquid or gas item, each in the item's line,
+/// best first: analysed before refused, fewer broken rules first, then the
+/// smaller spread of the gains about the preferred one. The item itself is not changed. Throws xError
 /// when the item's valve is not among the rows its specification allows.
 std::vector<rInstalledAlternative> InstalledAlternatives(const xPageArgs& Args,
                                                          const rInstalledRules& rules);

@@ -9,8 +9,9 @@
 
 namespace {
 
-/// Gas mass-flow constant of IEC 60534-2-1 for Cv, kPa, kg/m³, kg/h.
-constexpr double N6 = 2.36;
+/// Gas mass-flow constant of IEC 60534-2-1 for Cv, kPa, kg/m³, kg/h:
+/// √10 for Kv (W = Kv·√(10·Δp·ρ) with Δp in kPa), times 0.865 for Cv.
+constexpr double N6 = 2.73;
 /// Universal gas constant [kJ/(kmol·K)].
 constexpr double kR = 8.314;
 /// Travel step of the gain differences (a fraction of full travel).

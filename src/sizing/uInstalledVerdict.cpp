@@ -19,20 +19,22 @@ std::string Travel(double travel) { return std::to_string(std::lround(travel)) +
 
 }  // namespace
 
+std::vector<std::pair<const char*, double*>> InstalledRuleFields(rInstalledRules& rules) {
+  return {{"GainLow", &rules.gainLow},
+          {"GainHigh", &rules.gainHigh},
+          {"GainPreferred", &rules.gainPreferred},
+          {"GainRatioMax", &rules.gainRatioMax},
+          {"TravelAtMaxFlowMax", &rules.travelAtMaxFlowMax},
+          {"TravelAtMinFlowMin", &rules.travelAtMinFlowMin},
+          {"AuthorityMin", &rules.authorityMin},
+          {"PositionerResolution", &rules.positionerResolution}};
+}
+
 rInstalledRules ReadInstalledRules(const xDBConnection& db) {
   xQuery query(db, "select Name, Value from InstalledRules ;");
   query.Open();
   rInstalledRules rules;
-  const std::pair<const char*, double*> fields[] = {
-      {"GainLow", &rules.gainLow},
-      {"GainHigh", &rules.gainHigh},
-      {"GainPreferred", &rules.gainPreferred},
-      {"GainRatioMax", &rules.gainRatioMax},
-      {"TravelAtMaxFlowMax", &rules.travelAtMaxFlowMax},
-      {"TravelAtMinFlowMin", &rules.travelAtMinFlowMin},
-      {"AuthorityMin", &rules.authorityMin},
-      {"PositionerResolution", &rules.positionerResolution}};
-  for (const auto& [name, target] : fields) {
+  for (const auto& [name, target] : InstalledRuleFields(rules)) {
     if (!query.Locate("Name", {xValue(std::string(name))}))
       throw xError(std::string("The reference database has no installed-gain rule ") + name + ".");
     *target = query.FieldByName("Value").AsFloat();

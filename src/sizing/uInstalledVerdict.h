@@ -3,6 +3,7 @@
 // rule is one sentence an engineer can act on, with the rules' limits read
 // from the reference database.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sizing/uInstalledItem.h"
@@ -19,9 +20,13 @@ struct rInstalledRules {
   double positionerResolution = kDefaultPositionerResolution;  ///< [% of travel]
 };
 
-/// The rules of the table InstalledRules. Throws xError naming a rule the
-/// table lacks.
+/// The rules of the table InstalledRules, the reference database's
+/// defaults (InstalledRulesInForce adds the user's own limits). Throws
+/// xError naming a rule the table lacks.
 rInstalledRules ReadInstalledRules(const xDBConnection& db);
+
+/// Each rule's name in the reference database and its field in `rules`.
+std::vector<std::pair<const char*, double*>> InstalledRuleFields(rInstalledRules& rules);
 
 struct rInstalledVerdict {
   std::vector<std::string> broken;    ///< one sentence per broken rule

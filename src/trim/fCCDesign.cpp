@@ -84,16 +84,18 @@ TCCDesign::TCCDesign(QWidget* owner, const xPageArgs& arguments, int _section)
   ImageGraph->setMinimumSize(424, 260);
 
   auto* cv = new QHBoxLayout;
-  cv->addWidget(gridCv);
-  cv->addWidget(UnitLabel(this, "lblDistance1", PhaseItem::Unit(process, "distance")), 0,
-                Qt::AlignBottom);
+  cv->addWidget(gridCv, 0, Qt::AlignTop);
+  // The stroke's unit beside the stroke, the pressures' beside P1.
+  cv->addLayout(UnitsBeside(
+      gridCv, {nullptr, UnitLabel(this, "lblDistance1", PhaseItem::Unit(process, "distance"))}));
   cv->addSpacing(24);
   cv->addWidget(gridValveCv);
   cv->addStretch(1);
   auto* profile = new QGridLayout;
   profile->addWidget(gridProfile, 0, 0, Qt::AlignTop);
-  profile->addWidget(UnitLabel(this, "lblPressure1", PhaseItem::Unit(process, "pressure")), 0,
-                     1, Qt::AlignTop);
+  profile->addLayout(UnitsBeside(gridProfile, {UnitLabel(this, "lblPressure1",
+                                                         PhaseItem::Unit(process, "pressure"))}),
+                     0, 1);
   profile->addWidget(ImageGraph, 0, 2);
   profile->setColumnStretch(2, 1);
   auto* layout = new QVBoxLayout(this);

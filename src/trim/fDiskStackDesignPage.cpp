@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "item/uItemDocument.h"
 #include "item/uPageManagement.h"
 #include "platform/uErrors.h"
@@ -109,31 +111,33 @@ void TDiskStackDesignPage::BuildControls() {
   gridStages->verticalHeader()->setVisible(false);
   gridStages->horizontalHeader()->setVisible(true);
   for (int c = 0; c < gridStages->columnCount(); ++c) {
-    gridStages->setColumnWidth(c, c == 7 ? 70 : 50);
+    // Each column as wide as its heading, and room for a value of five figures.
+    gridStages->setColumnWidth(c, std::max(50, gridStages->horizontalHeader()->sectionSizeHint(c)));
     gridStages->setColumnHidden(c, !Args.EngUser && c >= kOrdinaryColumns);
   }
   ImageGraph = new TPictureView(this);
   ImageGraph->setObjectName(QStringLiteral("ImageGraph"));
-  ImageGraph->setMinimumSize(424, 175);
+  ImageGraph->setMinimumSize(320, 175);
 
+  // A caption and its control, or a grid with the captions of its own rows
+  // standing across both columns; the units after them.
   auto* form = new QGridLayout;
   int row = 0;
-  auto add = [&](const QString& caption, QWidget* control, QWidget* unit = nullptr,
-                 Qt::Alignment where = Qt::AlignTop) {
-    if (!caption.isEmpty()) form->addWidget(new QLabel(caption, this), row, 0);
-    form->addWidget(control, row, 1);
-    if (unit) form->addWidget(unit, row, 2, where);
-    ++row;
+  auto add = [&](const QString& caption, QWidget* control) {
+    auto* label = new QLabel(caption, this);
+    label->setWordWrap(true);
+    form->addWidget(label, row, 0);
+    form->addWidget(control, row++, 1);
+  };
+  auto addGrid = [&](TCellGrid* grid, const std::vector<QLabel*>& units) {
+    form->addWidget(grid, row, 0, 1, 2);
+    form->addLayout(UnitsBeside(grid, units), row++, 2);
   };
   add(QStringLiteral("Condition"), listConditions);
-  auto* pressureUnits = new QVBoxLayout;
-  pressureUnits->addWidget(lblPressure1);
-  pressureUnits->addWidget(lblPressure2);
-  form->addWidget(gridPressure, row, 1);
-  form->addLayout(pressureUnits, row++, 2);
+  addGrid(gridPressure, {lblPressure1, lblPressure2});
   add(QStringLiteral("Stages"), edtStages);
   add(QStringLiteral("Pressure Ratio Increment (%)"), edtPRIncrement);
-  add(QString(), gridOffset, lblPressure3);
+  addGrid(gridOffset, {lblPressure3});
   add(QStringLiteral("Passageways"), edtPassageways);
   if (ed_) {
     edtDisks = SpinBox(this, "edtDisks", 1, 100);
@@ -150,22 +154,14 @@ void TDiskStackDesignPage::BuildControls() {
                                                      ? "flow/gas"
                                                      : "flow/liquid"));
     add(QStringLiteral("Disks"), edtDisks);
-    add(QString(), gridThickness, UnitLabel(this, "lblDistance2", PhaseItem::Unit(process, "distance")));
+    addGrid(gridThickness, {UnitLabel(this, "lblDistance2", PhaseItem::Unit(process, "distance"))});
   }
-  add(QString(), gridCv, lblDistance1, Qt::AlignBottom);  // the stroke row
-  auto* powerUnits = new QVBoxLayout;
-  if (lblFlow) powerUnits->addWidget(lblFlow);
-  powerUnits->addWidget(lblPower1);
-  powerUnits->addWidget(lblPower2);
-  form->addWidget(gridPower, row, 1);
-  form->addLayout(powerUnits, row++, 2);
-  if (ed_) {
-    auto* ratioLabels = new QVBoxLayout;
-    ratioLabels->addWidget(lblRatio1);
-    ratioLabels->addWidget(lblRatio2);
-    form->addWidget(gridRatios, row, 1);
-    form->addLayout(ratioLabels, row++, 2);
-  }
+  addGrid(gridCv, {nullptr, lblDistance1});  // the stroke's unit
+  if (lblFlow)
+    addGrid(gridPower, {lblFlow, lblPower1, lblPower2});
+  else
+    addGrid(gridPower, {lblPower1, lblPower2});
+  if (ed_) addGrid(gridRatios, {lblRatio1, lblRatio2});
   form->addWidget(chkPrintEngData, row++, 0, 1, 3);
   form->addWidget(btnReset, row++, 0);
   form->setRowStretch(row, 1);
@@ -285,7 +281,9 @@ void TDiskStackDesignPage::ShowSection() {
   if (s.child("stagedata").first_child()) {
     const xDiskGraph graph(Args, Section);
     ImageGraph->SetPicture(*graph.makePictureGraph());
-    WriteText(FindOrAddChild(s, "pdfgraph"), graph.makePDFGraph());
+    // The calculation stores the graph; an older item may lack it.
+    if (ReadChildText(s, "pdfgraph").empty())
+      WriteText(FindOrAddChild(s, "pdfgraph"), graph.makePDFGraph());
   } else {
     ImageGraph->SetPicture(xVectorPicture(4240, 1750));
   }

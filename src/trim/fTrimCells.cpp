@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "item/uItemDocument.h"
 #include "wizard/fCellGrid.h"
@@ -41,4 +42,21 @@ QLabel* UnitLabel(QWidget* parent, const char* name, const std::string& unit) {
   auto* label = new QLabel(QString::fromStdString(unit), parent);
   label->setObjectName(QString::fromLatin1(name));
   return label;
+}
+
+QVBoxLayout* UnitsBeside(const TCellGrid* grid, const std::vector<QLabel*>& units) {
+  auto* column = new QVBoxLayout;
+  column->setSpacing(0);
+  column->setContentsMargins(0, grid->frameWidth(), 0, 0);
+  for (std::size_t row = 0; row < units.size(); ++row) {
+    const int height = grid->rowHeight(static_cast<int>(row));
+    if (units[row]) {
+      units[row]->setFixedHeight(height);
+      column->addWidget(units[row]);
+    } else {
+      column->addSpacing(height);
+    }
+  }
+  column->addStretch(1);
+  return column;
 }

@@ -5,10 +5,12 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <vector>
 
 #include "item/uGridObj.h"
 
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 class TCellGrid;
 
@@ -22,3 +24,6 @@ inline constexpr int kValueColumn = 1;
 TCellGrid* ColumnGrid(QWidget* parent, const char* name, const QStringList& rows);
 /// A label for a unit name.
 QLabel* UnitLabel(QWidget* parent, const char* name, const std::string& unit);
+/// The labels `units` each beside its row of `grid`, from the top; a null
+/// label leaves its row's place empty.
+QVBoxLayout* UnitsBeside(const TCellGrid* grid, const std::vector<QLabel*>& units);

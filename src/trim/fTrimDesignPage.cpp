@@ -33,7 +33,8 @@ TTrimDesignPage::TTrimDesignPage(QWidget* owner, const xPageArgs& arguments)
   TabControl->setExpanding(false);
   panelSection = new QWidget(this);
   panelSection->setObjectName(QStringLiteral("panelSection"));
-  new QVBoxLayout(panelSection);
+  auto* sectionLayout = new QVBoxLayout(panelSection);
+  sectionLayout->setContentsMargins({});  // the section page has margins of its own
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(TabControl);
   layout->addWidget(panelSection, 1);

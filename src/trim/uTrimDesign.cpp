@@ -6,6 +6,7 @@
 
 #include "item/uItemDocument.h"
 #include "item/uPageManagement.h"
+#include "item/uTrimTypes.h"
 #include "models/uCurves.h"
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
@@ -82,19 +83,6 @@ void WriteWithAttribute(pugi::xml_node parent, const char* name, long long value
 
 }  // namespace
 
-std::vector<std::string> SectionTypes(bool cctrim, bool edtrim, bool zztrim, long long combotrim,
-                                      int sections) {
-  std::vector<std::string> types;
-  for (int i = 1; i <= sections; ++i) {
-    std::string type;
-    if (edtrim) type = "ed";
-    if (zztrim) type = "zz";
-    if (cctrim || (combotrim != 0 && i >= combotrim)) type = "cc";
-    types.push_back(type);
-  }
-  return types;
-}
-
 int SectionCount(pugi::xml_node process) {
   return PhaseItem::ItemCharacteristicCurve(process).SegmentCount();
 }
@@ -110,11 +98,7 @@ bool NeedsBuild(const xPageArgs& Args) {
 
 void BuildSections(const xPageArgs& Args) {
   pugi::xml_node process = PhaseItem::Process(Args);
-  const std::vector<std::string> types = SectionTypes(
-      ReadChildBoolean(process, "cctrim"), ReadChildBoolean(process, "edtrim"),
-      ReadChildBoolean(process, "zztrim"),
-      ReadChildText(process, "combotrim").empty() ? 0 : ReadChildInteger(process, "combotrim"),
-      SectionCount(process));
+  const std::vector<std::string> types = TrimSectionTypesOf(process, SectionCount(process));
   pugi::xml_node trimdesign = TrimItem::TrimDesign(process);
   RemoveChildren(trimdesign);
   pugi::xml_node sections = FindOrAddChild(trimdesign, "sections");

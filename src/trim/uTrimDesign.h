@@ -15,12 +15,6 @@
 
 namespace TrimDesign {
 
-/// The trim type ("ed", "zz", "cc") of each of `sections` sections: "ed" for
-/// an ED trim, then "zz" for a ZZ trim, then "cc" for a cavitation-control
-/// trim or, with a combination trim, from section `combotrim` on (a later
-/// rule overrides an earlier one); "" when no rule applies.
-std::vector<std::string> SectionTypes(bool cctrim, bool edtrim, bool zztrim, long long combotrim,
-                                      int sections);
 /// Segments of the item's characteristic `valvechar`: one section each.
 /// Throws the curve's error for an unreadable text.
 int SectionCount(pugi::xml_node process);

@@ -204,6 +204,13 @@ bool IsAllowedUpdateAddress(const std::string& address) {
 
 xUpdateOutcome RunUpdateCheck(const xUpdateRun& run, xUpdateTransport& transport,
                               xUpdateHost& host) {
+  if (IsPackageManaged(run.ProgramFolder)) {
+    host.Log(kUpdateByPackageManager);
+    if (!run.Background)
+      host.Dialogs().MessageBox(xMessageKind::Information, kUpdateByPackageManager,
+                                {xDialogButton::Ok});
+    return xUpdateOutcome::NothingNew;
+  }
   try {
     const fs::path settingsFile = run.ProgramFolder / kInstallationSettingsFile;
     const xInstallationSettings settings = LoadInstallationSettings(settingsFile);

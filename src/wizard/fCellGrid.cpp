@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -170,6 +171,50 @@ void TCellGrid::SetReadOnly(bool readOnly) {
 
 void TCellGrid::SetCopyLeftOnEnter(bool copy) {
   copyLeft_ = copy;
+}
+
+void TCellGrid::SetEnterMovesDown(bool moves) {
+  enterMovesDown_ = moves;
+}
+
+bool TCellGrid::Typable(int row, int col) const {
+  if (const xGridObj* cell = Cell(row, col)) return cell->editable;
+  const QTableWidgetItem* text = item(row, col);
+  return text && (text->flags() & Qt::ItemIsEditable);
+}
+
+void TCellGrid::MoveDown() {
+  const int col = currentColumn();
+  for (int row = currentRow() + 1; col >= 0 && row < rowCount(); ++row) {
+    if (!Typable(row, col)) continue;
+    setCurrentCell(row, col);
+    return;
+  }
+}
+
+void TCellGrid::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (enter && plain && enterMovesDown_ && state() != EditingState) {
+    MoveDown();
+    event->accept();  // not the dialog's default button
+    return;
+  }
+  if (event->key() == Qt::Key_F2 && state() != EditingState && currentIndex().isValid()) {
+    if (edit(currentIndex(), EditKeyPressed, event))
+      if (auto* line = qobject_cast<QLineEdit*>(Delegate(this)->OpenEditor())) line->end(false);
+    event->accept();
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+void TCellGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // The delegate ends an editor with this hint on Enter only.
+  const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;
+  QTableWidget::closeEditor(editor, enter ? QAbstractItemDelegate::NoHint : hint);
+  // Refused typing keeps the cell: its message brings the focus back to it.
+  if (enter && enterMovesDown_ && !refusal_) MoveDown();
 }
 
 bool TCellGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

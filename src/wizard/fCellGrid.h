@@ -48,6 +48,9 @@ class TCellGrid : public QTableWidget {
   /// same row in the column to its left, so a new condition starts as a copy
   /// of the one before it. A cell holding a real 0 keeps it.
   void SetCopyLeftOnEnter(bool copy);
+  /// Enter stores what was typed and goes down the column to the next cell
+  /// that can be typed into, as in a grid of conditions side by side.
+  void SetEnterMovesDown(bool moves);
 
   /// Ends cell editing and stores what was typed; false when the typing was
   /// refused (and the refusal shown).
@@ -90,6 +93,11 @@ class TCellGrid : public QTableWidget {
  protected:
   /// Refuses the editor on a numeric cell whose object is not editable.
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  /// Enter goes down the column (see SetEnterMovesDown); F2 opens the cell
+  /// with the cursor after its value, to change it rather than replace it.
+  void keyPressEvent(QKeyEvent* event) override;
+  /// An editor ended with Enter moves down once what was typed is stored.
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -106,6 +114,9 @@ class TCellGrid : public QTableWidget {
   QString ColumnHeading(int col) const;
   QString RowName(int row, int col) const;
   void ReportRefusal();
+  /// The current cell moves down its column to the next cell that can be typed into.
+  void MoveDown();
+  bool Typable(int row, int col) const;
 
   struct TRefusal {
     int row, col;
@@ -118,6 +129,7 @@ class TCellGrid : public QTableWidget {
   bool readOnly_ = false;
   bool menuEnabled_ = false;
   bool copyLeft_ = false;
+  bool enterMovesDown_ = false;
   QMenu* menu_;
   QAction* addCondition_;
   QAction* removeCondition_;

@@ -2,6 +2,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QLegendMarker>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,41 @@ QXYSeries* TChart::Attach(QXYSeries* series, const QColor& colour, const QString
   series->attachAxis(axisX_);
   series->attachAxis(axisY_);
   return series;
+}
+
+namespace {
+
+void SetStep(QValueAxis* axis, double step) {
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(step);
+  axis->setLabelFormat(QStringLiteral("%g"));
+}
+
+}  // namespace
+
+void TChart::SetXStep(double step) { SetStep(axisX_, step); }
+void TChart::SetYStep(double step) { SetStep(axisY_, step); }
+
+void TChart::LegendNamedOnly() {
+  for (QLegendMarker* marker : chart()->legend()->markers())
+    marker->setVisible(!marker->series()->name().isEmpty());
+}
+
+QAreaSeries* TChart::AddBand(double x0, double x1, double low, double high, const QColor& colour,
+                             const QString& name) {
+  auto* upper = new QLineSeries(this);
+  auto* lower = new QLineSeries(this);
+  upper->append({QPointF(x0, high), QPointF(x1, high)});
+  lower->append({QPointF(x0, low), QPointF(x1, low)});
+  auto* band = new QAreaSeries(upper, lower);
+  band->setName(name);
+  band->setBrush(colour);
+  band->setPen(Qt::NoPen);
+  chart()->addSeries(band);
+  band->attachAxis(axisX_);
+  band->attachAxis(axisY_);
+  return band;
 }
 
 QLineSeries* TChart::AddLine(const QColor& colour, const QString& name) {

@@ -4,6 +4,7 @@
 // data unless a fixed range is set. The fluid property dialogs plot property
 // tables, the valve summary the valve's curves, and the characteristic editor
 // its curve with the turning points it lets the user drag.
+#include <QAreaSeries>
 #include <QChartView>
 #include <QColor>
 #include <QLineSeries>
@@ -34,6 +35,16 @@ class TChart : public QChartView {
   /// to the first and last of them.
   void SetXLabels(const std::vector<std::pair<double, QString>>& labels);
 
+  /// Ticks of the horizontal or vertical axis at whole multiples of `step` from 0.
+  void SetXStep(double step);
+  void SetYStep(double step);
+  /// Leaves the series without a name (the labelled marks) out of the legend.
+  void LegendNamedOnly();
+
+  /// A horizontal band from `low` to `high` across `x0`…`x1`, filled in
+  /// `colour` (give it some transparency to show the grid through).
+  QAreaSeries* AddBand(double x0, double x1, double low, double high, const QColor& colour,
+                       const QString& name = {});
   /// A line through the points of the series, in `colour`.
   QLineSeries* AddLine(const QColor& colour, const QString& name = {});
   /// Round markers of `size` pixels at the points of the series.

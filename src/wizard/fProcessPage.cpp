@@ -83,11 +83,16 @@ void Fill(QComboBox* box, const std::vector<std::string>& names, const std::stri
   box->setCurrentIndex(box->findText(Q(current), Qt::MatchExactly));
 }
 
-void FitHeight(QTableWidget* grid) {
+/// The height that shows every row of the grid.
+int AllRowsHeight(const QTableWidget* grid) {
   int height = grid->horizontalHeader()->isVisible() ? grid->horizontalHeader()->sizeHint().height() : 0;
   height += 2 * grid->frameWidth();
   for (int row = 0; row < grid->rowCount(); ++row) height += grid->rowHeight(row);
-  grid->setFixedHeight(height);
+  return height;
+}
+
+void FitHeight(QTableWidget* grid) {
+  grid->setFixedHeight(AllRowsHeight(grid));
 }
 
 }  // namespace
@@ -133,6 +138,7 @@ void TProcessPage::BuildControls() {
   GridConditions->setRowCount(static_cast<int>(rows.size()));
   GridConditions->setColumnCount(kFirstCondition + static_cast<int>(d.Columns.size()));
   GridConditions->SetContextMenuEnabled(true);
+  GridConditions->SetEnterMovesDown(true);
   for (const xProcessRow& row : rows) {
     GridConditions->SetHeading(row.row, 0, QString::fromUtf8(row.caption));
     GridConditions->SetHeading(row.row, 1, {});
@@ -156,7 +162,9 @@ void TProcessPage::BuildControls() {
   GridConditions->setColumnWidth(0, 150);
   GridConditions->setColumnWidth(1, 70);
   GridConditions->setColumnWidth(2, 90);
-  FitHeight(GridConditions);
+  // All the rows where the page has room for them; where it has not (two
+  // phases at the smallest wizard), the grid scrolls.
+  GridConditions->setMaximumHeight(AllRowsHeight(GridConditions));
   connect(GridConditions, &TCellGrid::CellEdited, this, &TProcessPage::CellChanged);
   connect(GridConditions, &TCellGrid::CellEntered, this, &TProcessPage::CellEntered);
   connect(GridConditions, &TCellGrid::CellsCopiedRight, this, [this] {
@@ -267,9 +275,11 @@ void TProcessPage::BuildControls() {
   gridNoise->SetHeading(1, 0, kind_ == xProcessKind::TwoPhase ? QStringLiteral("Noise Attenuation due to Insulation")
                                                               : QStringLiteral("Noise Attenuation (dBA)"));
   gridNoise->item(1, 0)->setToolTip(QString::fromUtf8(kAttenuationHint));
-  gridNoise->setColumnWidth(0, 230);
-  gridNoise->setColumnWidth(1, 70);
-  gridNoise->setFixedWidth(306);
+  // The headings as wide as the longer of them needs, the values 60 pixels.
+  gridNoise->resizeColumnToContents(0);
+  gridNoise->setColumnWidth(1, 60);
+  gridNoise->setFixedWidth(gridNoise->columnWidth(0) + gridNoise->columnWidth(1) +
+                           2 * gridNoise->frameWidth());
   FitHeight(gridNoise);
   connect(gridNoise, &TCellGrid::CellEdited, this, [this](int row, int column) {
     const std::string text = gridNoise->Cell(row, column)->Actual();
@@ -306,9 +316,12 @@ void TProcessPage::BuildControls() {
   noiseLayout->addWidget(new QLabel(QStringLiteral("Atmospheric Pressure"), noise), 3, 0);
   noiseLayout->addWidget(gridAtmPress, 3, 1);
   noiseLayout->addWidget(lblPAtm, 3, 2);
-  if (kind_ == xProcessKind::TwoPhase)
-    noiseLayout->addWidget(
-        new QLabel(QStringLiteral("Insulation attenuates about 2 dBA per inch (25 mm)."), noise), 3, 0, 1, 3);
+  if (kind_ == xProcessKind::TwoPhase) {
+    auto* note =
+        new QLabel(QStringLiteral("Insulation attenuates about 2 dBA per inch (25 mm)."), noise);
+    note->setWordWrap(true);
+    noiseLayout->addWidget(note, 4, 0, 1, 3);
+  }
 
   auto* options = new QHBoxLayout;
   options->addWidget(chkPressureDrop);
@@ -322,7 +335,9 @@ void TProcessPage::BuildControls() {
   layout->addWidget(pipes, 1, 0, 1, 2);
   layout->addLayout(options, 2, 0, 1, 3);
   layout->addWidget(GridConditions, 3, 0, 1, 3);
-  layout->setRowStretch(4, 1);
+  layout->setRowStretch(3, 1);
+  // Below a grid that shows all its rows the page is left empty.
+  layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0);
   layout->setColumnStretch(3, 1);
 }
 

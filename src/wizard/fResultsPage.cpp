@@ -294,9 +294,17 @@ void TResultsPage::ShowCharacteristic() {
   }
 }
 
+TfrmInstalledPerformance::xApplyValve TResultsPage::InstalledValveChoice() {
+  return [this](const std::string& size, const std::string& maxCv) {
+    Results->ChooseCatalogueValve(size, maxCv);
+    ShowLists();
+    ShowResults();
+  };
+}
+
 void TResultsPage::ShowInstalledPerformance() {
   try {
-    TfrmInstalledPerformance window(this, Args);
+    TfrmInstalledPerformance window(this, Args, InstalledValveChoice());
     window.exec();
   } catch (const xError& error) {
     ShowError(error.what());

@@ -13,6 +13,7 @@
 #include "wizard/fCellGrid.h"
 #include "wizard/fChart.h"
 #include "wizard/fFramePage.h"
+#include "wizard/fInstalledPerformance.h"
 #include "wizard/uResultsPage.h"
 
 class TResultsPage : public TFramePage {
@@ -45,6 +46,10 @@ class TResultsPage : public TFramePage {
   /// The valve summary closed with OK: a bespoke valve is calculated again.
   void BespokeEdited();
   void ShowResults();
+  /// What the Installed Performance window applies an alternative through:
+  /// the size and Cv chosen as in the two lists, the page then showing the
+  /// item sized anew.
+  TfrmInstalledPerformance::xApplyValve InstalledValveChoice();
 
  private:
   void ShowLists();

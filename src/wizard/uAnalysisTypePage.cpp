@@ -114,7 +114,7 @@ void SaveAnalysisType(const xPageArgs& args, const xAnalysisTypeInput& input) {
   }
   while (last.next_sibling()) conditions.remove_child(last.next_sibling());
 
-  WriteBoolean(FindOrAddChild(process, "enguser"), args.EngUser);
+  WriteChildText(process, "enguser", args.EngUser ? "true" : "false", "false");
   WriteBoolean(FindOrAddChild(process, "iecnoise"), input.IECNoise);
 }
 

@@ -100,13 +100,18 @@ xProcessValue ReadValue(pugi::xml_node parent, const char* name) {
   return value;
 }
 
-void WriteValue(pugi::xml_node element, const xProcessValue& value) {
+/// Writes `parent`/`name`. Saving a value as it was read changes nothing: an
+/// unset value adds no element, and the figures a missing `sigfigs` reads as
+/// add no attribute.
+void WriteValue(pugi::xml_node parent, const char* name, const xProcessValue& value) {
   if (!value.set) {
-    WriteText(element, "");
+    WriteText(parent.child(name), "");
     return;
   }
+  pugi::xml_node element = FindOrAddChild(parent, name);
   WriteFloat(element, value.val);
   pugi::xml_attribute figures = element.attribute("sigfigs");
+  if (!figures && value.sigfig == FiguresOf(element)) return;
   if (!figures) figures = element.append_attribute("sigfigs");
   figures.set_value(value.sigfig);
 }
@@ -843,19 +848,24 @@ void xProcessDetails::SaveData() {
     if (!condition) condition = conditions.append_child("condition");
     for (const xProcessRow& row : *rows_) {
       if (!row.element) continue;
-      const pugi::xml_node parent = *row.section ? FindOrAddChild(condition, row.section) : condition;
-      const pugi::xml_node element = FindOrAddChild(parent, row.element);
+      // A fluid section is added only for something to write into it.
+      const bool held = row.kind == K::Title   ? !column.title.empty()
+                        : row.kind == K::State ? !column.texts[row.row].empty()
+                                               : column.cells[row.row].set;
+      pugi::xml_node parent = *row.section ? condition.child(row.section) : condition;
+      if (!parent && !held) continue;
+      if (!parent) parent = condition.append_child(row.section);
       if (row.kind == K::Title) {
-        WriteText(element, column.title);
+        WriteChildText(parent, row.element, column.title);
       } else if (row.kind == K::State) {
-        WriteText(element, column.texts[row.row]);
+        WriteChildText(parent, row.element, column.texts[row.row]);
       } else if (row.kind == K::PressureOut && drop) {
         // The document always holds the outlet pressure.
         xProcessValue out = column.cells[row.row];
         if (out.set) out.val = column.cells[1].val - out.val;
-        WriteValue(element, out);
+        WriteValue(parent, row.element, out);
       } else {
-        WriteValue(element, column.cells[row.row]);
+        WriteValue(parent, row.element, column.cells[row.row]);
       }
     }
     condition = condition.next_sibling("condition");
@@ -898,9 +908,9 @@ void xProcessDetails::SaveData() {
   const pugi::xml_node boxes = FindOrAddChild(process, "checkboxes");
   for (const auto& [name, value] : checks_) WriteBoolean(FindOrAddChild(boxes, name), value);
 
-  WriteValue(FindOrAddChild(process, "maxnoise"), MaxNoise);
-  WriteValue(FindOrAddChild(process, "noiseattenuation"), NoiseAttenuation);
+  WriteValue(process, "maxnoise", MaxNoise);
+  WriteValue(process, "noiseattenuation", NoiseAttenuation);
   WriteText(FindOrAddChild(process, "noisedist"), std::to_string(NoiseDist));
-  WriteText(FindOrAddChild(process, "noisemethod"), NoiseMethod);
-  WriteValue(FindOrAddChild(process, "atmpressure"), AtmPressure);
+  WriteChildText(process, "noisemethod", NoiseMethod, "Standard");
+  WriteValue(process, "atmpressure", AtmPressure);
 }

@@ -205,6 +205,16 @@ void xResultsPage::ChooseCv(int index, bool byUser) {
   StoreGraph();
 }
 
+void xResultsPage::ChooseCatalogueValve(const std::string& size, const std::string& maxCv) {
+  Valves.ClearFilter();
+  SelectedSize = size;
+  SizeFilter();
+  FillCvList();
+  const auto found = std::find(CvList.begin(), CvList.end(), maxCv);
+  if (found == CvList.end()) throw xError(kNoValvesFound);
+  ChooseCv(static_cast<int>(found - CvList.begin()));
+}
+
 void xResultsPage::SelectCurrent() {
   if (Valves.RecordCount() == 0) throw xError(kNoValvesFound);
   const rValveBefore before = ValveBefore(Process, Management());

@@ -86,6 +86,11 @@ class xResultsPage {
   void ChooseSize(const std::string& size, bool byUser = true);
   /// The flow coefficient at `index` of the Cv list was chosen.
   void ChooseCv(int index, bool byUser = true);
+  /// The catalogue row of `size` with the flow coefficient `maxCv` (a
+  /// `MaxCv` text) chosen as the user chooses them in the two lists, from
+  /// the installed performance's alternatives. Throws xError "No valves
+  /// found." when the size does not offer that coefficient.
+  void ChooseCatalogueValve(const std::string& size, const std::string& maxCv);
   /// Calculates the valve the item describes (a bespoke valve's edited data).
   void Recalculate();
   /// The valve summary closed with OK.

@@ -73,7 +73,7 @@ void SaveAsDefaultItem(pugi::xml_node item, const std::filesystem::path& templat
     std::vector<const char*> names;
   };
   const Section sections[] = {
-      {{"pdfoptions"}, {"valve", "actuator", "trim", "specsheet"}},
+      {{"pdfoptions"}, {"valve", "actuator", "trim", "specsheet", "installed"}},
       {{"process"},
        {"phase", "vlvtype", "trim", "flowdirn", "flowchar", "maxnoise", "noiseattenuation",
         "noisedist", "atmpressure", "pipein", "schedulein", "pipeout", "scheduleout", "iecnoise"}},

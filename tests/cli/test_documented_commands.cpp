@@ -1,6 +1,7 @@
 // The shell examples of the README and the user guide run as written: each
-// `dorvik` block is run in a scratch folder on copies of the example files,
-// with the program folder of the build where the text expects it, and every
+// `dorvik` block is run in a scratch folder with a data folder of its own, on
+// copies of the example files, with the program folder of the build where the
+// text expects it, and every
 // command must exit as the text says (0 unless its comment says "exits N").
 // A failure names the line of the document to change.
 #include <gtest/gtest.h>
@@ -151,6 +152,9 @@ struct rFailure {
 std::vector<rFailure> RunUnits(const std::vector<rShellUnit>& units, const fs::path& folder) {
   std::ostringstream script;
   script << "cd '" << folder.string() << "' || exit 99\n";
+  // A data folder of the scratch folder's own: a price list the text imports
+  // reaches no other test.
+  script << "export XDG_DATA_HOME='" << (folder / "data").string() << "'\n";
   for (std::size_t i = 0; i < units.size(); ++i) {
     const rShellUnit& u = units[i];
     if (IsAssignment(u.text)) {

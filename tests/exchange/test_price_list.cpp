@@ -8,12 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <cstring>
 #include <string>
+#include <sstream>
+#include <tuple>
 
 #include "CliRunner.h"
 #include "ExchangeTestSupport.h"
 #include "TempFolder.h"
 #include "platform/uProgramFolders.h"
+#include "sheets/uPriceBuildUp.h"
 #include "sheets/uPriceList.h"
 
 namespace {
@@ -49,7 +53,7 @@ class PriceListTest : public ExchangeTest {
   nlohmann::json PriceJson() {
     const CliRun run = RunCli({"price", Write("item.xml", kBareItem), "--item", "1", "--json"});
     EXPECT_EQ(run.status, 0) << run.err;
-    return nlohmann::json::parse(run.out);
+    return nlohmann::json::parse(run.out)["items"][0];
   }
 };
 
@@ -104,20 +108,128 @@ TEST_F(PriceListTest, AnImportedPricePricesTheBuildUp) {
   EXPECT_EQ(std::string(list.attribute("imported").as_string()).size(), 10u);
 }
 
-// An item saved under one list and opened under another says so; saved
-// again, it is priced by the list in use and the note goes.
-TEST_F(PriceListTest, AnItemPricedByAnotherListIsMarked) {
+// The company's prices reach a quoted item only when the user asks: the list
+// exported, edited and imported, the re-opened item keeps the prices it was
+// saved with, marked, until it is repriced; a typed price stays through it.
+// By hand, sample rows: body 12535 + bonnet 1504 + packing 501 + trim 3760 =
+// 18300; the edited list has body 13000 and bonnet 1600, so repriced the
+// Defaults are 13000 + 1600 + 501 + 3760 = 18861 and, with the bonnet typed
+// at 2000, the Actuals 13000 + 2000 + 501 + 3760 = 19261.
+TEST_F(PriceListTest, AnEditedListPricesAReopenedItemAfterReprice) {
+  const std::string item = Write("item.xml", kBareItem);
+  ASSERT_EQ(RunCli({"price", item, "--write"}).status, 0);
+  {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(item.c_str()));
+    pugi::xml_node bonnet = doc.select_node("//pricebuildup/items/item[text()='Standard bonnet']").node();
+    ASSERT_TRUE(bonnet);
+    bonnet.attribute("actual") = "2000";
+    bonnet.attribute("override") = "true";
+    bonnet.append_attribute("setagainst") = "1504";
+    ASSERT_TRUE(doc.save_file(item.c_str()));
+  }
+  const std::string csv = (folder / "prices.csv").string();
+  ASSERT_EQ(RunCli({"prices", "export", csv}).status, 0);
+  // The user's edit: two prices of the 4" ASME 300# row.
+  std::string edited;
+  int changed = 0;
+  std::istringstream exported(ReadFileText(csv));
+  for (std::string line; std::getline(exported, line);) {
+    if (line.rfind("Spec_Prices,\"4\"\"\",ASME 300#,", 0) == 0) {
+      for (const auto& [entry, from, to] : {std::tuple{",BodyCS,", ",12535,", ",13000,"},
+                                            std::tuple{",BonnetStd,", ",1504,", ",1600,"}}) {
+        const std::size_t at = line.find(entry);
+        if (at == std::string::npos) continue;
+        ASSERT_EQ(line.find(from, at + 1), at + std::strlen(entry) - 1) << line;
+        line.replace(at + std::strlen(entry) - 1, std::strlen(from), to);
+        ++changed;
+      }
+    }
+    edited += line + "\n";
+  }
+  ASSERT_EQ(changed, 2);
+  WriteFileText(csv, edited);
+  ASSERT_EQ(RunCli({"prices", "import", csv, "--name", "Acme 2027"}).status, 0);
+
+  const auto priced = [&](std::vector<std::string> extra) {
+    std::vector<std::string> command{"price", item, "--item", "1", "--json"};
+    command.insert(command.end(), extra.begin(), extra.end());
+    const CliRun run = RunCli(command);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(run.out)["items"][0];
+  };
+  const std::string note = "The item keeps the prices of the price list \"Sample prices\"; the list in use is \"Acme 2027 (";
+  const nlohmann::json kept = priced({"--write"});
+  EXPECT_EQ(kept["pricelist"]["name"], kSamplePriceListName);
+  EXPECT_FALSE(kept["pricelist"]["inuse"].get<bool>());
+  EXPECT_DOUBLE_EQ(kept["totaldefault"].get<double>(), 18300);
+  EXPECT_DOUBLE_EQ(kept["totalactual"].get<double>(), 18300 - 1504 + 2000);
+  ASSERT_FALSE(kept["warnings"].empty());
+  EXPECT_EQ(kept["warnings"].back().get<std::string>().rfind(note, 0), 0u) << kept["warnings"];
+
+  const nlohmann::json repriced = priced({"--reprice", "--write"});
+  EXPECT_EQ(repriced["pricelist"]["name"], "Acme 2027");
+  EXPECT_TRUE(repriced["pricelist"]["inuse"].get<bool>());
+  EXPECT_DOUBLE_EQ(repriced["lines"][0]["default"].get<double>(), 13000);
+  EXPECT_DOUBLE_EQ(repriced["totaldefault"].get<double>(), 18861);
+  EXPECT_DOUBLE_EQ(repriced["totalactual"].get<double>(), 19261);
+  // The typed bonnet price stands, marked against the list price that moved.
+  const nlohmann::json& bonnet = repriced["lines"][1];
+  EXPECT_EQ(bonnet["description"], "Standard bonnet");
+  EXPECT_DOUBLE_EQ(bonnet["default"].get<double>(), 1600);
+  EXPECT_DOUBLE_EQ(bonnet["actual"].get<double>(), 2000);
+  EXPECT_TRUE(bonnet["stale"].get<bool>());
+
+  // Saved repriced, the item is priced by the list in use from then on.
+  const nlohmann::json reopened = priced({});
+  EXPECT_EQ(reopened["pricelist"]["name"], "Acme 2027");
+  EXPECT_DOUBLE_EQ(reopened["totalactual"].get<double>(), 19261);
+  for (const auto& warning : reopened["warnings"])
+    EXPECT_EQ(warning.get<std::string>().find("keeps the prices"), std::string::npos) << warning;
+}
+
+// Prices follow the valve: an item kept under another list whose valve was
+// resized since is priced from the list in use at once, and says so. The 6"
+// body from the sample rows: 17500 × 1.15 = 20125.
+TEST_F(PriceListTest, AResizedItemIsPricedFromTheListInUse) {
   const std::string item = Write("item.xml", kBareItem);
   ASSERT_EQ(RunCli({"price", item, "--write"}).status, 0);
   const std::string csv = Write("own.csv", "Table,Model,Entry,Price\nSpec_ActuatorPrices,PA-100,Price,9900\n");
   ASSERT_EQ(RunCli({"prices", "import", csv, "--name", "Acme 2027"}).status, 0);
-  const std::string note = "The item was priced from the price list \"Sample prices\"; the lines now show \"Acme 2027 (";
-  const CliRun opened = RunCli({"price", item, "--write"});
-  ASSERT_EQ(opened.status, 0) << opened.err;
-  EXPECT_NE(opened.err.find(note), std::string::npos) << opened.err;
-  const CliRun again = RunCli({"price", item});
-  ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.err.find("was priced from the price list"), std::string::npos) << again.err;
+  {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(item.c_str()));
+    doc.select_node("//valve/size").node().text() = "6\"";
+    doc.select_node("//valve/diameter").node().text() = "150";
+    ASSERT_TRUE(doc.save_file(item.c_str()));
+  }
+  const CliRun run = RunCli({"price", item, "--item", "1", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json json = nlohmann::json::parse(run.out)["items"][0];
+  EXPECT_EQ(json["pricelist"]["name"], "Acme 2027");
+  EXPECT_TRUE(json["pricelist"]["inuse"].get<bool>());
+  EXPECT_DOUBLE_EQ(json["lines"][0]["default"].get<double>(), 20125);
+  bool told = false;
+  for (const auto& warning : json["warnings"])
+    told = told || warning.get<std::string>().rfind(
+                       "The valve or its sheet changed since the item was priced from the price list "
+                       "\"Sample prices\": the lines are priced from \"Acme 2027 (", 0) == 0;
+  EXPECT_TRUE(told) << json["warnings"];
+}
+
+// A designed trim's row is the company's to price like any other: the 4" ZZ
+// stack of 4 stages in the 11-20 disk band at 25000 (sample 21190).
+TEST_F(PriceListTest, ADesignedTrimRowIsPricedFromTheList) {
+  const std::string csv = Write("own.csv", "Table,Trim,Size,Stages,Disks,Entry,Price\n"
+                                           "Spec_TrimStackPrices,ZZ,\"4\"\"\",4,11-20,Price,25000\n");
+  const CliRun imported = RunCli({"prices", "import", csv});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const std::optional<xPriceList> list = LoadPriceList(Stored());
+  ASSERT_TRUE(list);
+  const xPriceLines lines = BuildPriceLines(*db, {{5, "4\""}, {19, "ZZ"}}, &*list, {{1, "zz", 4, 12, 0}});
+  ASSERT_EQ(lines.lines.size(), 1u);
+  EXPECT_EQ(lines.lines[0].description, "Trim section 1, ZZ disk stack: 4 stages, 12 disks");
+  EXPECT_EQ(lines.lines[0].defaultPrice, 2'500'000);
 }
 
 struct xBadSheet {
@@ -204,7 +316,8 @@ TEST_F(PriceListTest, AnIndependentReaderReadsTheExport) {
   EXPECT_EQ(sheet["name"], "Prices");
   const nlohmann::json& cells = sheet["cells"];
   const std::vector<std::string> header{"Table", "Size", "Rating", "Model", "Type", "Item",
-                                        "Material", "PlateSize", "Entry", "Price", "Currency"};
+                                        "Material", "PlateSize", "Trim",  "Stages", "Disks",
+                                        "Holes", "Entry", "Price", "Currency"};
   ASSERT_EQ(cells[0].size(), header.size());
   for (std::size_t c = 0; c < header.size(); ++c) {
     EXPECT_EQ(cells[0][c]["value"], header[c]);
@@ -214,10 +327,10 @@ TEST_F(PriceListTest, AnIndependentReaderReadsTheExport) {
   EXPECT_EQ(cells[1][0]["value"], first.table);
   EXPECT_EQ(cells[1][1]["value"], first.keys[0].second);
   EXPECT_EQ(cells[1][2]["value"], first.keys[1].second);
-  EXPECT_EQ(cells[1][8]["value"], first.column);
-  EXPECT_TRUE(cells[1][9]["number"].get<bool>());
-  EXPECT_DOUBLE_EQ(cells[1][9]["value"].get<double>(), first.price);
-  EXPECT_EQ(cells[1][10]["value"], "ZAR");
+  EXPECT_EQ(cells[1][12]["value"], first.column);
+  EXPECT_TRUE(cells[1][13]["number"].get<bool>());
+  EXPECT_DOUBLE_EQ(cells[1][13]["value"].get<double>(), first.price);
+  EXPECT_EQ(cells[1][14]["value"], "ZAR");
   EXPECT_EQ(cells.size(), SamplePriceEntries(*db).size() + 1);
 }
 

@@ -3,16 +3,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <memory>
 
 #include "ScriptedDialogs.h"
+#include "TypedKeys.h"
 #include "platform/uNumberFormat.h"
 #include "wizard/fCellGrid.h"
 
@@ -71,6 +75,8 @@ class TestCellGrid : public QObject {
   void copyingIsOfferedWhereItCanAct();
   void enteringACellWithoutValueCopiesTheLeftOne();
   void rightPressSelectsTheCellAndTheMenuEndsEditing();
+  void enterStoresAndGoesDownTheCondition();
+  void enterInADialogStaysInTheGrid();
   void priceCells();
   void gridFreesItsCells();
   void screenshot();
@@ -79,6 +85,10 @@ class TestCellGrid : public QObject {
   xGridObj* At(int row, int col) { return grid->Cell(row, col); }
   QLineEdit* OpenEditor(int row, int col);
   void Type(int row, int col, const QString& text);
+  void Current(int row, int col) {
+    QCOMPARE(grid->currentRow(), row);
+    QCOMPARE(grid->currentColumn(), col);
+  }
 
   std::unique_ptr<TCellGrid> grid;
   xScriptedDialogs dialogs;
@@ -530,6 +540,97 @@ void TestCellGrid::rightPressSelectsTheCellAndTheMenuEndsEditing() {
                         "-", "Increase Significant Figures", "Decrease Significant Figures"}));
   QCOMPARE(At(kTemperatureRow, 1)->val, 8.0);  // opening the menu stored the typing
   QVERIFY(!grid->Editing());
+}
+
+void TestCellGrid::enterStoresAndGoesDownTheCondition() {
+  grid->SetEnterMovesDown(true);
+  grid->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+  grid->setCurrentCell(kPressureRow, 1);
+  grid->setFocus();
+
+  // Typing over a cell opens it with the key; Enter stores and goes down the
+  // same condition. Below the temperature only a computed row is left: Enter
+  // stays.
+  TypeKeys(QStringLiteral("12"));
+  QVERIFY(grid->Editing());
+  PressKey(Qt::Key_Return);
+  QCOMPARE(At(kPressureRow, 1)->val, 12.0);
+  Current(kTemperatureRow, 1);
+  QVERIFY(!grid->Editing());
+  TypeKeys(QStringLiteral("30"));
+  PressKey(Qt::Key_Enter);
+  QCOMPARE(At(kTemperatureRow, 1)->val, 30.0);
+  Current(kTemperatureRow, 1);
+  // Enter without typing moves as well.
+  grid->setCurrentCell(kPressureRow, 0);
+  PressKey(Qt::Key_Return);
+  Current(kTemperatureRow, 0);
+
+  // Tab goes right, with or without an open cell; an open one is stored.
+  PressKey(Qt::Key_Tab);
+  Current(kTemperatureRow, 1);
+  TypeKeys(QStringLiteral("5"));
+  PressKey(Qt::Key_Tab);
+  QCOMPARE(At(kTemperatureRow, 1)->val, 5.0);
+  Current(kTemperatureRow, 2);
+  PressKey(Qt::Key_Escape);
+  QVERIFY(!grid->Editing());
+
+  // Typing over replaces the value; F2 changes it where it ends.
+  grid->setCurrentCell(kPressureRow, 1);
+  TypeKeys(QStringLiteral("7"));
+  PressKey(Qt::Key_Return);
+  QCOMPARE(At(kPressureRow, 1)->val, 7.0);
+  grid->setCurrentCell(kPressureRow, 1);
+  PressKey(Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QVERIFY(editor);
+  QCOMPARE(editor->text(), QStringLiteral("7"));
+  QVERIFY(!editor->hasSelectedText());
+  TypeKeys(QStringLiteral(".25"));
+  PressKey(Qt::Key_Return);
+  QCOMPARE(At(kPressureRow, 1)->val, 7.25);
+  Current(kTemperatureRow, 1);
+
+  // Refused typing does not move on: the bad cell has the keys, selected.
+  grid->setCurrentCell(kPressureRow, 2);
+  TypeKeys(QStringLiteral("4o"));
+  PressKey(Qt::Key_Return);
+  QTRY_COMPARE(dialogs.Log().size(), std::size_t{1});
+  QCOMPARE(dialogs.Take().front(),
+           std::string("Error: Condition 3: '4o' is not a number. Nothing was stored."));
+  Current(kPressureRow, 2);
+  QVERIFY(grid->item(kPressureRow, 2)->isSelected());
+  QCOMPARE(QApplication::focusWidget(), grid.get());
+}
+
+void TestCellGrid::enterInADialogStaysInTheGrid() {
+  // In the wizard Enter would otherwise press "Next >".
+  QDialog dialog;
+  auto* conditions = new TCellGrid(&dialog);
+  conditions->SetDialogs(&dialogs);
+  conditions->SetEnterMovesDown(true);
+  for (int row = 0; row < 2; ++row) conditions->SetCell(row, 0, NewCell(true));
+  auto* next = new QPushButton(QStringLiteral("Next >"), &dialog);
+  next->setDefault(true);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(conditions);
+  layout->addWidget(next);
+  QSignalSpy pressed(next, &QPushButton::clicked);
+  dialog.show();
+  dialog.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  conditions->setCurrentCell(0, 0);
+  conditions->setFocus();
+  TypeKeys(QStringLiteral("3"));
+  PressKey(Qt::Key_Return);
+  QCOMPARE(conditions->Cell(0, 0)->val, 3.0);
+  QCOMPARE(conditions->currentRow(), 1);
+  PressKey(Qt::Key_Return);
+  QCOMPARE(conditions->currentRow(), 1);
+  QCOMPARE(pressed.count(), 0);
+  QVERIFY(dialog.isVisible());
 }
 
 void TestCellGrid::priceCells() {

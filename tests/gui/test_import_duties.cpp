@@ -124,7 +124,8 @@ void TestImportDuties::cleanListAddsItsItems() {
   QCOMPARE(QString::fromStdString(store->Items()[before + 1].Cells[2]), QStringLiteral("PV-502"));
   // Steam at 250 °C (523 K, above the gas butterfly's 393 K) in a 150 mm line with a
   // pressure ratio of 21 / 9 = 2.3: the recommendation is a disk valve.
-  QCOMPARE(QString::fromStdString(store->Items()[before + 1].Cells[4]), QStringLiteral("Disk"));
+  QCOMPARE(QString::fromStdString(store->Items()[before + 1].Cells[ItemColumn::ValveType]),
+           QStringLiteral("Disk"));
 }
 
 void TestImportDuties::quoteIsWrittenAsAWorkbook() {

@@ -1,5 +1,6 @@
 // The three process pages and the two fluid property dialogs, drawn off
 // screen on new items of each phase.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "ScriptedDialogs.h"
+#include "TypedKeys.h"
 #include "item/uItemDocument.h"
 #include "item/uPageManagement.h"
 #include "reference/uConverters.h"
@@ -64,6 +66,7 @@ class TestProcessPages : public QObject {
   }
 
   void liquidPageTypesAComputesAndRefuses();
+  void conditionIsTypedDownItsColumn();
   void gasPage();
   void twoPhasePage();
   void liquidPropertiesDialog();
@@ -124,6 +127,55 @@ void TestProcessPages::liquidPageTypesAComputesAndRefuses() {
   QCOMPARE(grid->currentRow(), 1);
   QCOMPARE(grid->currentColumn(), first + 2);
   Shoot(&page, "process_liquid.png");
+}
+
+void TestProcessPages::conditionIsTypedDownItsColumn() {
+  TProcessPage_Liquid page(nullptr, Use("Liquid"));
+  TCellGrid* grid = page.GridConditions;
+  const int first = TProcessPage::kFirstCondition;
+  page.resize(1100, 640);
+  page.show();
+  page.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&page));
+  grid->setCurrentCell(1, first);
+  grid->setFocus();
+  // Pressure In, Pressure Out, Temperature, Flow of the first condition: each
+  // typed over its cell and ended with Enter, which goes down the condition.
+  const char* duty[] = {"9", "5.5", "40", "180"};
+  for (int row = 1; row <= 4; ++row) {
+    QCOMPARE(grid->currentRow(), row);
+    QCOMPARE(grid->currentColumn(), first);
+    TypeKeys(QString::fromLatin1(duty[row - 1]));
+    PressKey(Qt::Key_Return);
+  }
+  QCOMPARE(grid->item(1, first)->text(), QStringLiteral("9"));
+  QCOMPARE(grid->item(4, first)->text(), QStringLiteral("180"));
+  QCOMPARE(grid->item(5, first)->text(), QStringLiteral("992"));  // water at 40 °C
+  // Below the flow only computed rows are left (no override ticked): Enter stays.
+  QCOMPARE(grid->currentRow(), 4);
+  QCOMPARE(dialogs.Log(), std::vector<std::string>{});
+
+  // Tab goes to the next condition; F2 changes the value it holds.
+  grid->setCurrentCell(1, first);
+  PressKey(Qt::Key_Tab);
+  QCOMPARE(grid->currentColumn(), first + 1);
+  QCOMPARE(grid->item(1, first + 1)->text(), QStringLiteral("9"));  // copied on entering
+  PressKey(Qt::Key_F2);
+  TypeKeys(QStringLiteral(".5"));
+  PressKey(Qt::Key_Return);
+  QCOMPARE(grid->item(1, first + 1)->text(), QStringLiteral("9.5"));
+  QCOMPARE(grid->currentRow(), 2);
+
+  // A bad number keeps the cell, selected, for retyping.
+  TypeKeys(QStringLiteral("4o"));
+  PressKey(Qt::Key_Return);
+  QTRY_COMPARE(dialogs.Log().size(), std::size_t{1});
+  QCOMPARE(grid->currentRow(), 2);
+  QCOMPARE(grid->currentColumn(), first + 1);
+  QVERIFY(grid->item(2, first + 1)->isSelected());
+  QCOMPARE(QApplication::focusWidget(), grid);
+  dialogs.Take();
+  Shoot(&page, "process_liquid_keyboard.png");
 }
 
 void TestProcessPages::gasPage() {

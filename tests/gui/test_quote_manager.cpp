@@ -19,6 +19,8 @@
 
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "TypedKeys.h"
+#include "item/uItemDocument.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
 #include "quotes/fItemGrid.h"
@@ -26,7 +28,6 @@
 #include "quotes/fQuoteManager.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uStartup.h"
-#include "item/uItemDocument.h"
 
 namespace {
 constexpr const char* kExample = "orbit-chemicals-Q-2024-017.dqf";
@@ -51,6 +52,10 @@ class TestQuoteManager : public QObject {
   void cleanup();
   void treeAndPanelsFollowTheSelection();
   void itemGridShowsTheItems();
+  void statusModelCvAndPriceAtAGlance();
+  void tabGoesAlongTheTypedCells();
+  void typingIsKeptHoweverTheCellIsLeft_data();
+  void typingIsKeptHoweverTheCellIsLeft();
   void onlyDescriptionAndTagCanBeTyped();
   void changePdfOptionsWritesTheSelectedRows();
   void draggingARowMovesTheItem();
@@ -172,39 +177,173 @@ void TestQuoteManager::treeAndPanelsFollowTheSelection() {
 void TestQuoteManager::itemGridShowsTheItems() {
   ImportExample();
   auto* grid = window->griditems;
-  QCOMPARE(grid->columnCount(), 7);
-  const QStringList headings = {"Items",      "Description", "Tag",        "Fluid",
-                                "Valve Type", "Valve Size",  "PDF Options"};
-  const int widths[] = {40, 133, 63, 66, 71, 78, 205};
-  for (int column = 0; column < 7; ++column) {
+  QCOMPARE(grid->columnCount(), 11);
+  const QStringList headings = {"Items",       "Description",   "Tag",         "Status",
+                                "Fluid",       "Valve Type",    "Valve Model", "Valve Size",
+                                "Required Cv", "Selling Price", "PDF Options"};
+  const int widths[] = {40, 133, 63, 120, 66, 71, 90, 78, 80, 95, 205};
+  for (int column = 0; column < 11; ++column) {
     QCOMPARE(grid->horizontalHeaderItem(column)->text(), headings[column]);
     QCOMPARE(grid->columnWidth(column), widths[column]);
   }
   QCOMPARE(grid->rowHeight(0), 18);
   const QStringList numbers = {Cell(0, 0), Cell(1, 0), Cell(2, 0)};
   QCOMPARE(numbers, QStringList({"1", "2", "3"}));
-  QCOMPARE(Cell(0, 1), QStringLiteral("Boiler feed water bypass"));
-  QCOMPARE(Cell(0, 2), QStringLiteral("FV-1201"));
-  QCOMPARE(Cell(0, 3), QStringLiteral("Water"));
-  QCOMPARE(Cell(1, 3), QStringLiteral("Saturated Steam"));
-  QCOMPARE(Cell(2, 3), QStringLiteral("Water/Air"));
+  QCOMPARE(Cell(0, ItemColumn::Description), QStringLiteral("Boiler feed water bypass"));
+  QCOMPARE(Cell(0, ItemColumn::Tag), QStringLiteral("FV-1201"));
+  QCOMPARE(Cell(0, ItemColumn::Fluid), QStringLiteral("Water"));
+  QCOMPARE(Cell(1, ItemColumn::Fluid), QStringLiteral("Saturated Steam"));
+  QCOMPARE(Cell(2, ItemColumn::Fluid), QStringLiteral("Water/Air"));
   // The example's items are sized and tick every document.
-  QCOMPARE(Cell(0, 4), QStringLiteral("Globe"));
-  QCOMPARE(Cell(0, 5), QStringLiteral("3\""));
+  QCOMPARE(Cell(0, ItemColumn::ValveType), QStringLiteral("Globe"));
+  QCOMPARE(Cell(0, ItemColumn::ValveSize), QStringLiteral("3\""));
   for (int row = 0; row < 3; ++row)
-    QCOMPARE(Cell(row, 6), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));
+    QCOMPARE(Cell(row, ItemColumn::PdfOptions),
+             QStringLiteral("Valve | Actuator | Trim | SpecSheet"));
   QCOMPARE(window->headerBoxes[0]->text(), QStringLiteral("Q-2024-017"));
   QCOMPARE(window->headerBoxes[2]->text(), QStringLiteral("Utilities upgrade, plant 2"));
   QCOMPARE(window->edtDate->date(), QDate(2024, 4, 19));
 }
 
+void TestQuoteManager::statusModelCvAndPriceAtAGlance() {
+  ImportExample();
+  auto* grid = window->griditems;
+  // Item 1 stores two conditions: drops 10 - 4 = 6 and 10.5 - 4 = 6.5 bar;
+  // the second governs, its required Cv is 36.0477 (3 figures: 36).
+  const struct {
+    const char* status;
+    const char* model;
+    const char* cv;
+    const char* price;
+  } rows[] = {{"Sized", "G10-3x3", "36", "R 34,336"},
+              {"Sized", "G10-3x3", "60.1", "R 39,962"},
+              {"Sized", "A10-3x2", "39.8", "R 34,666"}};
+  for (int row = 0; row < 3; ++row) {
+    QCOMPARE(Cell(row, ItemColumn::Status), QLatin1String(rows[row].status));
+    QCOMPARE(Cell(row, ItemColumn::ValveModel), QLatin1String(rows[row].model));
+    QCOMPARE(Cell(row, ItemColumn::RequiredCv), QLatin1String(rows[row].cv));
+    QCOMPARE(Cell(row, ItemColumn::SellingPrice), QLatin1String(rows[row].price));
+  }
+  const QColor sized = grid->item(0, ItemColumn::Status)->background().color();
+
+  // The flags of the stored items change the words and the colour; a new
+  // item is neither sized nor priced.
+  const auto process = [this](int row) { return store->Items()[row].Item.child("process"); };
+  WriteBoolean(process(1).child("management").child("valvereset"), true);
+  WriteBoolean(process(2).child("management").child("actuatorreset"), true);
+  store->Quote().Save();
+  window->TreeView->setCurrentItem(window->TreeView->topLevelItem(0));
+  window->TreeView->setCurrentItem(TreeItem({"Orbit Chemicals", "Q-2024-017"}));
+  Act("actNewItem")->trigger();
+  QCOMPARE(grid->rowCount(), 4);
+  QCOMPARE(Cell(1, ItemColumn::Status), QStringLiteral("Needs resizing"));
+  QCOMPARE(Cell(2, ItemColumn::Status), QStringLiteral("Actuator to revisit"));
+  QCOMPARE(Cell(3, ItemColumn::Status), QStringLiteral("Not sized"));
+  QCOMPARE(Cell(3, ItemColumn::RequiredCv), QString());
+  QCOMPARE(Cell(3, ItemColumn::SellingPrice), QString());
+  const auto colour = [grid](int row) {
+    return grid->item(row, ItemColumn::Status)->background().color();
+  };
+  QCOMPARE(colour(0), sized);
+  QVERIFY(colour(1) != sized && colour(2) != sized && colour(2) != colour(1));
+  QCOMPARE(colour(3), colour(1));
+  grid->selectRow(2);
+  QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
+  QVERIFY(window->grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/quote_manager_status.png")));
+}
+
+void TestQuoteManager::tabGoesAlongTheTypedCells() {
+  ImportExample();
+  scripted->Take();
+  auto* grid = window->griditems;
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  grid->setCurrentCell(0, ItemColumn::Description);
+  grid->setFocus();
+  const auto at = [grid](int row, int column, bool editing) {
+    return grid->currentRow() == row && grid->currentColumn() == column &&
+           grid->Editing() == editing;
+  };
+  // Typing over the description, then Tab: the tag opens, its text selected.
+  TypeKeys(QStringLiteral("Bypass A"));
+  PressKey(Qt::Key_Tab);
+  QVERIFY(at(0, ItemColumn::Tag, true));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QVERIFY(editor);
+  QCOMPARE(editor->selectedText(), QStringLiteral("FV-1201"));
+  TypeKeys(QStringLiteral("FV-9"));
+  // On across the rows, and back.
+  PressKey(Qt::Key_Tab);
+  QVERIFY(at(1, ItemColumn::Description, true));
+  PressKey(Qt::Key_Backtab);
+  QVERIFY(at(0, ItemColumn::Tag, true));
+  PressKey(Qt::Key_Backtab);
+  QVERIFY(at(0, ItemColumn::Description, true));
+  PressKey(Qt::Key_Escape);
+  QVERIFY(at(0, ItemColumn::Description, false));
+  const auto item = [this](int row) { return store->Items()[static_cast<std::size_t>(row)].Item; };
+  QCOMPARE(Q(ReadChildText(item(0), "description")), QStringLiteral("Bypass A"));
+  QCOMPARE(Q(ReadChildText(item(0), "tag")), QStringLiteral("FV-9"));
+  QCOMPARE(Cell(0, ItemColumn::Tag), QStringLiteral("FV-9"));
+
+  // Tab from a description that is not open opens the tag as well.
+  PressKey(Qt::Key_Tab);
+  QVERIFY(at(0, ItemColumn::Tag, true));
+  PressKey(Qt::Key_Escape);
+  // Past the last tag the keys leave the grid, with the tag kept.
+  grid->setCurrentCell(2, ItemColumn::Tag);
+  TypeKeys(QStringLiteral("LV-3"));
+  PressKey(Qt::Key_Tab);
+  QVERIFY(!grid->hasFocus() && !grid->Editing());
+  QCOMPARE(Q(ReadChildText(item(2), "tag")), QStringLiteral("LV-3"));
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestQuoteManager::typingIsKeptHoweverTheCellIsLeft_data() {
+  QTest::addColumn<QString>("how");
+  for (const char* how : {"Tab", "Enter", "a click on another cell", "a click in the tree",
+                          "Save Quote", "Change PDF Options"})
+    QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+void TestQuoteManager::typingIsKeptHoweverTheCellIsLeft() {
+  QFETCH(QString, how);
+  ImportExample();
+  auto* grid = window->griditems;
+  window->PdfOptionsDialog = [](int&) { return false; };
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  grid->setCurrentCell(1, ItemColumn::Description);
+  grid->setFocus();
+  TypeKeys(QStringLiteral("Typed on the keys"));
+  QVERIFY(grid->Editing());
+  if (how == "Tab") PressKey(Qt::Key_Tab);
+  if (how == "Enter") PressKey(Qt::Key_Return);
+  if (how == "a click on another cell")
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      CellRect(2, ItemColumn::Fluid).center());
+  if (how == "a click in the tree") {
+    const QTreeWidgetItem* quote = TreeItem({"Orbit Chemicals", "Q-2024-017"});
+    QTest::mouseClick(window->TreeView->viewport(), Qt::LeftButton, {},
+                      window->TreeView->visualItemRect(quote).center());
+  }
+  if (how == "Save Quote") Act("actSaveQuote")->trigger();
+  if (how == "Change PDF Options") Act("actChangePDFOptions")->trigger();
+  QCoreApplication::processEvents();
+  QCOMPARE(Q(ReadChildText(store->Items()[1].Item, "description")),
+           QStringLiteral("Typed on the keys"));
+  QCOMPARE(Cell(1, ItemColumn::Description), QStringLiteral("Typed on the keys"));
+  QCOMPARE(ReadFileText(example).find("Typed on the keys") != std::string::npos,
+           how == "Save Quote");
+}
+
 void TestQuoteManager::onlyDescriptionAndTagCanBeTyped() {
   ImportExample();
-  for (int column = 0; column < 7; ++column) {
+  for (int column = 0; column < window->griditems->columnCount(); ++column) {
     const bool editable = window->griditems->item(1, column)->flags().testFlag(Qt::ItemIsEditable);
-    QCOMPARE(editable, column == 1 || column == 2);
+    QCOMPARE(editable, column == ItemColumn::Description || column == ItemColumn::Tag);
   }
-  window->griditems->item(1, 2)->setText(QStringLiteral("PV-2210A"));
+  window->griditems->item(1, ItemColumn::Tag)->setText(QStringLiteral("PV-2210A"));
   const auto item = store->Items()[1].Item;
   QCOMPARE(Q(ReadChildText(item, "tag")), QStringLiteral("PV-2210A"));
   QVERIFY(store->Quote().Modified());
@@ -226,9 +365,9 @@ void TestQuoteManager::changePdfOptionsWritesTheSelectedRows() {
   WriteBoolean(store->Items()[0].Item.child("pdfoptions").child("actuator"), false);
   Act("actChangePDFOptions")->trigger();
   QCOMPARE(offered, PdfOption::Valve | PdfOption::Trim | PdfOption::SpecSheet);
-  QCOMPARE(Cell(0, 6), QStringLiteral("SpecSheet"));
-  QCOMPARE(Cell(1, 6), QStringLiteral("SpecSheet"));
-  QCOMPARE(Cell(2, 6), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));
+  QCOMPARE(Cell(0, ItemColumn::PdfOptions), QStringLiteral("SpecSheet"));
+  QCOMPARE(Cell(1, ItemColumn::PdfOptions), QStringLiteral("SpecSheet"));
+  QCOMPARE(Cell(2, ItemColumn::PdfOptions), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));
 
   window->griditems->selectRow(0);
   window->griditems->selectRow(1);
@@ -238,7 +377,8 @@ void TestQuoteManager::changePdfOptionsWritesTheSelectedRows() {
     return false;
   };
   Act("actChangePDFOptions")->trigger();
-  QCOMPARE(Cell(2, 6), QStringLiteral("Valve | Actuator | Trim | SpecSheet"));  // cancel changes nothing
+  QCOMPARE(Cell(2, ItemColumn::PdfOptions),
+           QStringLiteral("Valve | Actuator | Trim | SpecSheet"));  // cancel changes nothing
 }
 
 void TestQuoteManager::draggingARowMovesTheItem() {
@@ -423,10 +563,21 @@ void TestQuoteManager::pdfOptionsDialog() {
   QVERIFY(!dialog.chkValve->isEnabled());
   QTest::mouseClick(dialog.chkInclude, Qt::LeftButton);
   QVERIFY(dialog.chkActuator->isChecked() && dialog.chkSpecSheet->isChecked());
+  // The installed-performance page is asked for on its own, not with the rest.
+  QVERIFY(dialog.chkInstalled->isEnabled() && !dialog.chkInstalled->isChecked());
   QTest::mouseClick(dialog.chkTrim, Qt::LeftButton);
   QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   QCOMPARE(dialog.Options, PdfOption::Valve | PdfOption::Actuator | PdfOption::SpecSheet);
+
+  TPDFOptions installed;
+  installed.Options = PdfOption::Valve | PdfOption::Installed;
+  installed.show();
+  QVERIFY(installed.chkInstalled->isChecked() && installed.chkInstalled->isEnabled());
+  QCOMPARE(installed.chkInstalled->text(), QStringLiteral("Installed Performance"));
+  QTest::mouseClick(installed.chkValve, Qt::LeftButton);
+  QTest::mouseClick(installed.OKBtn, Qt::LeftButton);
+  QCOMPARE(installed.Options, PdfOption::Installed);
 
   TPDFOptions none;
   none.Options = 0;

@@ -10,50 +10,19 @@
 #include <algorithm>
 #include <memory>
 
-#include "ScriptedDialogs.h"
+#include "GuiFixtureItem.h"
 #include "item/uItemDocument.h"
 #include "item/uPageManagement.h"
 #include "platform/uProgramFolders.h"
 #include "reference/uConverters.h"
 #include "trim/fPlatesPage.h"
 #include "wizard/fCharacteristic.h"
-#include "wizard/fInstalledPerformance.h"
 #include "wizard/fResultsPage.h"
 #include "wizard/fValveSummary.h"
 
 namespace {
 
-/// A fixture item opened as the wizard opens it.
-struct Item {
-  explicit Item(const char* fixture) {
-    SetProgramFolder(DORVIK_BIN_DIR);
-    db = std::make_unique<xDBConnection>(ReferenceDatabasePath());
-    const std::string path = std::string(DORVIK_EXAMPLES_DIR) + "/../tests/fixtures/" + fixture;
-    QVERIFY2(doc.load_file(path.c_str()), path.c_str());
-    LocaliseNumbers(doc.document_element());
-    args.DBConnection = db.get();
-    args.Units = CreateUnits(*db);
-    args.Item = doc.document_element().child("item");
-    management = std::make_unique<xPageManagement>(args.Item, nullptr);
-    args.Management = management.get();
-    args.Dialogs = &dialogs;
-    args.EngUser = true;
-  }
-  pugi::xml_node Process() const { return args.Item.child("process"); }
-
-  pugi::xml_document doc;
-  std::unique_ptr<xDBConnection> db;
-  std::unique_ptr<xPageManagement> management;
-  xScriptedDialogs dialogs;
-  xPageArgs args;
-};
-
-void Shot(QWidget& widget, const char* name) {
-  QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
-  widget.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&widget));
-  QVERIFY(widget.grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/") + QLatin1String(name)));
-}
+using Item = xGuiFixtureItem;
 
 }  // namespace
 
@@ -66,7 +35,6 @@ class TestResultsPages : public QObject {
   void resultsPagesShowTheSizedValve();
   void valveSummaryEditsABespokeValve();
   void characteristicViewerShowsThePicture();
-  void installedPerformanceShowsTheLineTheVerdictAndTheAlternatives();
   void resultsPageShowsTheNoiseSpectrumOfTheSelectedCondition();
   void figuresBeyondTheirLimitsAreRedAndNamed();
 };
@@ -165,35 +133,6 @@ void TestResultsPages::characteristicViewerShowsThePicture() {
       if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++red;
     }
   QVERIFY2(red > 200, "the red characteristic curve is drawn");
-}
-
-void TestResultsPages::installedPerformanceShowsTheLineTheVerdictAndTheAlternatives() {
-  Item item("sizing_liquid.xml");
-  { TPlatesPage plates(nullptr, item.args); }
-  TResultsPage_Liquid page(nullptr, item.args);
-  QCOMPARE(page.btnInstalled->text(), QStringLiteral("Installed Performance"));
-  TfrmInstalledPerformance window(nullptr, item.args);
-  QCOMPARE(window.windowTitle(), QStringLiteral("Installed Performance"));
-  // The window shows what the core works out for the item, sentence by sentence.
-  const rInstalledRules rules = ReadInstalledRules(*item.args.DBConnection);
-  const rInstalledVerdict verdict = InstalledVerdict(AnalyseInstalledItem(item.args), rules);
-  QStringList sentences;
-  for (const std::string& s : verdict.broken) sentences << QString::fromStdString(s);
-  for (const std::string& s : verdict.warnings)
-    sentences << QStringLiteral("Warning: ") + QString::fromStdString(s);
-  if (sentences.isEmpty()) sentences << QStringLiteral("Every rule holds.");
-  QCOMPARE(window.lblVerdict->text(), sentences.join(QLatin1Char('\n')));
-  auto* installed = qobject_cast<QLineSeries*>(window.chartFlow->chart()->series().at(1));
-  QVERIFY(installed);
-  QCOMPARE(installed->count(), 101);
-  QCOMPARE(installed->at(100).y(), 100.0);
-  QCOMPARE(window.gridAlternatives->rowCount(), static_cast<int>(window.Alternatives.size()));
-  QVERIFY(window.gridAlternatives->rowCount() >= 2);
-  bool chosen = false;
-  for (int row = 0; row < window.gridAlternatives->rowCount(); ++row)
-    chosen = chosen || window.gridAlternatives->item(row, 0)->text().endsWith(QStringLiteral(" (chosen)"));
-  QVERIFY2(chosen, "the chosen valve is among the alternatives");
-  Shot(window, "installed_performance.png");
 }
 
 void TestResultsPages::resultsPageShowsTheNoiseSpectrumOfTheSelectedCondition() {

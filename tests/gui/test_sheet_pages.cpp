@@ -17,10 +17,13 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <memory>
 #include <pugixml.hpp>
 
 #include "ScriptedDialogs.h"
+#include "TempFolder.h"
+#include "exchange/uPriceListSheet.h"
 #include "item/uItemDocument.h"
 #include "item/uPageManagement.h"
 #include "platform/uProgramFolders.h"
@@ -103,6 +106,8 @@ class TestSheetPages : public QObject {
   void createPdfWritesThePriceSheetWhereTheUserSays();
   void priceScreenshot();
   void resizedValveMarksATypedPrice();
+  void repriceTakesTheListInUse();
+  void designedTrimIsPricedBySection();
 
  private:
   pugi::xml_node Process() { return args_.Item.child("process"); }
@@ -379,6 +384,82 @@ void TestSheetPages::resizedValveMarksATypedPrice() {
   page.EditLine(0);
   QVERIFY(page.lvBuildUp->topLevelItem(0)->icon(2).isNull());
   QVERIFY(page.lblWarnings->isHidden());
+}
+
+// The item saved under the sample prices with the bonnet typed at 1600 (list
+// 1504): Actual total 43471 - 1504 + 1600 = 43567. The company's list then
+// imported with the body at 13000 (sample 12535). Reopened, the page keeps
+// the saved prices and marks the list; repriced, Default total 43471 - 12535
+// + 13000 = 43936 and, the typed bonnet kept, Actual total 43936 - 1504 +
+// 1600 = 44032.
+void TestSheetPages::repriceTakesTheListInUse() {
+  xTempFolder data;
+  const std::string before = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  ::setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+  struct xRestore {
+    std::string value;
+    ~xRestore() { ::setenv("XDG_DATA_HOME", value.c_str(), 1); }
+  } restore{before};
+  {
+    TPriceBuildUpPage page(nullptr, args_);
+    QCOMPARE(page.lblPriceList->text(), QStringLiteral("Price list: Sample prices"));
+    QVERIFY(!page.btnReprice->isEnabled());
+    dialogs_->Type("1600");
+    page.EditLine(1);
+    page.SaveData();
+  }
+  const std::filesystem::path sheet = data / "acme.csv";
+  WriteFileText(sheet, "Table,Size,Rating,Entry,Price\nSpec_Prices,\"4\"\"\",ASME 300#,BodyCS,13000\n");
+  const xPriceListImport import = ImportPriceList(*db_, sheet, "Acme 2027");
+  QVERIFY(import.Ok());
+  const QString acme = Q(PriceListText(import.list.info));
+
+  TPriceBuildUpPage page(nullptr, args_);
+  QCOMPARE(page.lvBuildUp->topLevelItem(0)->text(1), QStringLiteral("12535"));
+  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R43567"));
+  QCOMPARE(page.lblPriceList->text(),
+           QStringLiteral("Price list: Sample prices, not the list in use (%1): Reprice to price from it").arg(acme));
+  QVERIFY(page.btnReprice->isEnabled());
+  page.resize(900, 560);
+  page.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&page));
+  Screenshot(page, "price_buildup_other_list.png");
+
+  page.btnReprice->click();
+  QCOMPARE(page.lvBuildUp->topLevelItem(0)->text(1), QStringLiteral("13000"));
+  QCOMPARE(page.lvBuildUp->topLevelItem(1)->text(2), QStringLiteral("1600"));
+  QCOMPARE(Q(page.gridTotal->Cell(0, 0)->Display()), QStringLiteral("R43936"));
+  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R44032"));
+  QCOMPARE(page.lblPriceList->text(), QStringLiteral("Price list: ") + acme);
+  QVERIFY(!page.btnReprice->isEnabled());
+  // The item records the list that priced it now.
+  QCOMPARE(Q(Process().child("pricebuildup").child("pricelist").attribute("name").as_string()),
+           QStringLiteral("Acme 2027"));
+  QCOMPARE(ReadChildFloat(Process().child("pricebuildup"), "totalactual"), 44032.0);
+}
+
+// A ZZ trim designed with 4 stages and 12 disks: the sample row of a 4" stack
+// is 10900 × (0.60 + 0.12 × 4) × 1.80 (11-20 disks) = 21189.6 → 21190 in place
+// of the trim type's ZZ 12535 × 1.20 = 15042. Total 43471 - 3760 + 21190 = 60901.
+void TestSheetPages::designedTrimIsPricedBySection() {
+  WriteText(Process().child("trim"), "ZZ");
+  WriteText(FindOrAddChild(Process(), "zztrim"), "true");
+  pugi::xml_node section = FindOrAddChild(FindOrAddChild(Process(), "trimdesign"), "sections").append_child("section");
+  section.append_attribute("type") = "zz";
+  WriteText(section.append_child("stages"), "4");
+  WriteText(section.append_child("disks"), "12");
+  pugi::xml_node rows = section.append_child("stagedata");
+  for (int i = 0; i < 4; ++i) rows.append_child("stage");
+  TPriceBuildUpPage page(nullptr, args_);
+  QTreeWidgetItem* trim = LineNamed(page.lvBuildUp, "Trim section 1, ZZ disk stack: 4 stages, 12 disks");
+  QVERIFY(trim);
+  QCOMPARE(trim->text(1), QStringLiteral("21190"));
+  QVERIFY(!LineNamed(page.lvBuildUp, "Trim, ZZ"));
+  QCOMPARE(Q(page.gridTotal->Cell(0, 1)->Display()), QStringLiteral("R60901"));
+  page.resize(900, 520);
+  page.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&page));
+  Screenshot(page, "price_buildup_designed_trim.png");
 }
 
 QTEST_MAIN(TestSheetPages)

@@ -18,16 +18,18 @@
 
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "item/uItemDocument.h"
 #include "platform/uProgramFolders.h"
 #include "platform/uXmlFile.h"
+#include "quotes/uQuoteDocument.h"
 #include "quotes/uStartup.h"
 #include "wizard/fAnalysisTypePage.h"
 #include "wizard/fFramePage.h"
 #include "wizard/fSizingWizard.h"
-#include "item/uItemDocument.h"
 #include "wizard/uPageSequence.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +101,7 @@ class TestSizingWizard : public QObject {
   void arrowKeysInThePageListKeepThePageShown();
   void f1OpensTheInstalledUserGuide();
   void sizeAndPlaceAreRemembered();
+  void browsingTheExampleItemsAsksNothing();
   void screenshot();
 
  public slots:
@@ -502,6 +505,75 @@ void TestSizingWizard::sizeAndPlaceAreRemembered() {
   wizard->resize(900, 600);
   QCOMPARE(wizard->size(), QSize(1024, 700));  // no smaller than every page needs
   QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+namespace {
+/// The item as the wizard compares it, line ends aside.
+std::string Printed(pugi::xml_node item) {
+  std::ostringstream printed;
+  item.print(printed, "  ");
+  std::string text = printed.str();
+  std::erase(text, '\r');
+  return text;
+}
+
+/// The first lines where two printed items differ, for the failure message.
+std::string FirstDifference(const std::string& before, const std::string& after) {
+  std::istringstream a(before), b(after);
+  std::string lineA, lineB, context;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) break;
+    if (lineA != lineB)
+      return "line " + std::to_string(line) + " after " + context + ":\n  was: " + lineA +
+             "\n  now: " + lineB;
+    context = lineA;
+    lineA.clear();
+    lineB.clear();
+  }
+  return {};
+}
+}  // namespace
+
+void TestSizingWizard::browsingTheExampleItemsAsksNothing() {
+  // Every page reached is shown and left again, then the wizard is closed:
+  // nothing was typed, so nothing may be asked and the item stays as loaded.
+  // (The sample quote's items record no pages: only the first is shown.)
+  for (const char* example :
+       {"harbour-power-HPS-2026-041.dqf", "orbit-chemicals-Q-2024-017.dqf", "sample_quote.dqf"}) {
+    SetProgramFolder(DORVIK_BIN_DIR);  // the pages' pictures
+    xQuoteDocument quote;
+    quote.Load(fs::path(DORVIK_EXAMPLES_DIR) / example);
+    int number = 0;
+    for (pugi::xml_node item = quote.QuoteElement().child("items").child("item"); item;
+         item = item.next_sibling("item")) {
+      const std::string where = std::string(example) + " item " + std::to_string(++number);
+      const std::string before = Printed(item);
+      wizard = std::make_unique<TfrmSizingWizard>(nullptr, item, reference.DBConnection.get(),
+                                                  reference.Units, *scripted, [this] { ++saves; });
+      wizard->resize(1100, 700);
+      wizard->show();
+      QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+      const int reached = wizard->Navigation()->count();
+      std::set<QString> shown = {wizard->LabelHeader()->text()};
+      for (int row = 1; row < reached; ++row) {
+        ClickButton(row);
+        shown.insert(wizard->LabelHeader()->text());
+      }
+      ClickButton(0);
+      QVERIFY2(static_cast<int>(shown.size()) == reached, where.c_str());
+      const std::string difference = FirstDifference(before, Printed(item));
+      QVERIFY2(difference.empty(), (where + ": " + difference).c_str());
+      QTest::keyClick(wizard.get(), Qt::Key_Escape);
+      std::string asked;
+      for (const std::string& line : scripted->Take()) asked += line + "\n";
+      QVERIFY2(!wizard->isVisible(), (where + ": " + asked).c_str());
+      QVERIFY2(asked.empty(), (where + ": " + asked).c_str());
+      QCOMPARE(saves, 0);
+      wizard.reset();
+    }
+  }
 }
 
 void TestSizingWizard::screenshot() {

@@ -214,6 +214,9 @@ void TestWalkthrough::EditItem(int row, const std::function<void(TfrmSizingWizar
   window->ItemEditor = [&](pugi::xml_node item) {
     TfrmSizingWizard wizard(window.get(), item, reference.DBConnection.get(), reference.Units,
                             *scripted, [this] { store->SaveQuote(); });
+    // A first run opens the wizard maximized, on this test's small screen
+    // below its smallest size: the guide shows it at a desktop's size.
+    wizard.setWindowState(Qt::WindowNoState);
     wizard.resize(1280, 800);
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));

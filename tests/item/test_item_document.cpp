@@ -156,6 +156,45 @@ TEST(ItemWrites, FindOrAddChildInsertsWhereAsked) {
   EXPECT_EQ(order, (std::vector<std::string>{"phase", "conditions", "units", "management"}));
 }
 
+/// The element printed as the wizard compares items.
+std::string Printed(pugi::xml_node node) {
+  std::ostringstream out;
+  node.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+TEST(ItemWrites, AnEmptyValueLeavesTheElementAsAFileReadBackHasIt) {
+  auto doc = Parse("<c><initials/><note>old</note></c>");
+  auto c = doc.child("c");
+  WriteText(c.child("initials"), "");
+  WriteText(c.child("note"), "");
+  EXPECT_EQ(Printed(c), "<c><initials/><note/></c>");
+  WriteText(c.child("note"), "AB");
+  EXPECT_EQ(ReadChildText(c, "note"), "AB");
+}
+
+TEST(ItemWrites, AMissingChildIsAddedOnlyForAValueItsAbsenceDoesNotGive) {
+  const struct {
+    const char* name;
+    const char* before;
+    const char* value;
+    const char* missing;
+    const char* after;
+  } cases[] = {
+      {"default into an older item", "<p/>", "false", "false", "<p/>"},
+      {"empty into an older item", "<p/>", "", "", "<p/>"},
+      {"a chosen value", "<p/>", "true", "false", "<p><enguser>true</enguser></p>"},
+      {"a stored value is always written", "<p><enguser>true</enguser></p>", "false", "false",
+       "<p><enguser>false</enguser></p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = Parse(c.before);
+    WriteChildText(doc.child("p"), "enguser", c.value, c.missing);
+    EXPECT_EQ(Printed(doc.child("p")), c.after);
+  }
+}
+
 TEST(ItemWrites, ResultsReplaceAllAttributes) {
   SeparatorScope comma(',');
   auto doc = Parse("<c><noise sigfigs=\"5\" text=\"old\" error=\"true\">1</noise></c>");
@@ -269,6 +308,35 @@ TEST_F(Localise, CoversTheNodeItsFollowingSiblingsAndTheirSubtreesOnly) {
   EXPECT_EQ(ReadChildText(r.child("b").child("y"), "z"), "3.5");
   EXPECT_FALSE(LocaliseNumbers(r.child("b").child("y").child("z")));
   EXPECT_FALSE(LocaliseNumbers(pugi::xml_node()));
+}
+
+// Only a text that is its element's one child is a number; beside a comment
+// or an element it is part of a text the user wrote.
+TEST_F(Localise, OnlyATextAloneInItsElementChanges) {
+  SeparatorScope dot('.');
+  const struct {
+    const char* xml;
+    const char* localised;
+  } cases[] = {
+      {"<r><a>1,5</a></r>", "<r><a>1.5</a></r>"},
+      {"<r><a><![CDATA[1,5]]></a></r>", "<r><a><![CDATA[1.5]]></a></r>"},
+      {"<r><a>1,5<!--n--></a></r>", "<r><a>1,5<!--n--></a></r>"},
+      {"<r><a><!--n-->1,5</a></r>", "<r><a><!--n-->1,5</a></r>"},
+      {"<r><a>1,5<b/></a></r>", "<r><a>1,5<b/></a></r>"},
+      {"<r><a><b/>1,5</a></r>", "<r><a><b/>1,5</a></r>"},
+      {"<r><a><b>1,5</b>2,5</a></r>", "<r><a><b>1.5</b>2,5</a></r>"},
+      {"<r><a><b><c>1,5</c></b></a><d>2,5</d></r>", "<r><a><b><c>1.5</c></b></a><d>2.5</d></r>"},
+      {"<r>1,5</r>", "<r>1.5</r>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.xml, pugi::parse_default | pugi::parse_comments));
+    LocaliseNumbers(doc);
+    std::ostringstream text;
+    doc.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+    EXPECT_EQ(text.str(), c.localised);
+  }
 }
 
 TEST_F(Localise, WalksLongSiblingListsWithoutRecursing) {

@@ -204,4 +204,29 @@ TEST(FormatSettings, ProcessWideSeparatorDrivesTheShortForms) {
   SetFormatSettings(saved);
 }
 
+TEST(NiceAxisStep, TheSmallestRoundStepThatCoversTheSpan) {
+  struct Case {
+    double span;
+    int divisions;
+    double step;
+  };
+  // Span ÷ divisions, rounded up to 1, 2, 2.5 or 5 × 10^n.
+  const Case cases[] = {
+      {3.75, 6, 1},        // 0.625 → 1 (not 0.625 as the axis showed it)
+      {3.75, 8, 0.5},      // 0.469 → 0.5
+      {12, 5, 2.5},        // 2.4 → 2.5
+      {7, 4, 2},           // 1.75 → 2
+      {100, 10, 10},       // exactly 10
+      {0.03, 6, 0.005},    // 0.005 exactly
+      {1e6, 4, 250000},    // 2.5 × 10⁵
+      {0, 5, 1},           // nothing to span
+      {std::nan(""), 5, 1},
+      {5, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.span << " in " << c.divisions);
+    EXPECT_DOUBLE_EQ(NiceAxisStep(c.span, c.divisions), c.step);
+  }
+}
+
 }  // namespace

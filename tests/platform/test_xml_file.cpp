@@ -157,6 +157,43 @@ TEST(XmlFile, DocumentsNestedBeyondTheLimitAreRefused) {
   }
 }
 
+// The values a reading hands over are the elements whose one child is their
+// text: <e>4<!--x--></e> holds a text and a comment, <i><j/>7</i> an element
+// and a text; the last element of the document is a value too.
+TEST(XmlFile, ReadingHandsOverEachValueOnceInDocumentOrder) {
+  xTempFolder temp;
+  WriteFileText(temp / "values.xml",
+                "<?xml version=\"1.0\"?><!--before--><r><a>1</a><b><c>2</c><d><![CDATA[3]]></d>"
+                "</b><e>4<!--x--></e><f><!--x-->5</f><g>6<h/></g><i><j/>7</i><k>8</k><l/>"
+                "<n><o><p>9</p></o></n><q>10</q></r><!--after-->");
+  std::string seen;
+  pugi::xml_document document;
+  const xXmlFileResult result =
+      ReadXmlFile(temp / "values.xml", document, [&](pugi::xml_node element, pugi::xml_node text) {
+        EXPECT_EQ(text.parent(), element);
+        seen += std::string(element.name()) + "=" + text.value() + " ";
+      });
+  ASSERT_TRUE(result) << result.Reason;
+  EXPECT_EQ(seen, "a=1 c=2 d=3 k=8 p=9 q=10 ");
+}
+
+TEST(XmlFile, ReadingWithAVisitorStillRefusesDocumentsNestedBeyondTheLimit) {
+  xTempFolder temp;
+  for (const int depth : {kMaxXmlDepth, kMaxXmlDepth + 1}) {
+    SCOPED_TRACE(depth);
+    // The deepest element holds a value, so the walk reaches the limit on one.
+    std::string text = Nested(depth);
+    text.insert(std::string("<e>").size() * static_cast<std::size_t>(depth), "7");
+    WriteFileText(temp / "deep.xml", text);
+    pugi::xml_document document;
+    int values = 0;
+    const xXmlFileResult result =
+        ReadXmlFile(temp / "deep.xml", document, [&](pugi::xml_node, pugi::xml_node) { ++values; });
+    EXPECT_EQ(static_cast<bool>(result), depth <= kMaxXmlDepth) << result.Reason;
+    EXPECT_EQ(values, depth <= kMaxXmlDepth ? 1 : 0);
+  }
+}
+
 TEST(XmlFile, ReadingSaysWhyAFileCannotBeRead) {
   xTempFolder temp;
   fs::create_directories(temp / "folder.dqf");

@@ -1,6 +1,9 @@
 // What the item grid shows of an item.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "pdf/uQuotePDF.h"
 #include "quotes/uItemRows.h"
 
 namespace {
@@ -23,11 +26,11 @@ TEST_P(ItemRowTest, CellsFollowTheItemDocument) {
   ASSERT_TRUE(document.load_string(row.item));
   bool created = false;
   const auto cells = ItemRowCells(document.child("item"), 4, created);
-  EXPECT_EQ(cells[0], "4");
-  EXPECT_EQ(cells[3], row.fluid);
-  EXPECT_EQ(cells[4], row.type);
-  EXPECT_EQ(cells[5], row.size);
-  EXPECT_EQ(cells[6], row.pdf);
+  EXPECT_EQ(cells[ItemColumn::Number], "4");
+  EXPECT_EQ(cells[ItemColumn::Fluid], row.fluid);
+  EXPECT_EQ(cells[ItemColumn::ValveType], row.type);
+  EXPECT_EQ(cells[ItemColumn::ValveSize], row.size);
+  EXPECT_EQ(cells[ItemColumn::PdfOptions], row.pdf);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,6 +87,140 @@ INSTANTIATE_TEST_SUITE_P(
                 "", "N/A", "", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+/// A management section with every flag given; `set` names the flags that are true.
+std::string Management(std::initializer_list<const char*> set, const char* extra = "") {
+  std::string text = "<management><pagecount>7</pagecount>";
+  for (const char* flag :
+       {"valverecalc", "valvereset", "diffuserrecalc", "diffuserreset", "actuatorrecalc",
+        "actuatorreset", "trimrecalc", "trimreset", "specsheetreset"}) {
+    bool on = false;
+    for (const char* name : set) on = on || std::string(name) == flag;
+    text += std::string("<") + flag + ">" + (on ? "true" : "false") + "</" + flag + ">";
+  }
+  return text + extra + "</management>";
+}
+
+TEST(ItemStatusTest, TheManagementFlagsGiveTheStatus) {
+  const char* sized = "<valve><name>G10-3x3</name></valve>";
+  const struct {
+    const char* name;
+    std::string process;
+    const char* status;
+  } cases[] = {
+      // Items without a trim design or plates keep those flags set: still sized.
+      {"sized", Management({"trimreset", "trimrecalc", "diffuserreset", "diffuserrecalc"}) + sized,
+       "Sized"},
+      {"valve reset", Management({"valvereset", "actuatorreset", "specsheetreset"}) + sized,
+       "Needs resizing"},
+      {"valve results out of date", Management({"valverecalc"}) + sized, "Needs resizing"},
+      {"never sized", Management({"valvereset", "valverecalc"}), "Not sized"},
+      {"actuator reset", Management({"actuatorreset"}) + sized, "Actuator to revisit"},
+      {"actuator results out of date", Management({"actuatorrecalc"}) + sized,
+       "Actuator to revisit"},
+      {"spec sheet", Management({"specsheetreset"}) + sized, "Spec sheet to revisit"},
+      {"both", Management({"actuatorreset", "specsheetreset"}) + sized,
+       "Actuator and spec sheet to revisit"},
+      {"kept half-entered", Management({"valvereset"}, "<incomplete>true</incomplete>") + sized,
+       "Incomplete"},
+      {"incomplete cleared", Management({}, "<incomplete>false</incomplete>") + sized, "Sized"},
+      // As the pages read them: a missing or unreadable flag is set.
+      {"no management", sized, "Needs resizing"},
+      {"unreadable flag",
+       "<management><valverecalc>false</valverecalc><valvereset>maybe</valvereset>"
+       "<actuatorrecalc>false</actuatorrecalc><actuatorreset>false</actuatorreset>"
+       "<specsheetreset>false</specsheetreset></management>" +
+           std::string(sized),
+       "Needs resizing"},
+      {"missing spec sheet flag",
+       "<management><valverecalc>false</valverecalc><valvereset>false</valvereset>"
+       "<actuatorrecalc>false</actuatorrecalc><actuatorreset>false</actuatorreset>"
+       "</management>" +
+           std::string(sized),
+       "Spec sheet to revisit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document document;
+    ASSERT_TRUE(
+        document.load_string(("<item><process>" + c.process + "</process></item>").c_str()));
+    bool created = false;
+    EXPECT_EQ(ItemRowCells(document.child("item"), 1, created)[ItemColumn::Status], c.status);
+    EXPECT_STREQ(ItemStatusText(ItemStatusOf(document.child("item"))), c.status);
+  }
+}
+
+TEST(ItemRowTest, RequiredCvIsTheGoverningConditionsResult) {
+  const struct {
+    const char* name;
+    const char* conditions;
+    const char* unit;
+    const char* cv;
+  } cases[] = {
+      // Drops 4, 6, 6: the first with the largest drop governs, not the largest Cv.
+      {"largest drop",
+       "<condition><p1>10</p1><p2>6</p2><vc sigfigs=\"3\">90.1234</vc></condition>"
+       "<condition><p1>10</p1><p2>4</p2><vc sigfigs=\"3\">56.4139</vc></condition>"
+       "<condition><p1>12</p1><p2>6</p2><vc sigfigs=\"3\">60.0556</vc></condition>",
+       "Cv", "56.4"},
+      {"Kv named", "<condition><p1>10</p1><p2>4</p2><vc sigfigs=\"3\">48.8</vc></condition>", "Kv",
+       "48.8 Kv"},
+      {"no unit", "<condition><p1>10</p1><p2>4</p2><vc sigfigs=\"4\">48.81</vc></condition>", "",
+       "48.81"},
+      {"not sized yet", "<condition><p1>10</p1><p2>4</p2><vc/></condition>", "Cv", ""},
+      {"no drop", "<condition><p1>10</p1><p2>10</p2><vc>5</vc></condition>", "Cv", ""},
+      {"no outlet pressure worked out", "<condition><p1>10</p1><vc>5</vc></condition>", "Cv", ""},
+      {"no conditions", "", "Cv", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document document;
+    const std::string text = std::string("<process><units><vc>") + c.unit +
+                             "</vc></units><conditions>" + c.conditions + "</conditions></process>";
+    ASSERT_TRUE(document.load_string(text.c_str()));
+    EXPECT_EQ(RequiredCvText(document.child("process")), c.cv);
+  }
+}
+
+TEST(ItemRowTest, SellingPriceIsTheStoredBuildUp) {
+  const struct {
+    const char* name;
+    const char* process;
+    const char* price;
+  } cases[] = {
+      // 15355 less 10 %: 13819.50, shown with its cents.
+      {"discounted",
+       "<pricebuildup><localcurrency>R</localcurrency><sellingprice>13819.5</sellingprice>"
+       "</pricebuildup>",
+       "R 13,819.50"},
+      {"whole",
+       "<pricebuildup><localcurrency>$</localcurrency><sellingprice>9711</sellingprice>"
+       "</pricebuildup>",
+       "$ 9,711"},
+      {"symbol never set", "<pricebuildup><sellingprice>120</sellingprice></pricebuildup>",
+       "R 120"},
+      {"never priced", "<pricebuildup><localcurrency>R</localcurrency></pricebuildup>", ""},
+      {"no build-up", "", ""},
+      {"unreadable", "<pricebuildup><sellingprice>lots</sellingprice></pricebuildup>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document document;
+    ASSERT_TRUE(
+        document.load_string((std::string("<process>") + c.process + "</process>").c_str()));
+    EXPECT_EQ(SellingPriceText(document.child("process")), c.price);
+  }
+}
+
+TEST(ItemRowTest, ValveModelIsTheChosenValve) {
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(
+      "<item><process><valve><name>G41-3x3</name><size>3\"</size></valve></process></item>"));
+  bool created = false;
+  const auto cells = ItemRowCells(document.child("item"), 1, created);
+  EXPECT_EQ(cells[ItemColumn::ValveModel], "G41-3x3");
+  EXPECT_EQ(cells[ItemColumn::ValveSize], "3\"");
+}
+
 TEST(ItemRowTest, AnItemWithoutProcessGetsAnEmptyOne) {
   pugi::xml_document document;
   auto item = document.append_child("item");
@@ -99,11 +236,44 @@ TEST(PdfOptionsTest, BitsRoundTripThroughTheItem) {
   pugi::xml_document document;
   auto item = document.append_child("item");
   EXPECT_EQ(ReadPdfOptions(item), 0);
-  for (int bits = 0; bits < 16; ++bits) {
+  for (int bits = 0; bits < 32; ++bits) {
     WritePdfOptions(item, bits);
     EXPECT_EQ(ReadPdfOptions(item), bits);
   }
   EXPECT_STREQ(item.child("pdfoptions").child("specsheet").text().get(), "true");
+  EXPECT_STREQ(item.child("pdfoptions").child("installed").text().get(), "true");
+  EXPECT_EQ(PdfOptionsText(item), "Valve | Actuator | Trim | SpecSheet | Installed");
+}
+
+TEST(PdfOptionsTest, EachDocumentOfTheQuotePdfReadsTheSwitchTheDialogWrites) {
+  // The quote's PDF names each document's element; the grid and the dialog
+  // write the bits: the two must name the same element for every document.
+  for (const rQuoteDocument& document : QuoteDocuments()) {
+    SCOPED_TRACE(document.Element);
+    pugi::xml_document doc;
+    const pugi::xml_node item = doc.append_child("item");
+    WritePdfOptions(item, document.Option);
+    int on = 0;
+    for (const pugi::xml_node flag : item.child("pdfoptions").children())
+      if (std::string(flag.text().get()) == "true") {
+        ++on;
+        EXPECT_STREQ(flag.name(), document.Element);
+      }
+    EXPECT_EQ(on, 1);
+  }
+  EXPECT_EQ(QuoteDocuments().size(), 5u);
+}
+
+TEST(PdfOptionsTest, AnItemSavedBeforeTheInstalledPageHasItOff) {
+  // Items of older files carry the four documents' flags only.
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string("<item><pdfoptions><valve>true</valve><actuator>false</actuator>"
+                                   "<trim>true</trim><specsheet>false</specsheet></pdfoptions></item>"));
+  const pugi::xml_node item = document.child("item");
+  EXPECT_EQ(ReadPdfOptions(item), PdfOption::Valve | PdfOption::Trim);
+  EXPECT_EQ(PdfOptionsText(item), "Valve | Trim");
+  WritePdfOptions(item, PdfOption::Valve | PdfOption::Installed);
+  EXPECT_EQ(PdfOptionsText(item), "Valve | Installed");
 }
 
 }  // namespace

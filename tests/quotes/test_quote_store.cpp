@@ -711,9 +711,9 @@ TEST_F(QuoteItemsTest, PdfOptionsComeFromTheTopRowAndGoToEverySelectedRow) {
   WritePdfOptions(store->Items()[1].Item, PdfOption::Valve | PdfOption::Trim);
   EXPECT_EQ(store->PdfOptionsOf({3, 2}), PdfOption::Valve | PdfOption::Trim);
   store->SetPdfOptions({2, 3}, PdfOption::Actuator | PdfOption::SpecSheet);
-  EXPECT_EQ(store->Items()[1].Cells[6], "Actuator | SpecSheet");
-  EXPECT_EQ(store->Items()[2].Cells[6], "Actuator | SpecSheet");
-  EXPECT_EQ(store->Items()[0].Cells[6], "Valve");
+  EXPECT_EQ(store->Items()[1].Cells[ItemColumn::PdfOptions], "Actuator | SpecSheet");
+  EXPECT_EQ(store->Items()[2].Cells[ItemColumn::PdfOptions], "Actuator | SpecSheet");
+  EXPECT_EQ(store->Items()[0].Cells[ItemColumn::PdfOptions], "Valve");
   EXPECT_EQ(ReadChildText(store->Items()[2].Item.child("pdfoptions"), "trim"), "false");
 }
 
@@ -722,7 +722,7 @@ TEST_F(QuoteItemsTest, DescriptionAndTagAreTheOnlyEditableTexts) {
   store->SetItemText(2, 3, "ignored");
   EXPECT_EQ(ReadChildText(store->Items()[1].Item, "tag"), "FV-101");
   EXPECT_EQ(store->Items()[1].Cells[2], "FV-101");
-  EXPECT_EQ(store->Items()[1].Cells[3], "Unselected");
+  EXPECT_EQ(store->Items()[1].Cells[ItemColumn::Fluid], "Unselected");
 }
 
 TEST_F(QuoteItemsTest, DefaultItemErrorsLeaveTheQuoteUnchanged) {

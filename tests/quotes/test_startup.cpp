@@ -3,6 +3,7 @@
 
 #include "TempFolder.h"
 #include "platform/uErrors.h"
+#include "quotes/uInstallationSettings.h"
 #include "quotes/uStartup.h"
 
 namespace {
@@ -70,6 +71,17 @@ TEST(UpdateProgramTest, TheStartUpCheckReadsTheProgramFolderWhateverTheWorkingFo
   EXPECT_EQ(due->Arguments, std::vector<std::string>{"Background"});
   EXPECT_FALSE(DueUpdateLaunch(working.Path(), 45000)) << "not yet due there";
   EXPECT_FALSE(DueUpdateLaunch(working / "none", 45000)) << "no settings, no update";
+}
+
+// A copy the package manager installed is never updated by the update
+// program, however overdue its settings say the check is.
+TEST(UpdateProgramTest, APackageManagedCopyStartsNoUpdateCheck) {
+  xTempFolder program;
+  WriteFileText(program / "updatesettings.xml", "<settings><date>44993</date></settings>");
+  ASSERT_TRUE(DueUpdateLaunch(program.Path(), 45000)) << "due without the marker";
+  WriteFileText(program / "package-managed", "");
+  EXPECT_TRUE(IsPackageManaged(program.Path()));
+  EXPECT_FALSE(DueUpdateLaunch(program.Path(), 45000));
 }
 
 TEST(ReferenceDataTest, OpensTheProgramDatabase) {

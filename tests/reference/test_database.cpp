@@ -177,6 +177,40 @@ TEST_F(QueryTest, FieldsByPositionReadAsByNameAndAMissingColumnReadsNull) {
   EXPECT_TRUE(q.Field(cv).IsNull());
 }
 
+// Reading a table straight into rows of one's own gives what a query holds,
+// for every stored type: whole numbers, reals, texts, nulls and bytes.
+TEST_F(QueryTest, ARowReaderReadsEveryValueAsAQueryDoes) {
+  const std::string sql =
+      "select Name, Cv, Stages, UpStop, Note, 'TRUE' as Flag, '2.5' as Figure,"
+      " X'3132' as Bytes from Valves order by ID ;";
+  const struct {
+    const char* column;
+    bool number;  ///< reads as a number and as true or false in every row
+  } columns[] = {{"Name", false},   {"cv", true},      {"Stages", true}, {"UpStop", true},
+                 {"Note", false},   {"Flag", false},   {"Figure", true}, {"Bytes", true},
+                 {"Missing", true}};
+  xQuery query = Open(sql);
+  xRowReader reader(*connection_, sql);
+  EXPECT_EQ(reader.FieldNames(), query.FieldNames());
+  int rows = 0;
+  for (; reader.Next(); query.Next(), ++rows) {
+    ASSERT_FALSE(query.Eof());
+    for (const auto& c : columns) {
+      SCOPED_TRACE(std::string(c.column) + " of row " + std::to_string(rows + 1));
+      const int index = reader.FieldIndex(c.column);
+      EXPECT_EQ(index, query.FieldIndex(c.column));
+      const xValue& held = query.Field(index);
+      EXPECT_EQ(reader.Text(index), held.AsString());
+      if (!c.number) continue;
+      EXPECT_EQ(reader.Float(index), held.AsFloat());
+      EXPECT_EQ(reader.Boolean(index), held.AsBoolean());
+    }
+    EXPECT_TRUE(reader.Boolean(reader.FieldIndex("Flag")));
+  }
+  EXPECT_EQ(rows, 4);
+  EXPECT_TRUE(query.Eof());
+}
+
 // A read transaction ends only a transaction it began itself.
 TEST_F(QueryTest, ReadTransactionLeavesAnOpenTransactionOpen) {
   sqlite3* db = connection_->Handle();

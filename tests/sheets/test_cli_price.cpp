@@ -85,7 +85,7 @@ class PriceCommand : public testing::Test {
 TEST_F(PriceCommand, StaleTotalsAreWorkedOutAgainByHand) {
   const CliRun run = RunCli({"price", File(kPricedItem), "--item", "1", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto json = nlohmann::json::parse(run.out);
+  const auto json = nlohmann::json::parse(run.out)["items"][0];
   ASSERT_EQ(json["lines"].size(), 5u);
   EXPECT_EQ(json["lines"][0]["description"], "Valve body, A351 CF8M");
   EXPECT_EQ(json["lines"][1]["actual"], 1235);
@@ -106,7 +106,7 @@ TEST_F(PriceCommand, ItemWithoutASheetGetsTheDefaultSheet) {
   const std::string file = File(kBareItem);
   const CliRun run = RunCli({"price", file, "--item", "1", "--json", "--write"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto json = nlohmann::json::parse(run.out);
+  const auto json = nlohmann::json::parse(run.out)["items"][0];
   EXPECT_DOUBLE_EQ(json["totaldefault"].get<double>(), 18300);
   const std::string saved = Read(file);
   EXPECT_NE(saved.find("<item5 disabled=\"true\">4\"</item5>"), std::string::npos) << saved;
@@ -164,11 +164,11 @@ TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked
   ASSERT_EQ(RunCli({"size", file, "--item", "1", "--size", "6\"", "--write"}).status, 0);
   const CliRun at6 = RunCli({"price", file, "--item", "1", "--json", "--write"});
   ASSERT_EQ(at6.status, 0) << at6.err;
-  EXPECT_DOUBLE_EQ(nlohmann::json::parse(at6.out)["lines"][0]["actual"].get<double>(), 17500);
+  EXPECT_DOUBLE_EQ(nlohmann::json::parse(at6.out)["items"][0]["lines"][0]["actual"].get<double>(), 17500);
   ASSERT_EQ(RunCli({"size", file, "--item", "1", "--size", "8\"", "--write"}).status, 0);
   const CliRun at8 = RunCli({"price", file, "--item", "1", "--json"});
   ASSERT_EQ(at8.status, 0) << at8.err;
-  const auto lines = nlohmann::json::parse(at8.out)["lines"];
+  const auto lines = nlohmann::json::parse(at8.out)["items"][0]["lines"];
   EXPECT_DOUBLE_EQ(lines[0]["default"].get<double>(), 26800);
   EXPECT_DOUBLE_EQ(lines[0]["actual"].get<double>(), 26800);
   EXPECT_DOUBLE_EQ(LineNamed(lines, "Trim, Standard")["actual"].get<double>(), 8040);
@@ -191,7 +191,8 @@ TEST_F(PriceCommand, AResizedValveIsPricedAsResizedAndATypedPriceIsKeptAndMarked
   EXPECT_EQ(typed.err,
             "Warning: item 1: Valve body, A216 WCB: the list price is now 26,800; your price "
             "17,000 was set against 17,500.\n");
-  const auto json = nlohmann::json::parse(RunCli({"price", file, "--item", "1", "--json"}).out);
+  const auto json =
+      nlohmann::json::parse(RunCli({"price", file, "--item", "1", "--json"}).out)["items"][0];
   EXPECT_TRUE(json["lines"][0]["override"].get<bool>());
   EXPECT_TRUE(json["lines"][0]["stale"].get<bool>());
   EXPECT_DOUBLE_EQ(json["lines"][0]["setagainst"].get<double>(), 17500);

@@ -269,6 +269,115 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"Trim, Low Noise - 2 Stage", 11445}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// --- A designed trim priced by what its design counts ---------------------------
+
+struct DesignedTrimCase {
+  const char* name;
+  const char* trimType;
+  std::vector<xDesignedSection> trim;
+  /// Each line expected: its description and price; nothing: shown as missing.
+  std::vector<std::pair<std::string, std::optional<double>>> lines;
+};
+
+class DesignedTrim : public ShippedPriceList, public testing::WithParamInterface<DesignedTrimCase> {};
+
+TEST_P(DesignedTrim, IsPricedBySectionOrKeepsItsTrimType) {
+  const DesignedTrimCase& c = GetParam();
+  // A 4" class 300 valve: body base 10900 × 1.15 = 12535, priced with the trim.
+  const xSpecChoices choices = {{5, "4\""}, {70, "ASME 300#"}, {7, "A216 WCB"}, {19, c.trimType}};
+  const xPriceLines got = BuildPriceLines(*db_, choices, nullptr, c.trim);
+  ASSERT_EQ(got.lines.size(), c.lines.size() + 1);
+  EXPECT_EQ(got.lines[0].description, "Valve body, A216 WCB");
+  std::size_t missing = 0;
+  double total = 12535;
+  for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    const xPriceLine& line = got.lines[i + 1];
+    SCOPED_TRACE(c.lines[i].first);
+    EXPECT_EQ(line.description, c.lines[i].first);
+    EXPECT_EQ(line.missing, !c.lines[i].second);
+    EXPECT_EQ(line.defaultPrice, c.lines[i].second ? Units(*c.lines[i].second) : 0);
+    missing += line.missing ? 1 : 0;
+    total += c.lines[i].second.value_or(0);
+  }
+  EXPECT_EQ(got.warnings.size(), missing);
+  EXPECT_EQ(CalculatePrice(got.lines, {}).totals.totalActual, Units(total));
+}
+
+// Sample rows: a disk stack section is the 4" body base 10900 × the trim's
+// factor (ZZ 1.00, ED 0.90) × (0.60 + 0.12 per stage) × the disk band's
+// factor (1-5 1.00, 6-10 1.35, 11-20 1.80, 21-40 2.60, 41-100 4.00), to the
+// nearest 10; a cavitation-control section 10900 × 0.35 × the hole band's
+// factor (26-50 1.30), to the nearest 10.
+INSTANTIATE_TEST_SUITE_P(
+    SampleList, DesignedTrim,
+    testing::Values(
+        // Without a design the trim type prices the trim: ZZ 12535 × 1.20 = 15042.
+        DesignedTrimCase{"NoDesignKeepsTheTrimType", "ZZ", {}, {{"Trim, ZZ", 15042}}},
+        DesignedTrimCase{"SectionsNotYetDesignedKeepTheTrimType", "ZZ",
+                         {{1, "zz", 0, 12, 0}}, {{"Trim, ZZ", 15042}}},
+        // 10900 × 1.00 × (0.60 + 0.48) × 1.80 = 21189.6 → 21190.
+        DesignedTrimCase{"ZZByStagesAndDisks", "ZZ", {{1, "zz", 4, 12, 0}},
+                         {{"Trim section 1, ZZ disk stack: 4 stages, 12 disks", 21190}}},
+        // 10900 × 0.90 × 0.96 × 1.00 = 9417.6 → 9420; 10900 × 0.90 × 1.32
+        // × 2.60 = 33666.1 → 33670.
+        DesignedTrimCase{"EDSectionsEachPriced", "ED Disk Stack",
+                         {{1, "ed", 3, 5, 0}, {2, "ed", 6, 25, 0}},
+                         {{"Trim section 1, ED disk stack: 3 stages, 5 disks", 9420},
+                          {"Trim section 2, ED disk stack: 6 stages, 25 disks", 33670}}},
+        // 10900 × 0.35 × 1.30 = 4959.5 → 4960.
+        DesignedTrimCase{"CCByHoles", "Cav Control", {{1, "cc", 0, 0, 48}},
+                         {{"Trim section 1, cavitation control: 48 holes", 4960}}},
+        // A combination trim: the disk stack below, the holes above.
+        DesignedTrimCase{"CombinationTrim", "ZZ", {{1, "zz", 4, 12, 0}, {2, "cc", 0, 0, 48}},
+                         {{"Trim section 1, ZZ disk stack: 4 stages, 12 disks", 21190},
+                          {"Trim section 2, cavitation control: 48 holes", 4960}}},
+        // Counts beyond the rows, and a section left undesigned, are missing lines.
+        DesignedTrimCase{"CountsWithoutARowAreMissing", "ZZ",
+                         {{1, "zz", 14, 12, 0}, {2, "cc", 0, 0, 900}, {3, "zz", 4, 12, 0}, {4, "zz", 0, 0, 0}},
+                         {{"Trim section 1, ZZ disk stack: 14 stages, 12 disks", std::nullopt},
+                          {"Trim section 2, cavitation control: 900 holes", std::nullopt},
+                          {"Trim section 3, ZZ disk stack: 4 stages, 12 disks", 21190},
+                          {"Trim section 4, ZZ disk stack", std::nullopt}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ShippedPriceList, AMissingDesignedSectionSaysWhy) {
+  const xPriceLines got = BuildPriceLines(*db_, {{5, "4\""}, {19, "ZZ"}}, nullptr,
+                                          {{1, "zz", 14, 12, 0}, {2, "zz", 0, 0, 0}});
+  ASSERT_EQ(got.warnings.size(), 2u);
+  EXPECT_EQ(got.warnings[0], "No price for \"Trim section 1, ZZ disk stack: 14 stages, 12 disks\": "
+                             "the price list has no row for these counts of a 4\" valve.");
+  EXPECT_EQ(got.warnings[1], "No price for \"Trim section 2, ZZ disk stack\": the section is not designed yet.");
+}
+
+// The sample rows of a designed trim cost more for more stages, disks or
+// holes, and for a larger valve.
+TEST_F(ShippedPriceList, DesignedTrimRowsRiseWithCountAndSize) {
+  const auto rising = [&](const std::string& sql) {
+    xQuery q(*db_, sql);
+    q.Open();
+    std::string group;
+    double last = 0;
+    int rows = 0;
+    for (; !q.Eof(); q.Next(), ++rows) {
+      const std::string g = q.FieldByName("g").AsString();
+      const double price = q.FieldByName("Price").AsFloat();
+      if (g == group) {
+        EXPECT_GT(price, last) << sql << " " << g;
+      }
+      group = g;
+      last = price;
+    }
+    EXPECT_GT(rows, 0) << sql;
+  };
+  // Stages within a size and disk band; disk bands within a size and stage
+  // count (bands in ID order, which is their order); sizes in ID order.
+  rising("select Trim||'/'||Size||'/'||Disks as g, Price from Spec_TrimStackPrices order by g, cast(Stages as integer)");
+  rising("select Trim||'/'||Size||'/'||Stages as g, Price from Spec_TrimStackPrices order by g, ID");
+  rising("select Trim||'/'||Stages||'/'||Disks as g, Price from Spec_TrimStackPrices order by g, ID");
+  rising("select Size as g, Price from Spec_CCTrimPrices order by g, ID");
+  rising("select Holes as g, Price from Spec_CCTrimPrices order by g, ID");
+}
+
 // --- Lines from a small price list with awkward stored values -------------------
 
 class AwkwardPriceList : public testing::Test {

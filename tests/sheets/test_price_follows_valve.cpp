@@ -366,3 +366,79 @@ TEST_F(WalkthroughLiquidItem, PricesBodyTrimActuatorAndPositioner) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 6" ZZ trim: the sheet's trim type prices it (24500 × 1.20 = 29400) until
+// its design has a calculated section; then the section's count does. Sample
+// rows: 6" body base 17500 × (0.60 + 0.12 × 4 stages) × the disk band's factor,
+// to the nearest 10: 12 disks (11-20, 1.80) 34020; 25 disks (21-40, 2.60) 49140.
+class DesignedTrimOfTheItem : public SheetItemTest {
+ protected:
+  void SetUp() override {
+    LoadItem(kItem);
+    WriteText(Process().child("trim"), "ZZ");
+    WriteText(FindOrAddChild(Process(), "zztrim"), "true");  // as the valve specification page leaves it
+  }
+  pugi::xml_node Design(int stages, const char* disks) {
+    pugi::xml_node section = FindOrAddChild(FindOrAddChild(Process(), "trimdesign"), "sections")
+                                 .append_child("section");
+    section.append_attribute("type") = "zz";
+    WriteText(section.append_child("stages"), std::to_string(stages));
+    WriteText(section.append_child("disks"), disks);
+    pugi::xml_node rows = section.append_child("stagedata");
+    for (int i = 0; i < stages; ++i) rows.append_child("stage");
+    return section;
+  }
+  const xPriceLine& TrimLine(const xPriceBuildUp& price) { return price.lines.at(kTrim); }
+};
+
+}  // namespace
+
+TEST_F(DesignedTrimOfTheItem, IsPricedByTheCountsItsDesignHolds) {
+  EXPECT_EQ(TrimLine(LoadPriceBuildUp(args_)).description, "Trim, ZZ");
+  EXPECT_EQ(TrimLine(LoadPriceBuildUp(args_)).defaultPrice, Units(29400));
+  pugi::xml_node section = Design(4, "12");
+  xPriceBuildUp price = LoadPriceBuildUp(args_);
+  EXPECT_EQ(TrimLine(price).description, "Trim section 1, ZZ disk stack: 4 stages, 12 disks");
+  EXPECT_EQ(TrimLine(price).defaultPrice, Units(34020));
+  // The disks changed on the design page: the line follows.
+  WriteText(section.child("disks"), "25");
+  price = LoadPriceBuildUp(args_);
+  EXPECT_EQ(TrimLine(price).description, "Trim section 1, ZZ disk stack: 4 stages, 25 disks");
+  EXPECT_EQ(TrimLine(price).defaultPrice, Units(49140));
+  EXPECT_EQ(price.result.totals.totalDefault, Units(24500 + 2940 + 980 + 49140));
+}
+
+// Stages typed but never calculated design nothing; a count beyond the rows
+// is a missing line that the total leaves out.
+TEST_F(DesignedTrimOfTheItem, UncalculatedOrUnlistedCountsAreNotPricedSilently) {
+  pugi::xml_node section = Design(0, "12");
+  WriteText(section.child("stages"), "4");
+  EXPECT_EQ(TrimLine(LoadPriceBuildUp(args_)).description, "Trim, ZZ");
+  Design(13, "12");
+  const xPriceBuildUp price = LoadPriceBuildUp(args_);
+  ASSERT_EQ(price.lines.size(), kLines + 1);
+  EXPECT_TRUE(price.lines[kTrim].missing);
+  EXPECT_EQ(price.lines[kTrim].description, "Trim section 1, ZZ disk stack");
+  EXPECT_TRUE(price.lines[kTrim + 1].missing);
+  EXPECT_EQ(price.lines[kTrim + 1].description, "Trim section 2, ZZ disk stack: 13 stages, 12 disks");
+  EXPECT_EQ(price.result.totals.totalDefault, Units(24500 + 2940 + 980));
+}
+
+// A design the item's trim has left behind prices nothing: after a change of
+// valve (the trim marked for building again) or of trim, the trim type prices
+// the trim until the trim design page builds the sections again.
+TEST_F(DesignedTrimOfTheItem, AnOutdatedDesignLeavesTheTrimTypeToPrice) {
+  Design(4, "12");
+  ASSERT_EQ(TrimLine(LoadPriceBuildUp(args_)).defaultPrice, Units(34020));
+  WriteText(FindOrAddChild(FindOrAddChild(Process(), "management"), "trimreset"), "true");
+  EXPECT_EQ(TrimLine(LoadPriceBuildUp(args_)).description, "Trim, ZZ");
+  WriteText(Process().child("management").child("trimreset"), "false");
+  // The trim changed to standard on the valve specification page.
+  WriteText(Process().child("trim"), "Standard");
+  WriteText(Process().child("zztrim"), "false");
+  const xPriceBuildUp price = LoadPriceBuildUp(args_);
+  EXPECT_EQ(TrimLine(price).description, "Trim, Standard");
+  EXPECT_EQ(TrimLine(price).defaultPrice, Units(7350));
+}

@@ -67,6 +67,34 @@ TEST_F(SheetLoad, UnusedRevisionRowsAreDatedToday) {
   EXPECT_EQ(sheet.revisions[2].date, DayNumberToday());
 }
 
+// Today's date in the rows not in use is shown, not stored: saving an
+// untouched sheet leaves its dates; a revision taken into use is dated today.
+TEST_F(SheetLoad, UnusedRevisionRowsKeepTheirStoredDate) {
+  pugi::xml_node revisions = FindOrAddChild(FindOrAddChild(Process(), "specsheet"), "revisions");
+  WriteText(FindOrAddChild(revisions, "count"), "1");
+  for (int r = 1; r <= 3; ++r)
+    WriteText(FindOrAddChild(FindOrAddChild(revisions, "revision" + std::to_string(r)), "date"),
+              std::to_string(39999 + r));
+  const auto stored = [this](int r) {
+    const pugi::xml_node rows = Process().child("specsheet").child("revisions");
+    return ReadChildText(rows.child(("revision" + std::to_string(r)).c_str()), "date");
+  };
+  xSpecSheet sheet = LoadSpecSheet(args_);
+  DateUnusedRevisions(sheet, DayNumberToday());
+  SaveSpecSheet(sheet, args_);
+  EXPECT_EQ(stored(1), "40000");
+  EXPECT_EQ(stored(2), "40001");
+  EXPECT_EQ(stored(3), "40002");
+  EXPECT_FALSE(ChooseRevisionCount(sheet, 2));
+  SaveSpecSheet(sheet, args_);
+  EXPECT_EQ(stored(2), std::to_string(DayNumberToday()));
+  EXPECT_EQ(stored(3), "40002");
+  // A sheet never saved gets every row.
+  Process().child("specsheet").remove_child("revisions");
+  SaveSpecSheet(sheet, args_);
+  EXPECT_EQ(stored(3), std::to_string(DayNumberToday()));
+}
+
 TEST_F(SheetLoad, SavedSheetReadsBackTheSameChoices) {
   xSpecSheet sheet = LoadSpecSheet(args_);
   sheet.Tab("Other")->Field(2)->Select("None");

@@ -125,7 +125,10 @@ TEST(RatingCommand, BadArgumentsAreRefused) {
 TEST(RecommendCommand, LiquidFixtureTypeTrimAndRatingPerMaterialByHand) {
   const CliRun run = Dorvik({"recommend", Fixture("sizing_liquid.xml"), "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto out = nlohmann::json::parse(run.out);
+  const auto all = nlohmann::json::parse(run.out);
+  ASSERT_EQ(all["items"].size(), 1u);
+  const auto& out = all["items"][0];
+  EXPECT_EQ(out["item"], 1);
   EXPECT_EQ(out["vlvtype"], "Globe");
   EXPECT_EQ(out["vlvtrim"], "Standard");
   ASSERT_EQ(out["ratings"].size(), 7u);
@@ -155,7 +158,8 @@ TEST(RecommendCommand, AnItemAndItsCopyKeepTheirRecommendationThroughSizing) {
     const CliRun run = Dorvik({"recommend", quote, "--json"});
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> both;
-    for (const auto& item : nlohmann::json::parse(run.out))
+    const auto all = nlohmann::json::parse(run.out);
+    for (const auto& item : all["items"])
       both.push_back(item["vlvtype"].get<std::string>() + " / " + item["vlvtrim"].get<std::string>());
     return both;
   };

@@ -127,10 +127,11 @@ TEST(InstalledGasFlow, OneConditionWorkedByHand) {
   // Air (M 28.97, γ 1.4, Z 1, 293.15 K), Cv 100 linear at 50 % travel: C = 50,
   // xT 0.7. Chosen to land on p1 = 500, p2 = 400 kPa(a): x = 0.2,
   // Y = 1 − 0.2/(3·0.7) = 0.904762, ρ1 = 500·28.97/(8.314·293.15) = 5.94318 kg/m³,
-  // W = 2.36·50·0.904762·√(0.2·500·5.94318) = 106.762·24.3786 = 2602.71 kg/h.
+  // W = N6·C·Y·√(x·p1·ρ1) = 2.73·50·0.904762·√(0.2·500·5.94318)
+  //   = 123.500·24.3786 = 3010.76 kg/h.
   // The source 600 and sink 300 kPa(a) lose 100 kPa each at that flow:
-  // kUp = kDn = 100/2602.71².
-  const double W = 2602.709;
+  // kUp = kDn = 100/3010.76².
+  const double W = 3010.7608;
   rGasSystem system{600, 300, 100 / (W * W), 100 / (W * W)};
   const xInstalledGasFlow flow(Valve(100, IdealCharacteristic("linear"), 0.9, 0.7),
                                {28.97, 1.4, 1, 293.15}, system);
@@ -142,11 +143,11 @@ TEST(InstalledGasFlow, OneConditionWorkedByHand) {
 TEST(InstalledGasFlow, ChokedWorkedByHand) {
   // The same valve and gas with γ 1.3 between 500 and 100 kPa(a), no losses:
   // Fγ = 1.3/1.4 = 0.928571, x = 0.8 beyond Fγ·xT = 0.65, so Y = 2/3 and
-  // W = 2.36·50·(2/3)·√(0.65·500·5.94318) = 78.667·43.949 = 3457.34 kg/h.
+  // W = 2.73·50·(2/3)·√(0.65·500·5.94318) = 91.000·43.9492 = 3999.38 kg/h.
   const xInstalledGasFlow flow(Valve(100, IdealCharacteristic("linear"), 0.9, 0.7),
                                {28.97, 1.3, 1, 293.15}, {500, 100, 0, 0});
-  EXPECT_NEAR(flow.Flow(0.5), 3457.34, 1e-2);
-  EXPECT_TRUE(flow.Choked(0.5, 3457.34));
+  EXPECT_NEAR(flow.Flow(0.5), 3999.377, 1e-2);
+  EXPECT_TRUE(flow.Choked(0.5, 3999.377));
   EXPECT_NEAR(flow.Curve({50}).authority, 1.0, 1e-12);
 }
 

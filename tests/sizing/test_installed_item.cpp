@@ -8,9 +8,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "CliRunner.h"
+#include "SampleGasLine.h"
 #include "TempFolder.h"
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
@@ -89,6 +91,16 @@ TEST(SystemFit, ConditionsThatCannotDescribeALineAreRefusedInWords) {
     } catch (const xError& error) {
       EXPECT_EQ(error.what(), c.message + give);
     }
+  }
+  // A gas line is given by its ends and its losses, not by a pump.
+  try {
+    FitSystem({{100, 900, 300}}, true);
+    ADD_FAILURE() << "accepted";
+  } catch (const xError& error) {
+    EXPECT_STREQ(error.what(),
+                 "The conditions hold fewer than two different flows, so the line cannot be "
+                 "fitted from them; give the system: source and sink pressures and the line "
+                 "losses either side of the valve.");
   }
 }
 
@@ -175,13 +187,18 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
   }
   EXPECT_EQ(chosen, 1);
 
-  // Over the whole quote the gas and two-phase items are named and passed over.
+  // Over the whole quote the items that cannot be analysed are named with
+  // the reason and passed over: the gas item's inlet pressure rises with its
+  // flow (40, 38, 36 bar(g) at 30000, 20000, 8000 Sm³/h), the third is two-phase.
   const CliRun every = RunCli({"installed", quote_, "--json"});
   ASSERT_EQ(every.status, 0) << every.err;
   EXPECT_EQ(json::parse(every.out).size(), 1u);
   EXPECT_EQ(every.err,
-            "Item 2: not analysed: the installed characteristic is worked out for liquid items.\n"
-            "Item 3: not analysed: the installed characteristic is worked out for liquid items.\n");
+            "Item 2: not analysed: The inlet pressure rises with the flow across the conditions (a "
+            "negative upstream resistance), so the line cannot be fitted from them; give the "
+            "system: source and sink pressures and the line losses either side of the valve.\n"
+            "Item 3: not analysed: The installed characteristic is worked out for liquid and gas "
+            "items, not for two-phase ones.\n");
 
   // The characteriser: 11 rows, travel rising from 0 to 100 %.
   const json& table = item["characteriser"];
@@ -215,8 +232,9 @@ TEST_F(InstalledItemCommand, RefusesWhatItCannotAnalyse) {
   };
   const Case cases[] = {
       {"not sized", unsized, {"--item", "1"}, "Item 1: The item has no sized valve: size it first."},
-      {"gas item", quote_, {"--item", "2"},
-       "Item 2: The installed characteristic is worked out for liquid items."},
+      {"two-phase item", quote_, {"--item", "3"},
+       "Item 3: The installed characteristic is worked out for liquid and gas items, not for "
+       "two-phase ones."},
       {"csv of many items", quote_, {"--csv", "x.csv"},
        "--csv writes the characteriser of one item: name it with --item N."},
   };
@@ -231,4 +249,124 @@ TEST_F(InstalledItemCommand, RefusesWhatItCannotAnalyse) {
   }
 }
 
+TEST_F(InstalledItemCommand, GasItemInTheLineItsSectionGives) {
+  ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
+  // The gas item's conditions cannot give its line, so the engineer gave it:
+  // from 42 bar(g) to a 19 bar(g) sink, 1 bar lost upstream at 30000 Sm³/h.
+  ASSERT_TRUE(GiveSampleGasItemItsLine(quote_));
+
+  const CliRun run = RunCli({"installed", quote_, "--item", "2", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json item = json::parse(run.out).at(0);
+  EXPECT_EQ(item["phase"], "gas");
+  EXPECT_EQ(item["system"]["from"], "line");
+  EXPECT_FALSE(item["system"].contains("a"));
+  EXPECT_EQ(item["resolution"].get<double>(), 1);
+  // Mass flow: 30000 Sm³/h × 101.325·17.74/(8.314·288.15) kg/m³ = 30000 × 0.750311
+  // = 22509.3 kg/h.
+  const json& conditions = item["conditions"];
+  ASSERT_EQ(conditions.size(), 3u);
+  EXPECT_NEAR(conditions[0]["Q"].get<double>(), 22509.34, 0.01);
+  EXPECT_FALSE(conditions[0].contains("p1residual"));
+  EXPECT_GT(conditions[0]["travel"].get<double>(), conditions[1]["travel"].get<double>());
+  EXPECT_GT(conditions[1]["travel"].get<double>(), conditions[2]["travel"].get<double>());
+  // Authority: the valve's share of the 2300 kPa between source and sink at full travel.
+  const double Qopen = item["Qopen"].get<double>();
+  const double k = 100 / (22509.34 * 22509.34);
+  EXPECT_NEAR(item["authority"].get<double>(), (2300 - k * Qopen * Qopen) / 2300, 1e-4);
+  EXPECT_FALSE(item["alternatives"].empty());
+
+  const CliRun text = RunCli({"installed", quote_, "--item", "2"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Line as the item gives it (line)"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(" kg/h at "), std::string::npos) << text.out;
+}
+
 }  // namespace
+
+namespace {
+
+/// The points of an SVG polyline's `points` attribute.
+std::vector<std::pair<double, double>> PolylinePoints(const char* text) {
+  std::vector<std::pair<double, double>> points;
+  std::istringstream in(text);
+  for (std::string pair; in >> pair;) {
+    const auto comma = pair.find(',');
+    points.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
+  }
+  return points;
+}
+
+/// Largest distance of `drawn` from the straight-line map of `data` through
+/// the points of its smallest and its largest value: a drawing that holds
+/// the data has none beyond rounding.
+double OffTheMap(const std::vector<double>& data, const std::vector<double>& drawn) {
+  const auto [low, high] = std::minmax_element(data.begin(), data.end());
+  const std::size_t i = static_cast<std::size_t>(low - data.begin());
+  const std::size_t j = static_cast<std::size_t>(high - data.begin());
+  const double scale = (drawn[j] - drawn[i]) / (data[j] - data[i]);
+  double off = 0;
+  for (std::size_t k = 0; k < data.size(); ++k)
+    off = std::max(off, std::fabs(drawn[i] + (data[k] - data[i]) * scale - drawn[k]));
+  return off;
+}
+
+}  // namespace
+
+TEST_F(InstalledItemCommand, GraphsAreWrittenAsSvgHoldingTheCurvesPoints) {
+  ASSERT_EQ(RunCli({"size", quote_, "--write"}).status, 0);
+  const std::filesystem::path folder = folder_ / "graphs";
+  const CliRun run = RunCli({"installed", quote_, "--item", "1", "--json", "--svg", folder.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json item = json::parse(run.out).at(0);
+  ASSERT_EQ(item["svg"].size(), 3u);
+  struct Graph {
+    const char* file;
+    const char* list;  ///< the list of points drawn
+    const char* x;     ///< the point's field along the x axis
+    const char* y;     ///< and up the y axis
+    double yScale;
+  };
+  for (const Graph& g : {Graph{"item-1-flow.svg", "points", "travel", "fraction", 100},
+                         Graph{"item-1-gain.svg", "points", "travel", "gain", 1},
+                         Graph{"item-1-system.svg", "systemcurve", "Q", "valvedrop", 1}}) {
+    SCOPED_TRACE(g.file);
+    const std::filesystem::path file = folder / g.file;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.c_str())) << "not XML";
+    // The installed curve (the valve drop on the system graph): the
+    // polyline of every point, in the installed curve's blue.
+    const pugi::xml_node curve = doc.child("svg").find_child([](pugi::xml_node n) {
+      return std::string(n.name()) == "polyline" &&
+             std::string(n.attribute("stroke").as_string()) == "#0046aa" &&
+             PolylinePoints(n.attribute("points").as_string()).size() > 2;
+    });
+    ASSERT_TRUE(curve);
+    const auto drawn = PolylinePoints(curve.attribute("points").as_string());
+    const json& points = item[g.list];
+    ASSERT_EQ(drawn.size(), points.size());
+    std::vector<double> x, y, dx, dy;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+      x.push_back(points[k][g.x].get<double>());
+      y.push_back(g.yScale * points[k][g.y].get<double>());
+      dx.push_back(drawn[k].first);
+      dy.push_back(drawn[k].second);
+    }
+    EXPECT_LT(OffTheMap(x, dx), 1e-6);
+    EXPECT_LT(OffTheMap(y, dy), 1e-6);
+  }
+  // The system graph marks each condition; the gain graph shades its band.
+  pugi::xml_document gain;
+  ASSERT_TRUE(gain.load_file((folder / "item-1-gain.svg").c_str()));
+  EXPECT_TRUE(gain.child("svg").find_child_by_attribute("rect", "fill", "#cdeed4"));
+  EXPECT_EQ(std::distance(gain.child("svg").children("ellipse").begin(),
+                          gain.child("svg").children("ellipse").end()),
+            3);
+
+  const CliRun onFile = RunCli({"installed", quote_, "--item", "1", "--svg", quote_});
+  EXPECT_EQ(onFile.status, 2);
+  EXPECT_NE(onFile.err.find("--svg needs a folder to write the graphs into: " + quote_ +
+                            " is not one."),
+            std::string::npos)
+      << onFile.err;
+}

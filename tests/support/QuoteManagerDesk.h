@@ -23,32 +23,39 @@ struct xQuoteManagerDesk {
   std::unique_ptr<xQuoteStore> store;
   std::unique_ptr<TfrmProjectManager> window;
 
-  /// Shows the window and imports the example `example` (a file of the
-  /// examples folder); false when the window or the quote did not open.
-  bool Open(const char* example) {
+  /// Shows the window on an empty data folder; false when it did not open.
+  bool Show() {
     SetFormatSettings({});
     SetProgramFolder(DORVIK_BIN_DIR);
     temp = std::make_unique<xTempFolder>();
-    const auto program = *temp / "program";
-    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(Program());
     for (const char* name : {"blankquote.xml", "defaultitem.xml"})
-      std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / name, program / name);
+      std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / name, Program() / name);
     PrepareDataFolder(*temp / "data");
-    const auto copy = *temp / example;
-    std::filesystem::copy_file(std::filesystem::path(DORVIK_EXAMPLES_DIR) / example, copy);
     reference = OpenReferenceData(std::string(DORVIK_BIN_DIR) + "/dorvik.db");
     scripted = std::make_unique<xScriptedDialogs>();
-    store = std::make_unique<xQuoteStore>(xStoreFolders{program, *temp / "data"}, *scripted);
+    store = std::make_unique<xQuoteStore>(xStoreFolders{Program(), *temp / "data"}, *scripted);
     window = std::make_unique<TfrmProjectManager>(*store, *scripted, reference.DBConnection.get(),
                                                   reference.Units);
     window->resize(1280, 800);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) return false;
+    return QTest::qWaitForWindowExposed(window.get());
+  }
+
+  /// Shows the window and imports the example `example` (a file of the
+  /// examples folder); false when the window or the quote did not open.
+  bool Open(const char* example) {
+    if (!Show()) return false;
+    const auto copy = *temp / example;
+    std::filesystem::copy_file(std::filesystem::path(DORVIK_EXAMPLES_DIR) / example, copy);
     scripted->Choose(copy.string());
     Act("actImportQuotes")->trigger();
     scripted->Take();
     return store->Quote().Loaded();
   }
+
+  /// The program folder of the window's store (its templates).
+  std::filesystem::path Program() const { return *temp / "program"; }
 
   void Close() {
     window.reset();

@@ -31,7 +31,11 @@ TEST_F(TrimCommand, JsonListsEachSectionWithItsStagesInCalculationUnits) {
   const auto file = CopyFixture(folder);
   const CliRun run = RunCli({"trim", file.string(), "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto json = nlohmann::json::parse(run.out);
+  const auto all = nlohmann::json::parse(run.out);
+  EXPECT_EQ(all["file"], file.string());
+  ASSERT_EQ(all["items"].size(), 1u);
+  const auto json = all["items"][0];
+  EXPECT_EQ(json["item"], 1);
   ASSERT_EQ(json["sections"].size(), 2u);
   EXPECT_EQ(json["sections"][0]["number"], 1);
   EXPECT_EQ(json["sections"][0]["kind"], "ZZ");
@@ -124,7 +128,8 @@ TEST_F(TrimCommand, AFileWithoutAnyMultiStageTrimSaysSoForEachItem) {
   EXPECT_EQ(run.out, "Item 1\n  The valve has no multi-stage trim. Nothing to design.\n");
   const CliRun json = RunCli({"trim", file.string(), "--json"});
   EXPECT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(nlohmann::json::parse(json.out)["note"], "The valve has no multi-stage trim.");
+  EXPECT_EQ(nlohmann::json::parse(json.out)["items"][0]["note"],
+            "The valve has no multi-stage trim.");
 }
 
 TEST_F(TrimCommand, BadArgumentsAreRefused) {

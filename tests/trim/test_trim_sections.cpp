@@ -6,6 +6,7 @@
 
 #include "TrimTestSupport.h"
 #include "item/uPageManagement.h"
+#include "item/uTrimTypes.h"
 #include "reference/uConverters.h"
 #include "trim/uCalculation_ED.h"
 #include "trim/uTrimDesign.h"
@@ -25,7 +26,7 @@ class SectionTypesTable : public testing::TestWithParam<TypesCase> {};
 
 TEST_P(SectionTypesTable, FollowTheTrimFlags) {
   const TypesCase& c = GetParam();
-  EXPECT_EQ(TrimDesign::SectionTypes(c.cc, c.ed, c.zz, c.combo, c.sections), c.expected);
+  EXPECT_EQ(TrimSectionTypes(c.cc, c.ed, c.zz, c.combo, c.sections), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -135,9 +135,11 @@ class xFakeTransport : public xUpdateTransport {
   std::size_t CutDownloadAt = std::string::npos;
   std::string DownloadFailure;
   std::vector<std::string> Downloads;
+  std::vector<std::string> Fetched;
 
   bool Fetch(const std::string& address, std::size_t limit, std::string& body,
              std::string& reason) override {
+    Fetched.push_back(address);
     const auto found = Documents.find(address);
     if (found == Documents.end() || found->second.size() > limit) {
       reason = "not found";
@@ -356,6 +358,23 @@ TEST_F(UpdateCheck, NothingNewIsSaidInteractivelyAndNotInTheBackground) {
   EXPECT_EQ(Run(true), xUpdateOutcome::NothingNew);
   EXPECT_TRUE(host_.Script.Log().empty());
   EXPECT_TRUE(transport_.Downloads.empty());
+}
+
+// The Debian package installs the marker; the package manager updates such a
+// copy, so a newer signed version is neither fetched nor installed, and the
+// settings file (owned by the system) is not written.
+TEST_F(UpdateCheck, APackageManagedCopyPointsToThePackageManagerAndFetchesNothing) {
+  WriteFileText(program_ / "package-managed", "installed by the package manager\n");
+  const std::string settingsBefore = ReadFileText(program_ / "updatesettings.xml");
+  EXPECT_EQ(Run(false), xUpdateOutcome::NothingNew);
+  EXPECT_EQ(host_.Script.Take(),
+            (std::vector<std::string>{std::string("Information: ") + kUpdateByPackageManager}));
+  EXPECT_EQ(Run(true), xUpdateOutcome::NothingNew);
+  EXPECT_TRUE(host_.Script.Log().empty());
+  EXPECT_TRUE(transport_.Fetched.empty());
+  EXPECT_TRUE(transport_.Downloads.empty());
+  EXPECT_TRUE(host_.Started.empty());
+  EXPECT_EQ(ReadFileText(program_ / "updatesettings.xml"), settingsBefore);
 }
 
 TEST_F(UpdateCheck, AnsweringNoDownloadsNothing) {

@@ -606,7 +606,10 @@ TEST_P(NoiseMethodChoice, OffersTheEditionOfThePhaseAndSavesIt) {
   // Only a change of method makes the results stale.
   EXPECT_EQ(management->ValveRecalc(), c.offered.size() > 1);
   page->SaveData();
-  EXPECT_EQ(ReadChildText(Process(), "noisemethod"), c.offered.back());
+  // The described method is what an item without one reads as: it is not
+  // added to the item.
+  EXPECT_EQ(ReadChildText(Process(), "noisemethod"),
+            c.offered.back() == "Standard" ? "" : c.offered.back());
   // Reopened, the page shows what was saved.
   EXPECT_EQ(Open(c.kind)->NoiseMethod, c.offered.back());
 }
@@ -619,6 +622,34 @@ INSTANTIATE_TEST_SUITE_P(
         NoiseMethodCase{"Gas", "Gas", xProcessKind::Gas, {"Standard", "IEC 60534-8-3:2010"}},
         NoiseMethodCase{"TwoPhase", "Two Phase", xProcessKind::TwoPhase, {"Standard"}}),
     [](const ::testing::TestParamInfo<NoiseMethodCase>& row) { return std::string(row.param.name); });
+
+// Leaving the page of an older item untouched must not change it: the wizard
+// would ask to save after mere browsing.
+TEST_F(ProcessDetailsTest, SavingWhatWasReadAddsNothing) {
+  std::string item = NewItem("Liquid");
+  item.insert(item.find("<management>"),
+              "<maxnoise>85</maxnoise><noiseattenuation>0</noiseattenuation>"
+              "<atmpressure>1.01325</atmpressure>");
+  Use(item);
+  Open(xProcessKind::Liquid)->SaveData();
+  for (const char* name : {"maxnoise", "noiseattenuation", "atmpressure"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Process().child(name).attribute("sigfigs"));  // read as 3 figures: kept so
+  }
+  EXPECT_FALSE(Process().child("noisemethod"));  // absent reads as "Standard"
+  // The empty conditions gain no empty values.
+  for (int i = 0; i < 2; ++i) {
+    std::vector<std::string> empty;
+    for (const pugi::xpath_node& found : Condition(i).select_nodes(".//*"))
+      if (!found.node().first_child()) empty.push_back(found.node().name());
+    EXPECT_THAT(empty, ::testing::IsEmpty()) << "condition " << i + 1;
+  }
+  // A chosen figure count is kept.
+  WriteText(Process().child("maxnoise"), "85");
+  Process().child("maxnoise").append_attribute("sigfigs") = 4;
+  Open(xProcessKind::Liquid)->SaveData();
+  EXPECT_EQ(Process().child("maxnoise").attribute("sigfigs").as_int(), 4);
+}
 
 TEST_F(ProcessDetailsTest, AnEditionOfTheOtherPhaseIsReadAsStandard) {
   Use(NewItem("Liquid"));
