@@ -207,6 +207,8 @@ void TestTeamQuoteManager::opensAndSavesOnTheTeamStore() {
   OpenSample();
   QCOMPARE(window->griditems->rowCount(), 3);
   QCOMPARE(store->Revision(), 1);
+  QCOMPARE(window->panelListHeader->text(),
+           QStringLiteral("  Orbit Chemicals - Q-2024-017  (revision 1)"));
   QCOMPARE(Project(), QStringLiteral("Utilities upgrade, plant 2"));
   QVERIFY(window->lblPresence->isVisible());
   QVERIFY2(window->lblPresence->text().startsWith(QStringLiteral("Also open by bob ")),
@@ -221,6 +223,8 @@ void TestTeamQuoteManager::opensAndSavesOnTheTeamStore() {
   Act("actSaveQuote")->trigger();
   QVERIFY(!store->Quote().Modified());
   QCOMPARE(store->Revision(), 2);
+  QCOMPARE(window->panelListHeader->text(),
+           QStringLiteral("  Orbit Chemicals - Q-2024-017  (revision 2)"));
   const std::vector<xQuoteRevision> history = bob->History(kCustomer, kNumber);
   QCOMPARE(history.size(), std::size_t{2});
   QCOMPARE(QString::fromStdString(history[1].SavedBy), QStringLiteral("alice"));
@@ -309,6 +313,7 @@ void TestTeamQuoteManager::historyOpensAnOldRevisionReadOnlyAndRestoresIt() {
   QVERIFY2(!restoreOfLatest, "the latest revision has nothing to restore");
 
   QCOMPARE(store->ReadOnlyRevision(), 1);
+  QVERIFY(window->panelListHeader->text().endsWith(QStringLiteral("  (revision 1)")));
   QCOMPARE(Project(), QStringLiteral("Utilities upgrade, plant 2"));
   QVERIFY(window->windowTitle().endsWith(QStringLiteral(" - read-only revision 1 of Q-2024-017")));
   QVERIFY(!window->headerBoxes[2]->isEnabled());
