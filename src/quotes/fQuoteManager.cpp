@@ -727,7 +727,9 @@ xStoreNode* TfrmProjectManager::NodeOf(const QTreeWidgetItem* item) const {
 
 void TfrmProjectManager::Render() {
   rendering_ = true;
-  setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5 - ") + Text(store_.StoreTitle()));
+  // The store first and the program's caption last, as desktops title a
+  // document's window (and so the desktop adds no second caption of its own).
+  setWindowTitle(Text(store_.StoreTitle()) + QStringLiteral(" - Pelmar - Dorvik v3.5"));
   // A single engineer's own data folder needs no reminder; a shared store does.
   lblStore->setText(store_.IsTeamStore() ? Text(store_.StoreTitle()) : QString());
   RenderTree();

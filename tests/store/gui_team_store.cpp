@@ -199,7 +199,7 @@ void TestTeamQuoteManager::opensAndSavesOnTheTeamStore() {
   // The title names the server and database, never the password file's secrets.
   const QString where = QString::fromStdString("team store " + database + " on 127.0.0.1:" +
                                                ServerPort());
-  QCOMPARE(window->windowTitle(), QStringLiteral("Pelmar - Dorvik v3.5 - ") + where);
+  QCOMPARE(window->windowTitle(), where + QStringLiteral(" - Pelmar - Dorvik v3.5"));
   QCOMPARE(window->lblStore->text(), where);
 
   // bob has the quote open too: alice is told, and may still work on it.
@@ -315,7 +315,7 @@ void TestTeamQuoteManager::historyOpensAnOldRevisionReadOnlyAndRestoresIt() {
   QCOMPARE(store->ReadOnlyRevision(), 1);
   QVERIFY(window->panelListHeader->text().endsWith(QStringLiteral("  (revision 1)")));
   QCOMPARE(Project(), QStringLiteral("Utilities upgrade, plant 2"));
-  QVERIFY(window->windowTitle().endsWith(QStringLiteral(" - read-only revision 1 of Q-2024-017")));
+  QVERIFY(window->windowTitle().contains(QStringLiteral(" - read-only revision 1 of Q-2024-017 - ")));
   QVERIFY(!window->headerBoxes[2]->isEnabled());
   QVERIFY(!Act("actSaveQuote")->isEnabled());
   QVERIFY(Act("actRestoreRevision")->isEnabled());
