@@ -88,6 +88,9 @@ std::string SavedAtIso(std::int64_t savedAt) { return TimeText(savedAt, "%FT%TZ"
 
 std::string StaleSaveMessage(const std::string& number, const xSaveOutcome& stored) {
   const std::string by = stored.SavedBy.empty() ? "" : " by " + stored.SavedBy;
+  if (stored.Removed)
+    return number + " was removed" + by + " at " + SavedAtText(stored.SavedAt) +
+           "; your changes were not saved.";
   return number + " was saved" + by + " at " + SavedAtText(stored.SavedAt) + " as revision " +
          std::to_string(stored.Revision) + " after you opened it; your changes were not saved.";
 }

@@ -39,15 +39,25 @@ struct xQuoteRevision {
 struct xOpenedQuote {
   std::string Xml;
   int Revision = 0;
+  /// The store's own key of the quote, which stays when a colleague renames
+  /// its customer or renumbers it; 0 in a store that keys quotes by name.
+  std::int64_t Id = 0;
 };
 
 /// What became of a save. When it was refused, the revision, user and time
-/// are those of the stored revision that the save would have overwritten.
+/// are those of the stored revision that the save would have overwritten,
+/// or, when `Removed`, who removed the quote when.
 struct xSaveOutcome {
   bool Saved = false;
   int Revision = 0;
   std::string SavedBy;
   std::int64_t SavedAt = 0;
+  bool Removed = false;
+  /// Where the saved quote is now, which a colleague's renaming or
+  /// renumbering may have changed since it was opened; its key.
+  std::string Customer{};
+  std::string Number{};
+  std::int64_t Id = 0;
 };
 
 class xQuoteBackend {
@@ -76,6 +86,13 @@ class xQuoteBackend {
   virtual xSaveOutcome Save(const std::string& customer, const std::string& number,
                             const pugi::xml_document& document, int basedOn,
                             const std::string& comment) = 0;
+  /// Saves over the quote opened with key `id`, under whatever customer and
+  /// number it has now, checked like Save; a store without keys saves by name.
+  virtual xSaveOutcome SaveOpened(std::int64_t /*id*/, const std::string& customer,
+                                  const std::string& number, const pugi::xml_document& document,
+                                  int basedOn, const std::string& comment) {
+    return Save(customer, number, document, basedOn, comment);
+  }
   /// Every revision, oldest first.
   virtual std::vector<xQuoteRevision> History(const std::string& customer,
                                               const std::string& number) = 0;
@@ -117,5 +134,7 @@ std::string SavedAtText(std::int64_t savedAt);
 /// A time for scripts: "2026-12-17T10:42:05Z".
 std::string SavedAtIso(std::int64_t savedAt);
 /// The refusal of a save that was based on an older revision: "HW-1 was saved
-/// by alice at 10:42 as revision 5 after you opened it; your changes were not saved."
+/// by alice at 10:42 as revision 5 after you opened it; your changes were not
+/// saved.", or of a quote removed since: "HW-1 was removed by bob at 10:42;
+/// your changes were not saved."
 std::string StaleSaveMessage(const std::string& number, const xSaveOutcome& stored);

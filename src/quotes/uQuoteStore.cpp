@@ -14,6 +14,7 @@
 #include "quotes/uItemRows.h"
 #include "quotes/uQuoteFiles.h"
 #include "quotes/uStoreClash.h"
+#include "quotes/uTeamStore.h"
 #include "item/uItemDocument.h"
 
 namespace {
@@ -55,6 +56,7 @@ xQuoteStore::xQuoteStore(xStoreFolders folders, std::unique_ptr<xQuoteBackend> b
       dialogs_(dialogs),
       backend_(std::move(backend)),
       folder_(dynamic_cast<xDataFolderStore*>(backend_.get())),
+      team_(dynamic_cast<xTeamStore*>(backend_.get())),
       root_(std::make_unique<xStoreNode>()) {
   root_->Text = "Customers";
   if (folder_ && !folder_->Notice().empty()) Error(folder_->Notice());
@@ -243,16 +245,22 @@ void xQuoteStore::NewCustomer() {
 bool xQuoteStore::RenameCustomer(int entry, const std::string& caption) {
   if (entry < 0 || entry >= static_cast<int>(customers_.size())) return false;
   xCustomerEntry& customer = customers_[static_cast<std::size_t>(entry)];
-  if (caption != customer.Node->Text && RefusedInTeamStore()) {
-    customer.Caption = customer.Node->Text;
+  const std::string old = customer.Node->Text;
+  if (caption != old && !team_ && RefusedInTeamStore()) {
+    customer.Caption = old;
     return false;
   }
   // The search also finds the entry being edited, so a change of letter case
-  // alone is undone like any other clash.
-  if (!CustomerNameIsFree(caption)) {
-    customer.Caption = customer.Node->Text;
+  // alone is undone like any other clash. The team store says so, as a
+  // colleague may have taken the name since the list was shown.
+  bool free = CustomerNameIsFree(caption);
+  if (free && team_) free = team_->RenameCustomer(old, caption);
+  if (!free) {
+    if (team_ && caption != old) Information(StoreText::CustomerExists);
+    customer.Caption = old;
     return false;
   }
+  if (team_ && openCustomer_ == old) FollowOpenedQuote(caption, openNumber_);
   customer.Caption = caption;
   customer.Node->Text = caption;
   WriteText(FindOrAddChild(customer.Node->Element, "name", 0), caption);
@@ -268,7 +276,10 @@ void xQuoteStore::RemoveCustomer(int entry) {
     Error(StoreText::RemoveQuotesFirst);
     return;
   }
-  if (RefusedInTeamStore()) return;
+  if (!team_ && RefusedInTeamStore()) return;
+  // The team store keeps the customer's revisions, and any quote a colleague
+  // has given it meanwhile goes with it.
+  if (team_) team_->RemoveCustomer(node->Text);
   node->Element.parent().remove_child(node->Element);
   SaveIndex();
   RefreshTree();
@@ -344,9 +355,24 @@ void xQuoteStore::NewQuote() {
 
 std::string xQuoteStore::RenumberQuote(const std::string& text) {
   if (!selected_ || selected_->Kind != xStoreNodeKind::Quote) return text;
-  // A quote of the team store keeps its number: its revisions are filed under it.
-  const bool keep = text != selected_->Text && RefusedInTeamStore();
-  if (!keep && folder_ && QuoteNumberIsFree(selected_->Parent, text)) {
+  const bool changed = text != selected_->Text;
+  const bool keep = changed && !team_ && RefusedInTeamStore();
+  bool free = !keep && QuoteNumberIsFree(selected_->Parent, text);
+  bool told = keep;
+  if (free && changed && team_) {
+    try {
+      free = team_->RenumberQuote(selected_->Parent->Text, selected_->Text, text);
+    } catch (const std::exception& failure) {
+      Error(failure.what());
+      free = false;
+      told = true;
+    }
+  }
+  // The team store says so, as a colleague may have taken the number meanwhile.
+  if (team_ && changed && !free && !told) Information(StoreText::QuoteExists);
+  if (free && (folder_ || team_)) {
+    if (team_ && openNumber_ == selected_->Text && openCustomer_ == selected_->Parent->Text)
+      ShowOpened(openCustomer_, text);
     selected_->Text = text;
     WriteText(FindOrAddChild(selected_->Element, "number"), text);
     ++treeGeneration_;
@@ -363,12 +389,14 @@ std::string xQuoteStore::RenumberQuote(const std::string& text) {
 
 void xQuoteStore::RemoveQuote(int entry) {
   if (entry < 0 || entry >= static_cast<int>(quotes_.size())) return;
-  // The team store keeps every quote and revision it was given.
-  if (RefusedInTeamStore()) return;
+  if (!team_ && RefusedInTeamStore()) return;
   if (dialogs_.MessageBox(xMessageKind::Confirmation, StoreText::ConfirmDeleteQuote,
                           {xDialogButton::Yes, xDialogButton::Cancel}) == xDialogButton::Cancel)
     return;
-  pugi::xml_node quote = quotes_[static_cast<std::size_t>(entry)].Node->Element;
+  const xStoreNode* node = quotes_[static_cast<std::size_t>(entry)].Node;
+  // The team store keeps the quote's revisions, with who removed it when.
+  if (team_) team_->RemoveQuote(node->Parent->Text, node->Text);
+  pugi::xml_node quote = node->Element;
   pugi::xml_node customer = quote.parent();
   customer.remove_child(quote);
   SaveIndex();

@@ -20,6 +20,7 @@
 #include "quotes/uQuoteDocument.h"
 
 class xDataFolderStore;
+class xTeamStore;
 enum class xStoreSaveResult;
 
 /// Texts the store shows, exactly as the program has always shown them.
@@ -277,8 +278,12 @@ class xQuoteStore {
   pugi::xml_node ImportIntoTeamStore(const pugi::xml_document& document, const std::string& customer,
                            const std::string& number, const std::string& file);
   xStoreSaveResult SaveIntoTeamStore(int basedOn, const std::string& comment);
-  /// Refuses an operation the team store does not offer; true when refused.
+  /// Refuses an operation a store other than the data folder and the team
+  /// store does not offer; true when refused.
   bool RefusedInTeamStore();
+  /// The team store renamed or renumbered the loaded quote: the window, the
+  /// document and the tree's node follow.
+  void FollowOpenedQuote(const std::string& customer, const std::string& number);
   void ShowItems();
   /// False when the item could not be added (the user has been told).
   bool AddDefaultItem();
@@ -298,6 +303,10 @@ class xQuoteStore {
   std::unique_ptr<xQuoteBackend> backend_;
   /// The backend when it is the data folder; null for a team store.
   xDataFolderStore* folder_ = nullptr;
+  /// The backend when it is the team store.
+  xTeamStore* team_ = nullptr;
+  /// The loaded quote's key in the team store.
+  std::int64_t openId_ = 0;
   pugi::xml_document teamIndex_;
   std::string openCustomer_, openNumber_;
   int revision_ = 0;

@@ -48,7 +48,10 @@ bool xQuoteStore::RefusedInTeamStore() {
 void xQuoteStore::ShowOpened(const std::string& customer, const std::string& number) {
   openCustomer_ = customer;
   openNumber_ = number;
-  if (number.empty()) revision_ = readOnlyRevision_ = 0;
+  if (number.empty()) {
+    revision_ = readOnlyRevision_ = 0;
+    openId_ = 0;
+  }
   try {
     backend_->ShowOpenQuote(customer, number);
   } catch (const std::exception&) {
@@ -152,7 +155,25 @@ void xQuoteStore::LoadTeamQuote(const std::string& customer, const std::string& 
                   customer + " - " + number + " revision " + std::to_string(stored.Revision));
   ShowOpened(customer, number);
   revision_ = stored.Revision;
+  openId_ = stored.Id;
   readOnlyRevision_ = 0;
+}
+
+void xQuoteStore::FollowOpenedQuote(const std::string& customer, const std::string& number) {
+  if (customer == openCustomer_ && number == openNumber_) return;
+  for (xStoreNode* node = selected_; node; node = node->Parent) {
+    const bool quote = node->Kind == xStoreNodeKind::Quote && node->Text == openNumber_;
+    const bool owner = node->Kind == xStoreNodeKind::Customer && node->Text == openCustomer_;
+    if (!quote && !owner) continue;
+    node->Text = quote ? number : customer;
+    WriteText(FindOrAddChild(node->Element, quote ? "number" : "name", 0), node->Text);
+    ++treeGeneration_;
+  }
+  if (quote_.Loaded()) {
+    WriteText(FindOrAddChild(quote_.QuoteElement(), "number"), number);
+    header_[0] = number;
+  }
+  ShowOpened(customer, number);
 }
 
 void xQuoteStore::NewTeamQuote(xStoreNode* customer, const std::string& number) {
@@ -189,10 +210,13 @@ xStoreSaveResult xQuoteStore::SaveIntoTeamStore(int basedOn, const std::string& 
   work.Customer = openCustomer_;
   work.Number = openNumber_;
   work.Revision = basedOn;
+  work.Id = openId_;
   work.Document.reset(quote_.Document());
   const xStoreSaveResult result = SaveStoreQuote(*backend_, work, dialogs_, comment);
   switch (result) {
     case xStoreSaveResult::Saved:
+      // Saved onto the quote as a colleague renamed or renumbered it.
+      FollowOpenedQuote(work.Customer, work.Number);
       revision_ = work.Revision;
       quote_.MarkSaved();
       break;
@@ -205,6 +229,7 @@ xStoreSaveResult xQuoteStore::SaveIntoTeamStore(int basedOn, const std::string& 
         quote_.MarkSaved();
         ShowOpened(work.Customer, work.Number);
         revision_ = work.Revision;
+        openId_ = work.Id;
         break;
       }
       [[fallthrough]];
@@ -218,6 +243,7 @@ xStoreSaveResult xQuoteStore::SaveIntoTeamStore(int basedOn, const std::string& 
       quote_.MarkSaved();
       ShowOpened(work.Customer, work.Number);
       revision_ = work.Revision;
+      openId_ = work.Id;
       ShowItems();
       break;
     case xStoreSaveResult::Cancelled:

@@ -16,6 +16,7 @@ void OpenStoreQuote(xQuoteBackend& store, const std::string& customer, const std
   quote.Customer = customer;
   quote.Number = number;
   quote.Revision = stored.Revision;
+  quote.Id = stored.Id;
   quote.Document.reset(document);
 }
 
@@ -40,6 +41,7 @@ xStoreSaveResult SaveAsNewQuote(xQuoteBackend& store, xOpenedStoreQuote& quote,
   }
   quote.Number = number;
   quote.Revision = outcome.Revision;
+  quote.Id = outcome.Id;
   quote.Document.reset(copy);
   return xStoreSaveResult::SavedAsNew;
 }
@@ -49,11 +51,21 @@ xStoreSaveResult SaveAsNewQuote(xQuoteBackend& store, xOpenedStoreQuote& quote,
 xStoreSaveResult SaveStoreQuote(xQuoteBackend& store, xOpenedStoreQuote& quote,
                                 xUserDialogs& dialogs, const std::string& comment) {
   try {
-    const xSaveOutcome outcome =
-        store.Save(quote.Customer, quote.Number, quote.Document, quote.Revision, comment);
+    const xSaveOutcome outcome = store.SaveOpened(quote.Id, quote.Customer, quote.Number,
+                                                  quote.Document, quote.Revision, comment);
+    // A colleague may have renamed the customer or renumbered the quote.
+    if (!outcome.Customer.empty()) quote.Customer = outcome.Customer;
+    if (!outcome.Number.empty()) quote.Number = outcome.Number;
     if (outcome.Saved) {
       quote.Revision = outcome.Revision;
       return xStoreSaveResult::Saved;
+    }
+    if (outcome.Removed) {
+      const int choice =
+          dialogs.Choose(xMessageKind::Warning, StaleSaveMessage(quote.Number, outcome),
+                         {StoreClashText::SaveAsNew, StoreClashText::Cancel});
+      return choice == 0 ? SaveAsNewQuote(store, quote, dialogs, comment)
+                         : xStoreSaveResult::Cancelled;
     }
     const int choice = dialogs.Choose(
         xMessageKind::Warning, StaleSaveMessage(quote.Number, outcome),

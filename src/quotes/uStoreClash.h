@@ -4,6 +4,7 @@
 // revision, keep the work as a new quote, or cancel and keep working.
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/uUserDialogs.h"
@@ -24,6 +25,8 @@ struct xOpenedStoreQuote {
   std::string Customer;
   std::string Number;
   int Revision = 0;
+  /// The store's key of the quote; 0 in a store that keys quotes by name.
+  std::int64_t Id = 0;
   pugi::xml_document Document;
 };
 
@@ -37,6 +40,8 @@ void OpenStoreQuote(xQuoteBackend& store, const std::string& customer, const std
 /// revision, the engineer is told who saved it when and chooses: Reload
 /// (the stored revision replaces the work), Save as a new quote (under a
 /// number asked for), or Cancel (the work stays as it is, unsaved). A failure
-/// is shown and the work stays. No path overwrites the stored revision.
+/// is shown and the work stays. No path overwrites the stored revision. A
+/// quote a colleague has removed since is never brought back under its old
+/// number: the work may only go in as a new quote, or stay unsaved.
 xStoreSaveResult SaveStoreQuote(xQuoteBackend& store, xOpenedStoreQuote& quote,
                                 xUserDialogs& dialogs, const std::string& comment = "");

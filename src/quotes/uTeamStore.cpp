@@ -16,10 +16,45 @@ std::string Number(int value) {
   return std::to_string(value);
 }
 
-constexpr const char* kFindQuote =
-    "SELECT q.id, q.revision, q.saved_by, extract(epoch FROM q.saved_at)::bigint"
+// A quote as a save finds it, locked until the end of the transaction so
+// that of two saves based on one revision the second sees the first's
+// result, and so that a renumbering or removal meanwhile is seen too.
+#define QUOTE_FOR_SAVE                                                                   \
+  "SELECT q.id, q.revision, q.saved_by, extract(epoch FROM q.saved_at)::bigint,"          \
+  " q.removed_at IS NOT NULL, coalesce(q.removed_by, ''),"                               \
+  " coalesce(extract(epoch FROM q.removed_at)::bigint, 0), c.name, q.number"              \
+  " FROM quotes q JOIN customers c ON c.id = q.customer_id "
+constexpr const char* kLockQuoteById = QUOTE_FOR_SAVE "WHERE q.id = $1 FOR UPDATE OF q";
+constexpr const char* kLockKeptQuote = QUOTE_FOR_SAVE
+    "WHERE c.name = $1 AND q.number = $2 AND q.removed_at IS NULL AND c.removed_at IS NULL"
+    " FOR UPDATE OF q";
+#undef QUOTE_FOR_SAVE
+
+// The most recent removal of a customer's quote of that number.
+constexpr const char* kFindRemovedQuote =
+    "SELECT q.removed_by, extract(epoch FROM q.removed_at)::bigint"
     " FROM quotes q JOIN customers c ON c.id = q.customer_id"
-    " WHERE c.name = $1 AND q.number = $2";
+    " WHERE c.name = $1 AND q.number = $2 AND q.removed_at IS NOT NULL"
+    " ORDER BY q.removed_at DESC LIMIT 1";
+
+// The kept quote of a kept customer, joined as `q` and `c`.
+constexpr const char* kKeptQuote =
+    " c.name = $1 AND q.number = $2 AND q.removed_at IS NULL AND c.removed_at IS NULL";
+
+std::string NoSuchQuote(const std::string& customer, const std::string& number) {
+  return "Customer " + customer + " has no quote " + number + " in the store.";
+}
+
+// A quote's document carries its number; a quote renumbered since the
+// document was saved shows and saves the number it has now.
+std::string WithNumber(const std::string& xml, const std::string& number) {
+  pugi::xml_document document;
+  if (!ReadXmlText(xml, document)) return xml;
+  pugi::xml_node quote = document.document_element().child("quote");
+  if (!quote || ReadChildText(quote, "number") == number) return xml;
+  WriteText(FindOrAddChild(quote, "number"), number);
+  return XmlText(document);
+}
 
 }  // namespace
 
@@ -78,20 +113,25 @@ std::string xTeamStore::Describe() const {
 }
 
 std::vector<std::string> xTeamStore::Customers() {
-  const xPgResult rows = db_->Run("SELECT name FROM customers ORDER BY name");
+  const xPgResult rows =
+      db_->Run("SELECT name FROM customers WHERE removed_at IS NULL ORDER BY name");
   std::vector<std::string> names;
   for (int row = 0; row < rows.Rows(); ++row) names.push_back(rows.Text(row, 0));
   return names;
 }
 
-void xTeamStore::AddCustomer(const std::string& name) {
-  db_->Run("INSERT INTO customers (name) VALUES ($1) ON CONFLICT (name) DO NOTHING", {name});
-}
+namespace {
+constexpr const char* kAddCustomer =
+    "INSERT INTO customers (name) VALUES ($1)"
+    " ON CONFLICT (name) WHERE removed_at IS NULL DO NOTHING";
+}  // namespace
+
+void xTeamStore::AddCustomer(const std::string& name) { db_->Run(kAddCustomer, {name}); }
 
 // A customer's details are kept as the data folder's index keeps them: the
 // text of its `details` element.
 xCustomerDetails xTeamStore::CustomerDetails(const std::string& name) {
-  const xPgResult rows = db_->Run("SELECT details FROM customers WHERE name = $1", {name});
+  const xPgResult rows = db_->Run("SELECT details FROM customers WHERE name = $1 AND removed_at IS NULL", {name});
   pugi::xml_document stored;
   pugi::xml_node customer = stored.append_child("customer");
   WriteText(customer.append_child("name"), name);
@@ -108,7 +148,7 @@ bool xTeamStore::SetCustomerDetails(const xCustomerDetails& details) {
   pugi::xml_document text;
   text.append_copy(customer.child("details"));
   const xPgResult updated =
-      db_->Run("UPDATE customers SET details = $2 WHERE name = $1 RETURNING id",
+      db_->Run("UPDATE customers SET details = $2 WHERE name = $1 AND removed_at IS NULL RETURNING id",
                {details.name, XmlText(text)});
   return updated.Rows() > 0;
 }
@@ -117,7 +157,8 @@ std::vector<xStoredQuote> xTeamStore::Quotes() {
   const xPgResult rows = db_->Run(
       "SELECT c.name, q.number, q.revision, q.items, q.tags, q.saved_by,"
       " extract(epoch FROM q.saved_at)::bigint"
-      " FROM quotes q JOIN customers c ON c.id = q.customer_id ORDER BY c.name, q.number");
+      " FROM quotes q JOIN customers c ON c.id = q.customer_id"
+      " WHERE q.removed_at IS NULL AND c.removed_at IS NULL ORDER BY c.name, q.number");
   std::vector<xStoredQuote> quotes;
   quotes.reserve(static_cast<std::size_t>(rows.Rows()));
   for (int row = 0; row < rows.Rows(); ++row)
@@ -129,55 +170,74 @@ std::vector<xStoredQuote> xTeamStore::Quotes() {
 
 xOpenedQuote xTeamStore::Open(const std::string& customer, const std::string& number,
                               int revision) {
-  const xPgResult rows = db_->Run(
-      "SELECT r.document, r.revision FROM quote_revisions r"
-      " JOIN quotes q ON q.id = r.quote_id JOIN customers c ON c.id = q.customer_id"
-      " WHERE c.name = $1 AND q.number = $2 AND r.revision = CASE WHEN $3::integer > 0"
-      " THEN $3::integer ELSE q.revision END",
-      {customer, number, Number(revision)});
+  const std::string sql =
+      std::string("SELECT r.document, r.revision, q.id FROM quote_revisions r"
+                  " JOIN quotes q ON q.id = r.quote_id JOIN customers c ON c.id = q.customer_id"
+                  " WHERE r.revision = CASE WHEN $3::integer > 0"
+                  " THEN $3::integer ELSE q.revision END AND") +
+      kKeptQuote;
+  const xPgResult rows = db_->Run(sql.c_str(), {customer, number, Number(revision)});
   if (rows.Rows() == 0)
-    throw xError(revision > 0
-                     ? "Customer " + customer + " has no revision " + Number(revision) +
-                           " of quote " + number + " in the store."
-                     : "Customer " + customer + " has no quote " + number + " in the store.");
-  return {rows.Text(0, 0), rows.Integer(0, 1)};
+    throw xError(revision > 0 ? "Customer " + customer + " has no revision " + Number(revision) +
+                                    " of quote " + number + " in the store."
+                              : NoSuchQuote(customer, number));
+  return {WithNumber(rows.Text(0, 0), number), rows.Integer(0, 1), rows.Long(0, 2)};
 }
 
 xSaveOutcome xTeamStore::Save(const std::string& customer, const std::string& number,
                               const pugi::xml_document& document, int basedOn,
                               const std::string& comment) {
+  return SaveOpened(0, customer, number, document, basedOn, comment);
+}
+
+xSaveOutcome xTeamStore::SaveOpened(std::int64_t id, const std::string& customer,
+                                    const std::string& number,
+                                    const pugi::xml_document& document, int basedOn,
+                                    const std::string& comment) {
   int items = 0;
   std::string tags;
   SummariseQuote(document, items, tags);
-  const std::string xml = XmlText(document);
   try {
     xPgTransaction transaction(*db_);
-    db_->Run("INSERT INTO customers (name) VALUES ($1) ON CONFLICT (name) DO NOTHING", {customer});
-    // The quote's row is locked until the end of the transaction, so that of
-    // two saves based on one revision the second sees the first's result.
-    const std::string lock = std::string(kFindQuote) + " FOR UPDATE OF q";
-    xPgResult stored = db_->Run(lock.c_str(), {customer, number});
+    xPgResult stored = id > 0 ? db_->Run(kLockQuoteById, {std::to_string(id)})
+                              : db_->Run(kLockKeptQuote, {customer, number});
     std::string quoteId;
+    if (stored.Rows() == 0 && id > 0)
+      throw xError(NoSuchQuote(customer, number));
     if (stored.Rows() == 0) {
-      if (basedOn != 0)
+      if (basedOn != 0) {
+        const xPgResult removed = db_->Run(kFindRemovedQuote, {customer, number});
+        if (removed.Rows() > 0)
+          return {false, 0, removed.Text(0, 0), removed.Long(0, 1), true};
         throw xError("Customer " + customer + " has no quote " + number +
                      " in the store, so there is no revision " + Number(basedOn) +
                      " to save over.");
+      }
+      db_->Run(kAddCustomer, {customer});
       const xPgResult created = db_->Run(
           "INSERT INTO quotes (customer_id, number, revision, items, tags, saved_by, saved_at)"
-          " SELECT id, $2, 1, $3, $4, current_user, now() FROM customers WHERE name = $1"
-          " ON CONFLICT (customer_id, number) DO NOTHING RETURNING id",
+          " SELECT id, $2, 1, $3, $4, current_user, now() FROM customers"
+          " WHERE name = $1 AND removed_at IS NULL"
+          " ON CONFLICT (customer_id, number) WHERE removed_at IS NULL DO NOTHING RETURNING id",
           {customer, number, Number(items), tags});
       // Created meanwhile by someone else: their revision refuses this save.
       if (created.Rows() == 0)
-        stored = db_->Run(lock.c_str(), {customer, number});
+        stored = db_->Run(kLockKeptQuote, {customer, number});
       else
         quoteId = created.Text(0, 0);
     }
+    std::string savedCustomer = customer;
+    std::string savedNumber = number;
     if (quoteId.empty()) {
+      if (stored.Text(0, 4) == "t")
+        return {false, 0, stored.Text(0, 5), stored.Long(0, 6), true};
       const int revision = stored.Integer(0, 1);
-      if (revision != basedOn) return {false, revision, stored.Text(0, 2), stored.Long(0, 3)};
+      if (revision != basedOn)
+        return {false,           revision,          stored.Text(0, 2), stored.Long(0, 3),
+                false,           stored.Text(0, 7), stored.Text(0, 8), stored.Long(0, 0)};
       quoteId = stored.Text(0, 0);
+      savedCustomer = stored.Text(0, 7);
+      savedNumber = stored.Text(0, 8);
       db_->Run(
           "UPDATE quotes SET revision = revision + 1, items = $2, tags = $3,"
           " saved_by = current_user, saved_at = now() WHERE id = $1",
@@ -187,9 +247,10 @@ xSaveOutcome xTeamStore::Save(const std::string& customer, const std::string& nu
         "INSERT INTO quote_revisions (quote_id, revision, document, saved_by, saved_at, comment)"
         " SELECT id, revision, $2, saved_by, saved_at, $3 FROM quotes WHERE id = $1"
         " RETURNING revision, saved_by, extract(epoch FROM saved_at)::bigint",
-        {quoteId, xml, comment});
+        {quoteId, WithNumber(XmlText(document), savedNumber), comment});
     transaction.Commit();
-    return {true, saved.Integer(0, 0), saved.Text(0, 1), saved.Long(0, 2)};
+    return {true,          saved.Integer(0, 0), saved.Text(0, 1), saved.Long(0, 2), false,
+            savedCustomer, savedNumber,         std::stoll(quoteId)};
   } catch (const xError& failure) {
     if (db_->Lost())
       throw xError(number + " was not saved: the connection to the quote store was lost (" +
@@ -200,16 +261,68 @@ xSaveOutcome xTeamStore::Save(const std::string& customer, const std::string& nu
   }
 }
 
+bool xTeamStore::RenameCustomer(const std::string& from, const std::string& to) {
+  xPgTransaction transaction(*db_);
+  if (db_->Run("SELECT 1 FROM customers WHERE name = $1 AND removed_at IS NULL", {to}).Rows() > 0)
+    return false;
+  const xPgResult renamed = db_->Run(
+      "UPDATE customers SET name = $2 WHERE name = $1 AND removed_at IS NULL RETURNING id",
+      {from, to});
+  if (renamed.Rows() == 0) throw xError("Customer " + from + " is not in the store.");
+  transaction.Commit();
+  return true;
+}
+
+bool xTeamStore::RenumberQuote(const std::string& customer, const std::string& from,
+                               const std::string& to) {
+  xPgTransaction transaction(*db_);
+  const std::string taken =
+      std::string("SELECT 1 FROM quotes q JOIN customers c ON c.id = q.customer_id WHERE") +
+      kKeptQuote;
+  if (db_->Run(taken.c_str(), {customer, to}).Rows() > 0) return false;
+  const std::string renumber =
+      std::string("UPDATE quotes q SET number = $3 FROM customers c"
+                  " WHERE c.id = q.customer_id AND") +
+      kKeptQuote + " RETURNING q.id";
+  if (db_->Run(renumber.c_str(), {customer, from, to}).Rows() == 0)
+    throw xError(NoSuchQuote(customer, from));
+  transaction.Commit();
+  return true;
+}
+
+void xTeamStore::RemoveQuote(const std::string& customer, const std::string& number) {
+  const std::string remove =
+      std::string("UPDATE quotes q SET removed_by = current_user, removed_at = now()"
+                  " FROM customers c WHERE c.id = q.customer_id AND") +
+      kKeptQuote + " RETURNING q.id";
+  if (db_->Run(remove.c_str(), {customer, number}).Rows() == 0)
+    throw xError(NoSuchQuote(customer, number));
+}
+
+void xTeamStore::RemoveCustomer(const std::string& name) {
+  xPgTransaction transaction(*db_);
+  const xPgResult removed = db_->Run(
+      "UPDATE customers SET removed_by = current_user, removed_at = now()"
+      " WHERE name = $1 AND removed_at IS NULL RETURNING id",
+      {name});
+  if (removed.Rows() == 0) throw xError("Customer " + name + " is not in the store.");
+  // now() is the transaction's time, so the quotes go at the customer's time.
+  db_->Run(
+      "UPDATE quotes SET removed_by = current_user, removed_at = now()"
+      " WHERE customer_id = $1 AND removed_at IS NULL",
+      {removed.Text(0, 0)});
+  transaction.Commit();
+}
+
 std::vector<xQuoteRevision> xTeamStore::History(const std::string& customer,
                                                 const std::string& number) {
-  const xPgResult rows = db_->Run(
+  const std::string sql =
       "SELECT r.revision, r.saved_by, extract(epoch FROM r.saved_at)::bigint, r.comment"
       " FROM quote_revisions r JOIN quotes q ON q.id = r.quote_id"
-      " JOIN customers c ON c.id = q.customer_id"
-      " WHERE c.name = $1 AND q.number = $2 ORDER BY r.revision",
-      {customer, number});
-  if (rows.Rows() == 0)
-    throw xError("Customer " + customer + " has no quote " + number + " in the store.");
+      " JOIN customers c ON c.id = q.customer_id WHERE" +
+      std::string(kKeptQuote) + " ORDER BY r.revision";
+  const xPgResult rows = db_->Run(sql.c_str(), {customer, number});
+  if (rows.Rows() == 0) throw xError(NoSuchQuote(customer, number));
   std::vector<xQuoteRevision> history;
   for (int row = 0; row < rows.Rows(); ++row)
     history.push_back(

@@ -12,7 +12,7 @@
 class xPgConnection;
 
 /// The schema version this program reads and writes.
-inline constexpr int kTeamStoreSchemaVersion = 2;
+inline constexpr int kTeamStoreSchemaVersion = 3;
 
 class xTeamStore : public xQuoteBackend {
  public:
@@ -37,8 +37,23 @@ class xTeamStore : public xQuoteBackend {
   xSaveOutcome Save(const std::string& customer, const std::string& number,
                     const pugi::xml_document& document, int basedOn,
                     const std::string& comment) override;
+  xSaveOutcome SaveOpened(std::int64_t id, const std::string& customer,
+                          const std::string& number, const pugi::xml_document& document,
+                          int basedOn, const std::string& comment) override;
   std::vector<xQuoteRevision> History(const std::string& customer,
                                       const std::string& number) override;
+
+  // Renaming and removing change no revision. A removed customer or quote
+  // keeps its revisions, with who removed it when, and is listed no more.
+  /// False, and nothing changed, when the store has a customer `to` already.
+  bool RenameCustomer(const std::string& from, const std::string& to);
+  /// False, and nothing changed, when the customer has a quote `to` already.
+  /// Whoever has the quote open saves onto it under its new number.
+  bool RenumberQuote(const std::string& customer, const std::string& from,
+                     const std::string& to);
+  void RemoveQuote(const std::string& customer, const std::string& number);
+  /// Removes the customer with every quote it has.
+  void RemoveCustomer(const std::string& name);
   /// The open quote is this session's application name, which every
   /// engineer's session can read from the server's session list; it goes
   /// when the program ends or loses its connection, so nothing is left over.

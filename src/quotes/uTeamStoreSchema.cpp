@@ -49,6 +49,17 @@ CREATE TABLE quote_revisions (
     rMigration{2, R"SQL(
 ALTER TABLE customers ADD COLUMN details text NOT NULL DEFAULT '';
 )SQL"},
+    // A removed customer or quote keeps its row and every revision, with who
+    // removed it when; only the names of those not removed must be unique,
+    // so that a removed quote's number may be given again.
+    rMigration{3, R"SQL(
+ALTER TABLE customers ADD COLUMN removed_by text, ADD COLUMN removed_at timestamptz;
+ALTER TABLE quotes ADD COLUMN removed_by text, ADD COLUMN removed_at timestamptz;
+ALTER TABLE customers DROP CONSTRAINT customers_name_key;
+CREATE UNIQUE INDEX customers_kept_name ON customers (name) WHERE removed_at IS NULL;
+ALTER TABLE quotes DROP CONSTRAINT quotes_customer_id_number_key;
+CREATE UNIQUE INDEX quotes_kept_number ON quotes (customer_id, number) WHERE removed_at IS NULL;
+)SQL"},
 };
 
 static_assert(kMigrations.back().Version == kTeamStoreSchemaVersion);

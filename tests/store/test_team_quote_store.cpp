@@ -1,6 +1,6 @@
 // The quote manager's store on the team store: who else has a quote open, a
-// save the server never took, what the team store does not offer, and new
-// and imported quotes going in as revision 1.
+// save the server never took, renaming, renumbering and removing beside
+// colleagues, and new and imported quotes going in as revision 1.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "platform/uXmlFile.h"
 #include "quotes/uDataFolderStore.h"
 #include "quotes/uQuoteStore.h"
+#include "quotes/uStoreClash.h"
 #include "quotes/uTeamStore.h"
 
 using ::testing::ElementsAre;
@@ -128,22 +129,107 @@ TEST_F(TeamQuoteStoreTest, ASaveTheServerNeverTookSaysSoAndKeepsTheWork) {
   EXPECT_EQ(bob->History("Hartwell Power", "HW-1").size(), 1u);
 }
 
-TEST_F(TeamQuoteStoreTest, WhatTheTeamStoreDoesNotOfferIsRefusedAndChangesNothing) {
+TEST_F(TeamQuoteStoreTest, RenamingAndRenumberingRefuseANameInUseAndSaySo) {
+  pugi::xml_document other;
+  LoadSample(other, "OC-1", "cooling water", {"TV-1"});
+  ASSERT_TRUE(bob->Save("Orbit; 'Chemicals'", "OC-1", other, 0, "").Saved);
   OpenAsAlice();
   store->SelectNode(store->Root());
-  EXPECT_FALSE(store->RenameCustomer(0, "Hartwell Energy"));
+  ASSERT_EQ(store->Customers().size(), 2u);
+  EXPECT_FALSE(store->RenameCustomer(0, "Orbit; 'Chemicals'"));
+  EXPECT_THAT(dialogs.Take(), ElementsAre("Information: Customer already exists."));
+  EXPECT_TRUE(store->RenameCustomer(0, "Hartwell \"Energy\"; Ltd"));
+  EXPECT_THAT(bob->Customers(), ElementsAre("Hartwell \"Energy\"; Ltd", "Orbit; 'Chemicals'"));
+
+  // The number box is typed into, then left.
+  store->SelectNode(Node(0, 0));
+  store->SetHeaderField(1, "HW-9");
+  EXPECT_EQ(store->RenumberQuote("HW-9"), "HW-9");
+  ASSERT_EQ(bob->Quotes().size(), 2u);
+  EXPECT_EQ(bob->Quotes()[0].Number, "HW-9");
+  EXPECT_EQ(bob->Quotes()[0].Revision, 1) << "a renumbering is no revision";
+  // bob gives HW-10 to a new quote after alice's tree was listed.
+  ASSERT_TRUE(bob->Save("Hartwell \"Energy\"; Ltd", "HW-10", other, 0, "").Saved);
+  dialogs.Take();
+  store->SetHeaderField(1, "HW-10");
+  EXPECT_EQ(store->RenumberQuote("HW-10"), "HW-9");
+  EXPECT_THAT(dialogs.Take(), ElementsAre("Information: Quote number already exists."));
+  EXPECT_EQ(store->HeaderTexts()[0], "HW-9");
+  // The renumbered quote saves under its new number.
+  store->SaveQuote();
+  const xOpenedQuote saved = bob->Open("Hartwell \"Energy\"; Ltd", "HW-9");
+  EXPECT_EQ(saved.Revision, 2);
+  EXPECT_THAT(saved.Xml, HasSubstr("<number>HW-9</number>"));
+}
+
+TEST_F(TeamQuoteStoreTest, RemovingAsksAsTheDataFolderDoesAndKeepsTheRevisions) {
+  OpenAsAlice();
+  store->SelectNode(store->Root());
+  store->RemoveCustomer(0);
+  EXPECT_THAT(dialogs.Take(), ElementsAre(std::string("Error: ") + StoreText::RemoveQuotesFirst));
   store->SelectNode(store->Root()->Children.at(0).get());
   ASSERT_EQ(store->QuoteList().size(), 1u);
+  const std::string asked = std::string("Confirmation: ") + StoreText::ConfirmDeleteQuote;
+  dialogs.Answer(xDialogButton::Cancel);
   store->RemoveQuote(0);
-  const std::string refused = std::string("Information: ") + StoreText::NotInTeamStore;
-  // Refused before anything is asked: the date of the sample is not the point here.
-  EXPECT_THAT(dialogs.Take(), ElementsAre(refused, refused));
   EXPECT_EQ(bob->Quotes().size(), 1u);
-  EXPECT_THAT(bob->Customers(), ElementsAre("Hartwell Power"));
-  // Renumbering an open quote puts the old number back.
+  dialogs.Answer(xDialogButton::Yes);
+  store->RemoveQuote(0);
+  EXPECT_THAT(dialogs.Take(), ElementsAre(asked, asked));
+  EXPECT_TRUE(bob->Quotes().empty());
+  EXPECT_TRUE(store->Root()->Children.at(0)->Children.empty());
+  store->SelectNode(store->Root());
+  store->RemoveCustomer(0);
+  EXPECT_TRUE(dialogs.Take().empty());
+  EXPECT_TRUE(bob->Customers().empty());
+  EXPECT_TRUE(store->Root()->Children.empty());
+}
+
+TEST_F(TeamQuoteStoreTest, ASaveOfAQuoteAColleagueRemovedOffersOnlyANewQuote) {
+  OpenAsAlice();
   store->SelectNode(Node(0, 0));
-  EXPECT_EQ(store->RenumberQuote("HW-9"), "HW-1");
-  EXPECT_EQ(store->HeaderTexts()[0], "HW-1");
+  store->SetHeaderField(3, "feedwater, alice's issue");
+  bob->RemoveQuote("Hartwell Power", "HW-1");
+  dialogs.Take();
+  dialogs.Pick(StoreClashText::Cancel);
+  store->SaveQuote();
+  const std::vector<std::string> log = dialogs.Take();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_THAT(log[0], testing::MatchesRegex("Warning: HW-1 was removed by bob at [0-9: -]+; your "
+                                            "changes were not saved\\. \\| Save as a new quote "
+                                            "\\| Cancel"));
+  EXPECT_TRUE(store->Quote().Modified()) << "the work stays in the window";
+  EXPECT_TRUE(bob->Quotes().empty()) << "the removed number is not made again";
+  dialogs.Pick(StoreClashText::SaveAsNew);
+  dialogs.Type("HW-1B");
+  store->SaveQuote();
+  ASSERT_EQ(bob->Quotes().size(), 1u);
+  EXPECT_EQ(bob->Quotes()[0].Number, "HW-1B");
+  EXPECT_EQ(ProjectOf(bob->Open("Hartwell Power", "HW-1B").Xml), "feedwater, alice's issue");
+  EXPECT_FALSE(store->Quote().Modified());
+}
+
+TEST_F(TeamQuoteStoreTest, ASaveOfAQuoteAColleagueRenumberedGoesOntoItsNewNumber) {
+  OpenAsAlice();
+  store->SelectNode(Node(0, 0));
+  store->SetHeaderField(3, "feedwater, alice's issue");
+  ASSERT_TRUE(bob->RenumberQuote("Hartwell Power", "HW-1", "HW-7"));
+  ASSERT_TRUE(bob->RenameCustomer("Hartwell Power", "Hartwell Energy"));
+  dialogs.Take();
+  store->SaveQuote();
+  EXPECT_TRUE(dialogs.Take().empty());
+  ASSERT_EQ(bob->Quotes().size(), 1u);
+  EXPECT_EQ(bob->Quotes()[0].Number, "HW-7");
+  const xOpenedQuote saved = bob->Open("Hartwell Energy", "HW-7");
+  EXPECT_EQ(saved.Revision, 2);
+  EXPECT_EQ(ProjectOf(saved.Xml), "feedwater, alice's issue");
+  EXPECT_EQ(store->HeaderTexts()[0], "HW-7");
+  // The tree's node follows, so that the number box is left as it is.
+  ASSERT_NE(store->Selected(), nullptr);
+  EXPECT_EQ(store->Selected()->Text, "HW-7");
+  EXPECT_EQ(store->Selected()->Parent->Text, "Hartwell Energy");
+  EXPECT_EQ(store->RenumberQuote("HW-7"), "HW-7");
+  EXPECT_TRUE(dialogs.Take().empty());
 }
 
 TEST_F(TeamQuoteStoreTest, CustomerDetailsAreKeptForTheWholeTeam) {

@@ -185,19 +185,37 @@ TEST_F(TeamStoreTest, InitialisingTwiceOrAtOnceKeepsOneSchema) {
   EXPECT_EQ(As("alice")->Quotes().size(), 1u);
 }
 
-TEST_F(TeamStoreTest, AStoreOfVersionOneAsksForInitAndKeepsItsQuotes) {
-  ASSERT_TRUE(Save(*As("alice"), "first issue", 0).Saved);
-  // The store as version 1 left it: customers without details.
-  xStoreServer::Shared().Admin(database,
-                               "ALTER TABLE customers DROP COLUMN details;"
-                               "DELETE FROM schema_version WHERE version = 2");
-  EXPECT_THAT([&] { As("alice"); },
-              testing::ThrowsMessage<xError>(HasSubstr("has schema version 1; run \"dorvik store "
-                                                       "init")));
-  EXPECT_EQ(xTeamStore::Initialise(xStoreServer::Shared().Uri("dorvik", database)), 2);
-  auto alice = As("alice");
-  EXPECT_EQ(ProjectOf(alice->Open("Hartwell Power", "HW-1").Xml), "first issue");
-  EXPECT_TRUE(alice->CustomerDetails("Hartwell Power").address.empty());
+TEST_F(TeamStoreTest, AnOlderStoreAsksForInitAndKeepsItsQuotes) {
+  // Each older schema as its migrations left it, undone from the newest.
+  const std::string beforeRemovals =
+      "DROP INDEX customers_kept_name; DROP INDEX quotes_kept_number;"
+      "ALTER TABLE customers DROP COLUMN removed_by, DROP COLUMN removed_at, ADD UNIQUE (name);"
+      "ALTER TABLE quotes DROP COLUMN removed_by, DROP COLUMN removed_at,"
+      " ADD UNIQUE (customer_id, number);"
+      "DELETE FROM schema_version WHERE version = 3;";
+  const std::string beforeDetails =
+      "ALTER TABLE customers DROP COLUMN details; DELETE FROM schema_version WHERE version = 2;";
+  const struct {
+    int version;
+    std::string undo;
+  } cases[] = {{2, beforeRemovals}, {1, beforeRemovals + beforeDetails}};
+  for (const auto& older : cases) {
+    SCOPED_TRACE(older.version);
+    database = xStoreServer::Shared().FreshDatabase();
+    ASSERT_TRUE(Save(*As("alice"), "first issue", 0).Saved);
+    xStoreServer::Shared().Admin(database, older.undo);
+    EXPECT_THAT([&] { As("alice"); },
+                testing::ThrowsMessage<xError>(HasSubstr(
+                    "has schema version " + std::to_string(older.version) +
+                    "; run \"dorvik store init")));
+    EXPECT_EQ(xTeamStore::Initialise(xStoreServer::Shared().Uri("dorvik", database)),
+              kTeamStoreSchemaVersion);
+    auto alice = As("alice");
+    EXPECT_EQ(ProjectOf(alice->Open("Hartwell Power", "HW-1").Xml), "first issue");
+    EXPECT_TRUE(alice->CustomerDetails("Hartwell Power").address.empty());
+    // The number is still the quote's own: a second HW-1 is refused.
+    EXPECT_FALSE(Save(*alice, "second HW-1", 0).Saved);
+  }
 }
 
 TEST(TeamStoreSchema, AnEmptyDatabaseAsksForInit) {

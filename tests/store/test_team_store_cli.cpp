@@ -12,6 +12,7 @@
 #include "TempFolder.h"
 #include "quotes/uDataFolderStore.h"
 #include "quotes/uQuoteStore.h"
+#include "quotes/uTeamStore.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ReadRightsOnly",
                     {"store", "put", "{reader}", "C", "Q", "{file}", "--revision", "0"},
                     "Q was not saved. The database user reader may not make this change in the "
-                    "quote store: ERROR: permission denied for table customers"},
+                    "quote store: ERROR: permission denied for table quotes"},
         FailureCase{"NotAQuoteFile",
                     {"store", "put", "{url}", "C", "Q", "{bad}", "--revision", "0"},
                     "Malformed XML in"},
@@ -184,6 +185,23 @@ TEST_F(StoreCommandTest, NamesThatLookLikeSqlAreStoredAndListedAsText) {
   const auto out = folder / "out.dqf";
   const CliRun get = RunCli({"store", "get", Url(), "100% _wild_ cards", "%_", out.string()});
   EXPECT_EQ(get.status, 0) << get.err;
+}
+
+TEST_F(StoreCommandTest, ARemovedQuoteIsListedNoMoreAndAPutOnItIsRefusedWithStatusThree) {
+  const std::string file = QuoteFile("q.dqf", "issue");
+  ASSERT_EQ(Put("alice", "O'Brien; Sons", "Q'1", file, "0").status, 0);
+  ASSERT_EQ(Put("alice", "O'Brien; Sons", "Q-2", file, "0").status, 0);
+  xTeamStore(Url("bob")).RemoveQuote("O'Brien; Sons", "Q'1");
+  const CliRun list = RunCli({"store", "list", Url(), "--json"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  const nlohmann::json listed = nlohmann::json::parse(list.out);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["quote"], "Q-2");
+  const CliRun put = Put("alice", "O'Brien; Sons", "Q'1", file, "1");
+  EXPECT_EQ(put.status, 3);
+  EXPECT_THAT(put.err, testing::MatchesRegex("Q'1 was removed by bob at [0-9: -]+; your changes "
+                                             "were not saved\\.\n"));
+  EXPECT_EQ(RunCli({"store", "history", Url(), "O'Brien; Sons", "Q'1"}).status, 2);
 }
 
 }  // namespace
