@@ -246,10 +246,6 @@ bool xQuoteStore::RenameCustomer(int entry, const std::string& caption) {
   if (entry < 0 || entry >= static_cast<int>(customers_.size())) return false;
   xCustomerEntry& customer = customers_[static_cast<std::size_t>(entry)];
   const std::string old = customer.Node->Text;
-  if (caption != old && !team_ && RefusedInTeamStore()) {
-    customer.Caption = old;
-    return false;
-  }
   // The search also finds the entry being edited, so a change of letter case
   // alone is undone like any other clash. The team store says so, as a
   // colleague may have taken the name since the list was shown.
@@ -276,7 +272,6 @@ void xQuoteStore::RemoveCustomer(int entry) {
     Error(StoreText::RemoveQuotesFirst);
     return;
   }
-  if (!team_ && RefusedInTeamStore()) return;
   // The team store keeps the customer's revisions, and any quote a colleague
   // has given it meanwhile goes with it.
   if (team_) team_->RemoveCustomer(node->Text);
@@ -356,9 +351,8 @@ void xQuoteStore::NewQuote() {
 std::string xQuoteStore::RenumberQuote(const std::string& text) {
   if (!selected_ || selected_->Kind != xStoreNodeKind::Quote) return text;
   const bool changed = text != selected_->Text;
-  const bool keep = changed && !team_ && RefusedInTeamStore();
-  bool free = !keep && QuoteNumberIsFree(selected_->Parent, text);
-  bool told = keep;
+  bool free = QuoteNumberIsFree(selected_->Parent, text);
+  bool told = false;
   if (free && changed && team_) {
     try {
       free = team_->RenumberQuote(selected_->Parent->Text, selected_->Text, text);
@@ -370,7 +364,7 @@ std::string xQuoteStore::RenumberQuote(const std::string& text) {
   }
   // The team store says so, as a colleague may have taken the number meanwhile.
   if (team_ && changed && !free && !told) Information(StoreText::QuoteExists);
-  if (free && (folder_ || team_)) {
+  if (free) {
     if (team_ && openNumber_ == selected_->Text && openCustomer_ == selected_->Parent->Text)
       ShowOpened(openCustomer_, text);
     selected_->Text = text;
@@ -389,7 +383,6 @@ std::string xQuoteStore::RenumberQuote(const std::string& text) {
 
 void xQuoteStore::RemoveQuote(int entry) {
   if (entry < 0 || entry >= static_cast<int>(quotes_.size())) return;
-  if (!team_ && RefusedInTeamStore()) return;
   if (dialogs_.MessageBox(xMessageKind::Confirmation, StoreText::ConfirmDeleteQuote,
                           {xDialogButton::Yes, xDialogButton::Cancel}) == xDialogButton::Cancel)
     return;
@@ -434,9 +427,10 @@ bool xQuoteStore::OpenQuote(xStoreNode* quote) {
 void xQuoteStore::ShowItems() {
   pugi::xml_node quote = quote_.QuoteElement();
   if (!quote) return;
-  // A customer renamed in the index reaches its quote files when they are opened.
+  // A customer renamed in the index reaches its quote files when they are
+  // opened; the team store gives every document its customer's name itself.
   if (const xStoreNode* customer = CustomerOf(selected_);
-      customer && ReadChildText(quote, "customer") != customer->Text) {
+      folder_ && customer && ReadChildText(quote, "customer") != customer->Text) {
     WriteText(FindOrAddChild(quote, "customer"), customer->Text);
     quote_.SetModified();
   }
@@ -494,6 +488,8 @@ void xQuoteStore::SelectOpenedQuote() {
   // The work went in under another number: the tree shows it there.
   const std::string customer = openCustomer_;
   const std::string number = openNumber_;
+  // A team store is listed first, with any customer a colleague renamed.
+  if (!folder_) ListTeamStore();
   for (pugi::xml_node entry : IndexRoot().children("customer"))
     if (ReadChildText(entry, "name") == customer)
       for (pugi::xml_node quote : entry.children("quote"))

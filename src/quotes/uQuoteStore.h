@@ -52,9 +52,6 @@ inline constexpr const char* IndexUnreadable =
     "The quote index %s cannot be read: %s  It is left as it is, and no change is saved to it.";
 inline constexpr const char* QuoteFileFilter = "Dorvik Quote File|*.dqf";
 // The team store's own texts.
-inline constexpr const char* NotInTeamStore =
-    "The team store cannot do this yet: it keeps every customer, quote and revision.  "
-    "Ask the store's administrator.";
 inline constexpr const char* ReadOnlyRevision =
     "This is an old revision, open read-only.  Restore it to make it the latest revision.";
 inline constexpr const char* NewQuoteComment = "New quote";
@@ -278,9 +275,6 @@ class xQuoteStore {
   pugi::xml_node ImportIntoTeamStore(const pugi::xml_document& document, const std::string& customer,
                            const std::string& number, const std::string& file);
   xStoreSaveResult SaveIntoTeamStore(int basedOn, const std::string& comment);
-  /// Refuses an operation a store other than the data folder and the team
-  /// store does not offer; true when refused.
-  bool RefusedInTeamStore();
   /// The team store renamed or renumbered the loaded quote: the window, the
   /// document and the tree's node follow.
   void FollowOpenedQuote(const std::string& customer, const std::string& number);

@@ -37,12 +37,6 @@ std::string xQuoteStore::StoreTitle() const {
   return title;
 }
 
-bool xQuoteStore::RefusedInTeamStore() {
-  if (folder_) return false;
-  Information(StoreText::NotInTeamStore);
-  return true;
-}
-
 // ---------------------------------------------------------------- who has it open
 
 void xQuoteStore::ShowOpened(const std::string& customer, const std::string& number) {
@@ -170,7 +164,9 @@ void xQuoteStore::FollowOpenedQuote(const std::string& customer, const std::stri
     ++treeGeneration_;
   }
   if (quote_.Loaded()) {
-    WriteText(FindOrAddChild(quote_.QuoteElement(), "number"), number);
+    const pugi::xml_node quote = quote_.QuoteElement();
+    WriteText(FindOrAddChild(quote, "number"), number);
+    if (pugi::xml_node owner = quote.child("customer")) WriteText(owner, customer);
     header_[0] = number;
   }
   ShowOpened(customer, number);

@@ -33,7 +33,10 @@ xStoreSaveResult SaveAsNewQuote(xQuoteBackend& store, xOpenedStoreQuote& quote,
   }
   pugi::xml_document copy;
   copy.reset(quote.Document);
-  WriteText(FindOrAddChild(copy.document_element().child("quote"), "number"), number);
+  const pugi::xml_node header = copy.document_element().child("quote");
+  WriteText(FindOrAddChild(header, "number"), number);
+  // The customer as the store names it now, which a colleague may have renamed.
+  if (pugi::xml_node owner = header.child("customer")) WriteText(owner, quote.Customer);
   const xSaveOutcome outcome = store.Save(quote.Customer, number, copy, 0, comment);
   if (!outcome.Saved) {
     dialogs.MessageBox(xMessageKind::Information, StoreText::QuoteExists, {xDialogButton::Ok});

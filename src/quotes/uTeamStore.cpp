@@ -45,14 +45,19 @@ std::string NoSuchQuote(const std::string& customer, const std::string& number) 
   return "Customer " + customer + " has no quote " + number + " in the store.";
 }
 
-// A quote's document carries its number; a quote renumbered since the
-// document was saved shows and saves the number it has now.
-std::string WithNumber(const std::string& xml, const std::string& number) {
+// A quote's document carries its number and customer; a quote renumbered,
+// or whose customer was renamed, since the document was saved shows and
+// saves the names it has now.
+std::string WithNames(const std::string& xml, const std::string& customer,
+                      const std::string& number) {
   pugi::xml_document document;
   if (!ReadXmlText(xml, document)) return xml;
   pugi::xml_node quote = document.document_element().child("quote");
-  if (!quote || ReadChildText(quote, "number") == number) return xml;
+  pugi::xml_node owner = quote.child("customer");
+  const bool renamed = owner && ReadChildText(quote, "customer") != customer;
+  if (!quote || (ReadChildText(quote, "number") == number && !renamed)) return xml;
   WriteText(FindOrAddChild(quote, "number"), number);
+  if (renamed) WriteText(owner, customer);
   return XmlText(document);
 }
 
@@ -181,7 +186,7 @@ xOpenedQuote xTeamStore::Open(const std::string& customer, const std::string& nu
     throw xError(revision > 0 ? "Customer " + customer + " has no revision " + Number(revision) +
                                     " of quote " + number + " in the store."
                               : NoSuchQuote(customer, number));
-  return {WithNumber(rows.Text(0, 0), number), rows.Integer(0, 1), rows.Long(0, 2)};
+  return {WithNames(rows.Text(0, 0), customer, number), rows.Integer(0, 1), rows.Long(0, 2)};
 }
 
 xSaveOutcome xTeamStore::Save(const std::string& customer, const std::string& number,
@@ -230,7 +235,8 @@ xSaveOutcome xTeamStore::SaveOpened(std::int64_t id, const std::string& customer
     std::string savedNumber = number;
     if (quoteId.empty()) {
       if (stored.Text(0, 4) == "t")
-        return {false, 0, stored.Text(0, 5), stored.Long(0, 6), true};
+        return {false, 0, stored.Text(0, 5), stored.Long(0, 6), true, stored.Text(0, 7),
+                stored.Text(0, 8), stored.Long(0, 0)};
       const int revision = stored.Integer(0, 1);
       if (revision != basedOn)
         return {false,           revision,          stored.Text(0, 2), stored.Long(0, 3),
@@ -247,7 +253,7 @@ xSaveOutcome xTeamStore::SaveOpened(std::int64_t id, const std::string& customer
         "INSERT INTO quote_revisions (quote_id, revision, document, saved_by, saved_at, comment)"
         " SELECT id, revision, $2, saved_by, saved_at, $3 FROM quotes WHERE id = $1"
         " RETURNING revision, saved_by, extract(epoch FROM saved_at)::bigint",
-        {quoteId, WithNumber(XmlText(document), savedNumber), comment});
+        {quoteId, WithNames(XmlText(document), savedCustomer, savedNumber), comment});
     transaction.Commit();
     return {true,          saved.Integer(0, 0), saved.Text(0, 1), saved.Long(0, 2), false,
             savedCustomer, savedNumber,         std::stoll(quoteId)};

@@ -54,6 +54,32 @@ class TestStoreConflict : public QObject {
     }
   }
 
+  void ARemovedQuoteOffersOnlySaveAsNewAndCancel() {
+    // bob removed HW-1 at 10:42 today.
+    const QDateTime at(QDate::currentDate(), QTime(10, 42));
+    xSaveOutcome removed{false, 0, "bob", at.toSecsSinceEpoch()};
+    removed.Removed = true;
+    const std::string text = StaleSaveMessage("HW-1", removed);
+    QCOMPARE(QString::fromStdString(text),
+             QStringLiteral("HW-1 was removed by bob at 10:42; your changes were not saved."));
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      for (QAbstractButton* button : box->buttons()) captions << button->text();
+      QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
+      box->grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/store_removed.png"));
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == QLatin1String(StoreClashText::Cancel)) button->click();
+    });
+    TQtUserDialogs dialogs;
+    QCOMPARE(dialogs.Choose(xMessageKind::Warning, text,
+                            {StoreClashText::SaveAsNew, StoreClashText::Cancel}),
+             1);
+    captions.sort();
+    QCOMPARE(captions, QStringList({"Cancel", "Save as a new quote"}));
+  }
+
   void EscapeChoosesCancel() {
     QTimer::singleShot(0, [] {
       if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);

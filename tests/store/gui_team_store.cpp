@@ -1,7 +1,8 @@
 // The quote manager window on the team store of the private test server:
 // bob has stored the sample quote; alice opens it, saves, meets bob's later
 // save each of the three ways, reads its history, opens an old revision
-// read-only and restores it.
+// read-only and restores it; renumbers, renames and removes, and meets a
+// quote bob removed.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -93,6 +94,7 @@ class TestTeamQuoteManager : public QObject {
   void aClashIsAnsweredEachWay();
   void historyOpensAnOldRevisionReadOnlyAndRestoresIt();
   void theStoreSettingIsKeptWithoutAPassword();
+  void renumbersRenamesAndRemovesBesideAColleague();
 
  private:
   /// A fresh store database named after the case, with bob's revision 1 of
@@ -365,6 +367,73 @@ void TestTeamQuoteManager::theStoreSettingIsKeptWithoutAPassword() {
                std::string::npos,
            log[0].c_str());
   QCOMPARE(ReadStoreSetting(data), std::string());
+}
+
+void TestTeamQuoteManager::renumbersRenamesAndRemovesBesideAColleague() {
+  OpenWindow("rename_remove");
+  OpenSample();
+  // The number box is typed into and left, as the engineer does.
+  const QString renumbered = QStringLiteral("Q-2024-017; 'B'");
+  QLineEdit* number = window->headerBoxes[0];
+  number->selectAll();
+  QTest::keyClicks(number, renumbered);
+  QTest::keyClick(number, Qt::Key_Return);
+  number->clearFocus();
+  QCOMPARE(bob->Quotes().at(0).Number, renumbered.toStdString());
+  QVERIFY(TreeItem({kCustomer, renumbered}));
+  Act("actSaveQuote")->trigger();
+  QCOMPARE(store->Revision(), 2);
+  QVERIFY(StoredProject(*bob, renumbered.toStdString()) == "Utilities upgrade, plant 2");
+
+  // bob renames the customer and removes the quote; alice's save is refused
+  // with the reason, and Cancel keeps her work in the window.
+  QVERIFY(bob->RenameCustomer(kCustomer, "Orbit \"Chemicals\"; Ltd"));
+  bob->RemoveQuote("Orbit \"Chemicals\"; Ltd", renumbered.toStdString());
+  TypeProject(QStringLiteral("alice's project"));
+  scripted->Pick(StoreClashText::Cancel);
+  Act("actSaveQuote")->trigger();
+  std::vector<std::string> log = scripted->Take();
+  QCOMPARE(log.size(), std::size_t{1});
+  QVERIFY2(log[0].rfind("Warning: " + renumbered.toStdString() + " was removed by bob at ", 0) == 0,
+           log[0].c_str());
+  QVERIFY2(log[0].find("; your changes were not saved. | Save as a new quote | Cancel") !=
+               std::string::npos,
+           log[0].c_str());
+  QVERIFY(store->Quote().Modified());
+  QCOMPARE(Project(), QStringLiteral("alice's project"));
+  QVERIFY(bob->Quotes().empty());
+
+  // Save as a new quote goes in under the customer as bob renamed it.
+  const std::string renamed = "Orbit \"Chemicals\"; Ltd";
+  scripted->Pick(StoreClashText::SaveAsNew);
+  scripted->Type("Q-2024-017-C");
+  Act("actSaveQuote")->trigger();
+  QCOMPARE(scripted->Take().size(), std::size_t{2});
+  QVERIFY(!store->Quote().Modified());
+  QCOMPARE(bob->Customers(), std::vector<std::string>{renamed});
+  QCOMPARE(bob->Quotes().at(0).Number, std::string("Q-2024-017-C"));
+
+  // Removing asks as the data folder does: the quote is confirmed, the
+  // customer without quotes goes at once.
+  window->TreeView->setCurrentItem(TreeItem({QString::fromStdString(renamed)}));
+  QCOMPARE(window->panels->currentWidget(), window->panelQuote);
+  QCOMPARE(window->QuoteView->topLevelItemCount(), 1);
+  window->QuoteView->setCurrentItem(window->QuoteView->topLevelItem(0));
+  scripted->Answer(xDialogButton::Yes);
+  Act("actRemoveQuote")->trigger();
+  QCOMPARE(scripted->Take(), std::vector<std::string>{std::string("Confirmation: ") +
+                                                      StoreText::ConfirmDeleteQuote});
+  QVERIFY(bob->Quotes().empty());
+  window->TreeView->setCurrentItem(window->TreeView->topLevelItem(0));
+  QCOMPARE(window->panels->currentWidget(), window->panelCustomer);
+  QCOMPARE(window->CustomerView->topLevelItemCount(), 1);
+  QCOMPARE(window->CustomerView->topLevelItem(0)->text(0), QString::fromStdString(renamed));
+  window->CustomerView->setCurrentItem(window->CustomerView->topLevelItem(0));
+  QVERIFY(window->grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/store_remove_customer.png")));
+  Act("actRemoveCustomer")->trigger();
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+  QVERIFY(bob->Customers().empty());
+  QCOMPARE(window->CustomerView->topLevelItemCount(), 0);
 }
 
 QTEST_MAIN(TestTeamQuoteManager)
