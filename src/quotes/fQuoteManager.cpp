@@ -97,6 +97,7 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
     // The wizard's saves write the quote as it stands: it asks its own question.
     TfrmSizingWizard wizard(this, item, connection_, units_, dialogs_,
                             [this] { store_.SaveLoadedQuote(); });
+    wizard.DataFolder = store_.Folders().Data;
     wizard.exec();
   };
   OpenDocument = [](const std::filesystem::path& file) {
@@ -217,7 +218,8 @@ QAction* TfrmProjectManager::Action(const QString& name, const QString& objectNa
                                     const QKeySequence& shortcut, QWidget* shortcutScope) {
   auto* action = new QAction(name, this);
   action->setObjectName(objectName);
-  action->setToolTip(name);
+  // A menu caption's mnemonic marks no letter in a hint.
+  action->setToolTip(QString(name).remove(QLatin1Char('&')));
   if (!shortcut.isEmpty()) {
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -541,41 +543,41 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
 
 void TfrmProjectManager::BuildMenu() {
   // The company's price list, kept in the data folder over the sample prices.
-  QMenu* reference = menuBar()->addMenu(QStringLiteral("Reference Data"));
-  reference->addAction(Action(QStringLiteral("Import Price List…"), QStringLiteral("actImportPriceList"), [this] {
+  QMenu* reference = menuBar()->addMenu(QStringLiteral("&Reference Data"));
+  reference->addAction(Action(QStringLiteral("&Import Price List…"), QStringLiteral("actImportPriceList"), [this] {
     if (connection_) ImportPriceListFile(*connection_, dialogs_, PriceListErrorsDialog);
   }));
-  reference->addAction(Action(QStringLiteral("Export Price List…"), QStringLiteral("actExportPriceList"), [this] {
+  reference->addAction(Action(QStringLiteral("&Export Price List…"), QStringLiteral("actExportPriceList"), [this] {
     if (connection_) ExportPriceListFile(*connection_, dialogs_, store_.Folders().Data);
   }));
-  QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
-  QAction* guide = Action(QStringLiteral("User Guide"), QStringLiteral("actUserGuide"),
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  QAction* guide = Action(QStringLiteral("&User Guide"), QStringLiteral("actUserGuide"),
                           [this] { OpenUserGuide(dialogs_); });
   guide->setShortcut(QKeySequence::HelpContents);
   help->addAction(guide);
-  help->addAction(Action(QStringLiteral("Check for update"), QStringLiteral("actCheckForUpdate"),
+  help->addAction(Action(QStringLiteral("&Check for update"), QStringLiteral("actCheckForUpdate"),
                          [this] { CheckForUpdate(); }));
-  help->addAction(Action(QStringLiteral("Quality Feedback Form"), QStringLiteral("actFeedback"),
+  help->addAction(Action(QStringLiteral("&Quality Feedback Form"), QStringLiteral("actFeedback"),
                          [this] { ShowQualityFeedbackForm(dialogs_); }));
   help->addAction(
-      Action(QStringLiteral("Open Data Folder"), QStringLiteral("actOpenDataFolder"), [this] {
+      Action(QStringLiteral("&Open Data Folder"), QStringLiteral("actOpenDataFolder"), [this] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(Text(store_.Folders().Data.string())));
       }));
-  help->addAction(Action(QStringLiteral("About..."), QStringLiteral("actAbout"),
+  help->addAction(Action(QStringLiteral("&About..."), QStringLiteral("actAbout"),
                          [this] { ShowAboutBox(dialogs_); }));
 }
 
 void TfrmProjectManager::BuildStoreMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("Store"));
-  actHistory_ = Action(QStringLiteral("Quote History..."), QStringLiteral("actQuoteHistory"),
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Store"));
+  actHistory_ = Action(QStringLiteral("Quote &History..."), QStringLiteral("actQuoteHistory"),
                        [this] { ShowQuoteHistory(); });
   actRestoreRevision_ =
-      Action(QStringLiteral("Restore This Revision"), QStringLiteral("actRestoreRevision"),
+      Action(QStringLiteral("&Restore This Revision"), QStringLiteral("actRestoreRevision"),
              [this] { store_.RestoreRevision(); });
   menu->addAction(actHistory_);
   menu->addAction(actRestoreRevision_);
   menu->addSeparator();
-  menu->addAction(Action(QStringLiteral("Quote Store Setting..."),
+  menu->addAction(Action(QStringLiteral("Quote &Store Setting..."),
                          QStringLiteral("actStoreSetting"), [this] { EditStoreSetting(); }));
 }
 

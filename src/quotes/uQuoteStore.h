@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "item/uDefaultItemFile.h"
 #include "platform/uUserDialogs.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uQuoteBackend.h"
@@ -100,9 +101,9 @@ inline constexpr std::array<const char*, 8> kHeaderElements = {
 inline constexpr int kHeaderDateTag = 4;
 
 struct xStoreFolders {
-  /// Holds blankquote.xml and defaultitem.xml.
+  /// Holds blankquote.xml and the shipped defaultitem.xml.
   std::filesystem::path Program;
-  /// Holds projman.xml and the folders quotes and pdf.
+  /// Holds projman.xml, the user's own defaultitem.xml and the folders quotes and pdf.
   std::filesystem::path Data;
 };
 
@@ -247,7 +248,10 @@ class xQuoteStore {
   const xStoreFolders& Folders() const { return folders_; }
   std::filesystem::path IndexFile() const { return folders_.Data / "projman.xml"; }
   std::filesystem::path QuotesFolder() const { return folders_.Data / "quotes"; }
-  std::filesystem::path DefaultItemFile() const { return folders_.Program / "defaultitem.xml"; }
+  /// The template new items are made from: the user's own, else the program's.
+  std::filesystem::path DefaultItemFile() const {
+    return DefaultItemFileToRead(folders_.Program, folders_.Data);
+  }
   std::filesystem::path BlankQuoteFile() const { return folders_.Program / "blankquote.xml"; }
 
  private:
