@@ -731,11 +731,19 @@ xStoreNode* TfrmProjectManager::NodeOf(const QTreeWidgetItem* item) const {
 
 void TfrmProjectManager::Render() {
   rendering_ = true;
-  setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5 - ") + Text(store_.StoreTitle()));
+  // The store first and the program's caption last, as desktops title a
+  // document's window (and so the desktop adds no second caption of its own).
+  setWindowTitle(Text(store_.StoreTitle()) + QStringLiteral(" - Pelmar - Dorvik v3.5"));
   // A single engineer's own data folder needs no reminder; a shared store does.
   lblStore->setText(store_.IsTeamStore() ? Text(store_.StoreTitle()) : QString());
   RenderTree();
-  panelListHeader->setText(Text(store_.ListHeader()));
+  QString header = Text(store_.ListHeader());
+  // In a team store every save is a revision: the one in the window is named.
+  if (store_.IsTeamStore() && store_.Quote().Loaded() && store_.Panel() == xStorePanel::Items)
+    header += QStringLiteral("  (revision %1)")
+                  .arg(store_.ReadOnlyRevision() > 0 ? store_.ReadOnlyRevision()
+                                                     : store_.Revision());
+  panelListHeader->setText(header);
   lblPresence->setText(Text(store_.Presence()));
   lblPresence->setVisible(!store_.Presence().empty() && store_.Panel() == xStorePanel::Items);
   switch (store_.Panel()) {

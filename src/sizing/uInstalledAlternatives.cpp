@@ -45,6 +45,7 @@ rInstalledAlternative Analyse(const xPageArgs& Args, xCalculation_Phase& calcula
 
 bool Better(const rInstalledAlternative& a, const rInstalledAlternative& b) {
   if (a.refusal.empty() != b.refusal.empty()) return a.refusal.empty();
+  if (a.verdict.tooSmall != b.verdict.tooSmall) return !a.verdict.tooSmall;
   if (a.verdict.broken.size() != b.verdict.broken.size())
     return a.verdict.broken.size() < b.verdict.broken.size();
   return a.spread < b.spread;

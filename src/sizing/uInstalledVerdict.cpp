@@ -14,6 +14,9 @@ namespace {
 
 std::string N2(double value) { return SigFigText(2, value); }
 
+/// A flow in the analysis's own units.
+std::string Flow(double Q, bool gas) { return SigFigText(3, Q) + (gas ? " kg/h" : " m³/h"); }
+
 /// "8 %": travels in whole percent, as a travel indicator is read.
 std::string Travel(double travel) { return std::to_string(std::lround(travel)) + " %"; }
 
@@ -49,7 +52,14 @@ rInstalledVerdict InstalledVerdict(const rInstalledItem& item, const rInstalledR
     return a.Q < b.Q;
   };
   const auto [smallest, largest] = std::minmax_element(item.points.begin(), item.points.end(), byFlow);
-  if (largest->travel > rules.travelAtMaxFlowMax)
+  // A valve too small for the line sits at full travel short of the flow; its
+  // travel of 100 % would understate that, so the shortfall is said instead.
+  verdict.tooSmall = largest->Q > item.curve.Qopen * (1 + 1e-9);
+  if (verdict.tooSmall)
+    verdict.broken.push_back("Too small: fully open in this line the valve passes " +
+                             Flow(item.curve.Qopen, item.gas) + ", less than the " +
+                             Flow(largest->Q, item.gas) + " of " + largest->label + ".");
+  else if (largest->travel > rules.travelAtMaxFlowMax)
     verdict.broken.push_back("Undersized: at the maximum flow the valve is " +
                              Travel(largest->travel) + " open, above " +
                              Travel(rules.travelAtMaxFlowMax) + ".");

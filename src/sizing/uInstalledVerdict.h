@@ -31,10 +31,13 @@ std::vector<std::pair<const char*, double*>> InstalledRuleFields(rInstalledRules
 struct rInstalledVerdict {
   std::vector<std::string> broken;    ///< one sentence per broken rule
   std::vector<std::string> warnings;  ///< one sentence per warning
+  /// Fully open in its line the valve cannot pass the largest flow.
+  bool tooSmall = false;
   bool Passes() const { return broken.empty(); }
 };
 
-/// Checks `item` against `rules`: the travel at the largest and the smallest
+/// Checks `item` against `rules`: whether the valve passes the largest flow
+/// at all, the travel at the largest and the smallest
 /// flow, the gain at every condition, the ratio of the largest to the
 /// smallest gain, and the authority (a warning).
 rInstalledVerdict InstalledVerdict(const rInstalledItem& item, const rInstalledRules& rules);

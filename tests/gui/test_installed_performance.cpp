@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 
 #include "GuiFixtureItem.h"
 #include "trim/fPlatesPage.h"
@@ -124,6 +125,13 @@ void TestInstalledPerformance::fromTheConditionsShowsTheFitTheBandAndTheSystemCu
                               ReadChildText(item.Process().child("valve"), "size"));
   QVERIFY(item.dialogs.Log().empty());
   Shot(window, "installed_performance.png");
+
+  // Looking again at what is kept changes nothing, so the wizard has nothing to ask.
+  std::ostringstream before, after;
+  item.Process().print(before);
+  { TfrmInstalledPerformance again(nullptr, item.args, item.Apply()); }
+  item.Process().print(after);
+  QCOMPARE(after.str(), before.str());
 }
 
 void TestInstalledPerformance::aPumpTableTypedInIsAnalysedAndKept() {

@@ -168,15 +168,22 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
                         [](const std::string& s) { return s.starts_with("Gain varies too much"); }));
 
   // The alternatives: the chosen 4" valve's other trims and the 3" body, best
-  // first (fewer broken rules), the chosen one marked with its own verdict.
+  // first: those that pass the largest flow at all, then fewer broken rules;
+  // the chosen one marked with its own verdict.
   const json& alternatives = item["alternatives"];
   ASSERT_GE(alternatives.size(), 2u);
   int chosen = 0;
   std::size_t previous = 0;
+  bool tooSmallBefore = false;
   for (const json& a : alternatives) {
     SCOPED_TRACE(a["name"].get<std::string>());
     EXPECT_TRUE(a["size"] == "4\"" || a["size"] == "3\"");
     ASSERT_FALSE(a.contains("refusal"));
+    const bool tooSmall =
+        !a["broken"].empty() && a["broken"][0].get<std::string>().starts_with("Too small:");
+    EXPECT_TRUE(tooSmall || !tooSmallBefore) << "a valve that passes the flow after one that cannot";
+    if (tooSmall && !tooSmallBefore) previous = 0;
+    tooSmallBefore = tooSmall;
     EXPECT_GE(a["broken"].size(), previous);
     previous = a["broken"].size();
     if (a["chosen"].get<bool>()) {

@@ -12,11 +12,14 @@
 
 namespace {
 
-/// An analysed item of conditions (flow, travel %, gain) and an authority.
-rInstalledItem Item(const std::vector<rInstalledConditionPoint>& points, double authority) {
+/// An analysed item of conditions (flow, travel %, gain), an authority and
+/// the flow at full travel (by default more than any condition's).
+rInstalledItem Item(const std::vector<rInstalledConditionPoint>& points, double authority,
+                    double Qopen = 1000) {
   rInstalledItem item;
   item.points = points;
   item.curve.authority = authority;
+  item.curve.Qopen = Qopen;
   item.gainMin = 1e300;
   item.gainMax = 0;
   for (const auto& p : points) {
@@ -32,6 +35,7 @@ TEST(InstalledVerdict, EachBrokenRuleIsOneSentence) {
     std::vector<rInstalledConditionPoint> points;
     double authority;
     std::vector<std::string> broken, warnings;
+    double Qopen = 1000;
   };
   const Case cases[] = {
       {"well chosen",
@@ -52,13 +56,25 @@ TEST(InstalledVerdict, EachBrokenRuleIsOneSentence) {
        {"Low authority: the valve takes 0.12 of the line's drop at full travel, below 0.25."}},
       {"limits themselves hold",
        {{"Condition 1", 100, 80, 3.0}, {"Condition 2", 50, 20, 1.5}}, 0.25, {}, {}},
+      // Fully open the line passes 35 m³/h against the 90 asked: said as a
+      // shortfall, not as the 100 % travel where the valve stops.
+      {"too small for the line",
+       {{"Condition 1 (Normal)", 60, 100, 0.01}, {"Condition 2 (Maximum)", 90, 100, 0.01}},
+       0.5,
+       {"Too small: fully open in this line the valve passes 35 m³/h, less than the 90 m³/h of "
+        "Condition 2 (Maximum).",
+        "Gain too low: at Condition 1 (Normal) the gain is 0.01, below 0.5.",
+        "Gain too low: at Condition 2 (Maximum) the gain is 0.01, below 0.5."},
+       {},
+       35},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const rInstalledVerdict verdict = InstalledVerdict(Item(c.points, c.authority), {});
+    const rInstalledVerdict verdict = InstalledVerdict(Item(c.points, c.authority, c.Qopen), {});
     EXPECT_EQ(verdict.broken, c.broken);
     EXPECT_EQ(verdict.warnings, c.warnings);
     EXPECT_EQ(verdict.Passes(), c.broken.empty());
+    EXPECT_EQ(verdict.tooSmall, c.Qopen < 90);
   }
 }
 

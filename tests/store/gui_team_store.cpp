@@ -199,7 +199,7 @@ void TestTeamQuoteManager::opensAndSavesOnTheTeamStore() {
   // The title names the server and database, never the password file's secrets.
   const QString where = QString::fromStdString("team store " + database + " on 127.0.0.1:" +
                                                ServerPort());
-  QCOMPARE(window->windowTitle(), QStringLiteral("Pelmar - Dorvik v3.5 - ") + where);
+  QCOMPARE(window->windowTitle(), where + QStringLiteral(" - Pelmar - Dorvik v3.5"));
   QCOMPARE(window->lblStore->text(), where);
 
   // bob has the quote open too: alice is told, and may still work on it.
@@ -207,6 +207,8 @@ void TestTeamQuoteManager::opensAndSavesOnTheTeamStore() {
   OpenSample();
   QCOMPARE(window->griditems->rowCount(), 3);
   QCOMPARE(store->Revision(), 1);
+  QCOMPARE(window->panelListHeader->text(),
+           QStringLiteral("  Orbit Chemicals - Q-2024-017  (revision 1)"));
   QCOMPARE(Project(), QStringLiteral("Utilities upgrade, plant 2"));
   QVERIFY(window->lblPresence->isVisible());
   QVERIFY2(window->lblPresence->text().startsWith(QStringLiteral("Also open by bob ")),
@@ -221,6 +223,8 @@ void TestTeamQuoteManager::opensAndSavesOnTheTeamStore() {
   Act("actSaveQuote")->trigger();
   QVERIFY(!store->Quote().Modified());
   QCOMPARE(store->Revision(), 2);
+  QCOMPARE(window->panelListHeader->text(),
+           QStringLiteral("  Orbit Chemicals - Q-2024-017  (revision 2)"));
   const std::vector<xQuoteRevision> history = bob->History(kCustomer, kNumber);
   QCOMPARE(history.size(), std::size_t{2});
   QCOMPARE(QString::fromStdString(history[1].SavedBy), QStringLiteral("alice"));
@@ -309,8 +313,9 @@ void TestTeamQuoteManager::historyOpensAnOldRevisionReadOnlyAndRestoresIt() {
   QVERIFY2(!restoreOfLatest, "the latest revision has nothing to restore");
 
   QCOMPARE(store->ReadOnlyRevision(), 1);
+  QVERIFY(window->panelListHeader->text().endsWith(QStringLiteral("  (revision 1)")));
   QCOMPARE(Project(), QStringLiteral("Utilities upgrade, plant 2"));
-  QVERIFY(window->windowTitle().endsWith(QStringLiteral(" - read-only revision 1 of Q-2024-017")));
+  QVERIFY(window->windowTitle().contains(QStringLiteral(" - read-only revision 1 of Q-2024-017 - ")));
   QVERIFY(!window->headerBoxes[2]->isEnabled());
   QVERIFY(!Act("actSaveQuote")->isEnabled());
   QVERIFY(Act("actRestoreRevision")->isEnabled());
