@@ -92,6 +92,7 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5"));
   setObjectName(QStringLiteral("frmProjectManager"));
   ShowCutTextsInTooltips();
+  store_.SetReferenceData(connection_);
 
   ItemEditor = [this](pugi::xml_node item) {
     // The wizard's saves write the quote as it stands: it asks its own question.
@@ -545,7 +546,10 @@ void TfrmProjectManager::BuildMenu() {
   // The company's price list, kept in the data folder over the sample prices.
   QMenu* reference = menuBar()->addMenu(QStringLiteral("&Reference Data"));
   reference->addAction(Action(QStringLiteral("&Import Price List…"), QStringLiteral("actImportPriceList"), [this] {
-    if (connection_) ImportPriceListFile(*connection_, dialogs_, PriceListErrorsDialog);
+    if (!connection_) return;
+    ImportPriceListFile(*connection_, dialogs_, PriceListErrorsDialog);
+    // The items priced by the list just replaced are marked from now on.
+    Run([this] { store_.MarkPriceLists(); });
   }));
   reference->addAction(Action(QStringLiteral("&Export Price List…"), QStringLiteral("actExportPriceList"), [this] {
     if (connection_) ExportPriceListFile(*connection_, dialogs_, store_.Folders().Data);
@@ -823,30 +827,32 @@ void TfrmProjectManager::RenderLists() {
 }
 
 void TfrmProjectManager::RenderItems() {
-  std::vector<std::pair<xItemCells, pugi::xml_node>> items;
-  for (const xItemRow& row : store_.Items()) items.emplace_back(row.Cells, row.Item);
+  const std::vector<xItemRow>& items = store_.Items();
   if (items == renderedItems_ &&
       griditems->rowCount() == std::max<int>(1, static_cast<int>(items.size())))
     return;
   std::vector<std::vector<QString>> rows;
-  for (const auto& [cells, item] : items) {
+  std::vector<std::string> otherLists;
+  std::vector<xItemStatus> statuses;
+  for (const xItemRow& row : items) {
     std::vector<QString> texts;
-    for (const std::string& text : cells) texts.push_back(Text(text));
+    for (const std::string& text : row.Cells) texts.push_back(Text(text));
     rows.push_back(std::move(texts));
+    otherLists.push_back(row.OtherPriceList);
+    statuses.push_back(ItemStatusOf(row.Item));
   }
   griditems->SetRows(rows);
   griditems->MarkDuplicateTags(DuplicateTagGroups(store_.ItemTags()));
-  std::vector<xItemStatus> statuses;
-  for (const auto& [cells, item] : items) statuses.push_back(ItemStatusOf(item));
   griditems->ShowStatuses(statuses);
+  griditems->MarkOtherPriceLists(otherLists);
   // A new or reloaded list selects the current row; so does one that lost its
   // selection. A cell being typed into keeps its place.
-  const auto sameItem = [](const auto& a, const auto& b) { return a.second == b.second; };
+  const auto sameItem = [](const xItemRow& a, const xItemRow& b) { return a.Item == b.Item; };
   const bool otherItems = !std::equal(items.begin(), items.end(), renderedItems_.begin(),
                                       renderedItems_.end(), sameItem);
   if (!items.empty() && !griditems->Editing() && (otherItems || griditems->SelectedRows().empty()))
     griditems->selectRow(store_.CurrentRow() - 1);
-  renderedItems_ = std::move(items);
+  renderedItems_ = items;
 }
 
 void TfrmProjectManager::RenderHeaderBoxes() {

@@ -21,6 +21,7 @@
 #include "quotes/uQuoteDocument.h"
 
 class xDataFolderStore;
+class xDBConnection;
 enum class xStoreSaveResult;
 
 /// Texts the store shows, exactly as the program has always shown them.
@@ -93,6 +94,10 @@ struct xQuoteEntry {
 struct xItemRow {
   xItemCells Cells;
   pugi::xml_node Item;
+  /// Why the selling price is marked: the item was priced by another list
+  /// than the one in use (OtherPriceListNote); "" otherwise.
+  std::string OtherPriceList;
+  bool operator==(const xItemRow&) const = default;
 };
 
 /// The header boxes carry the tags 1 to 8; each edits one child of `quote`.
@@ -142,6 +147,13 @@ class xQuoteStore {
   bool EditEnabled() const { return editEnabled_; }
   /// The tag of each item row, top to bottom.
   std::vector<std::string> ItemTags() const;
+  /// The reference data the price lists are read against (the sample rows'
+  /// currency); the items listed are marked again. Without it nothing is marked.
+  void SetReferenceData(const xDBConnection* db);
+  /// Marks each listed item priced by another list than the one in use,
+  /// reading the list in use once: after every listing, and after a price
+  /// list was imported.
+  void MarkPriceLists();
   int CurrentRow() const { return currentRow_; }
   void SetCurrentRow(int row) { currentRow_ = row; }
 
@@ -299,6 +311,7 @@ class xQuoteStore {
 
   xStoreFolders folders_;
   xUserDialogs& dialogs_;
+  const xDBConnection* db_ = nullptr;
   std::unique_ptr<xQuoteBackend> backend_;
   /// The backend when it is the data folder; null for a team store.
   xDataFolderStore* folder_ = nullptr;
