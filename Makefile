@@ -38,11 +38,12 @@ package: build
 # The quote it leaves is the guide's example quote; then every example is
 # refreshed by the commands.
 docs: build
-	ctest --preset $(PRESET) -R '^test_gui_(walkthrough|price_list_window|sheet_pages)$$'
+	ctest --preset $(PRESET) -R '^test_gui_(walkthrough|price_list_window|sheet_pages|quote_manager)$$'
 	mkdir -p docs/images
 	rm -f docs/images/walkthrough_*.png
 	for picture in $$(grep -o 'walkthrough_[0-9a-z_]*\.png' docs/user-guide.md | sort -u) \
-	    price_list_errors.png price_buildup_other_list.png; do \
+	    price_list_errors.png price_buildup_other_list.png quote_manager.png \
+	    quote_manager_other_price_list.png; do \
 	  cp $(BUILD)/artefacts/$$picture docs/images/ || exit 1; \
 	done
 	cp $(BUILD)/artefacts/walkthrough_quote.dqf examples/harbour-power-HPS-2026-041.dqf

@@ -17,6 +17,10 @@
 #include "platform/uXmlFile.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uQuoteDocument.h"
+#include "platform/uProgramFolders.h"
+#include "reference/uDatabase.h"
+#include "sheets/uPriceList.h"
+#include "sheets/uPriceSection.h"
 
 namespace {
 
@@ -99,5 +103,66 @@ void BM_ItemRows(benchmark::State& state) {
   if (state.range(0) == 100) state.SetLabel("target 1 ms");
 }
 BENCHMARK(BM_ItemRows)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+/// The company's price list as every sample entry, kept as the user's list in
+/// a data folder of its own (removed with the object).
+class CompanyPriceList {
+ public:
+  explicit CompanyPriceList(const xDBConnection& db) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dorvik-bench-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+    xPriceList list;
+    list.info = {"Acme 2027", "2026-12-18T04:31:07+02:00", "ZAR"};
+    list.entries = SamplePriceEntries(db);
+    SavePriceList(list, PriceListFile(UserDataFolder()));
+  }
+  ~CompanyPriceList() { std::filesystem::remove_all(folder_); }
+  CompanyPriceList(const CompanyPriceList&) = delete;
+  CompanyPriceList& operator=(const CompanyPriceList&) = delete;
+
+ private:
+  std::string folder_;
+};
+
+/// The rows with the mark of each price worked out from another list: the
+/// list in use read once for the listing, every item priced by the sample
+/// rows, so every one is marked (18 Dec 2026, 100 items: 0.62 ms, beside
+/// 0.61 ms for the rows alone in the same run; the whole list read instead
+/// would add 9.9 ms to every listing).
+void BM_ItemRowsMarkingOtherLists(benchmark::State& state) {
+  xDBConnection db(std::string(DORVIK_BIN_DIR) + "/dorvik.db");
+  const CompanyPriceList company(db);
+  const LargeQuote quote(static_cast<int>(state.range(0)));
+  xQuoteDocument document;
+  document.Load(quote.File());
+  const pugi::xml_node items = document.QuoteElement().child("items");
+  for (pugi::xml_node item = items.child("item"); item; item = item.next_sibling("item")) {
+    pugi::xml_node price = FindOrAddChild(item.child("process"), "pricebuildup");
+    WriteText(FindOrAddChild(price, "sellingprice"), "18300");
+    pugi::xml_node list = price.append_child("pricelist");
+    list.append_attribute("name") = kSamplePriceListName;
+    list.append_attribute("currency") = "ZAR";
+  }
+  for (auto _ : state) {
+    const xPriceListInfo inUse = PriceListInUse(db);
+    int number = 0;
+    for (pugi::xml_node item = items.child("item"); item; item = item.next_sibling("item")) {
+      bool created = false;
+      benchmark::DoNotOptimize(ItemRowCells(item, ++number, created));
+      benchmark::DoNotOptimize(OtherPriceListNote(item.child("process"), inUse));
+    }
+  }
+  if (state.range(0) == 100) state.SetLabel("target 1 ms");
+}
+BENCHMARK(BM_ItemRowsMarkingOtherLists)->Arg(100)->Unit(benchmark::kMillisecond);
+
+/// What reading the whole list would cost each listing instead of its first element.
+void BM_WholeCompanyPriceList(benchmark::State& state) {
+  xDBConnection db(std::string(DORVIK_BIN_DIR) + "/dorvik.db");
+  const CompanyPriceList company(db);
+  for (auto _ : state) benchmark::DoNotOptimize(LoadPriceList(PriceListFile(UserDataFolder())));
+}
+BENCHMARK(BM_WholeCompanyPriceList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

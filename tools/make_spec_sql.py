@@ -180,10 +180,14 @@ PLATE_RATING = [1.00, 1.10, 1.30, 1.60, 2.00, 2.60]
 # counts. A disk stack section: a share of the size's class 150 carbon steel
 # body price, more for each stage machined into its disks, more for more
 # disks (by band of disk count); the ED stack's disks are simpler to machine
-# than the ZZ's. A cavitation-control section by band of hole count. Counts
-# beyond the last row are left unpriced on purpose: such a trim is priced by hand.
+# than the ZZ's. A cavitation-control section by band of hole count. The
+# stages run to the most the trim design gives a section (20: a ZZ stack
+# stops at 10 unless fewer cannot reach the outlet pressure, an ED stack
+# takes what it needs); the disk bands to the most disks the ED page offers
+# (100). Counts beyond the last row are left unpriced on purpose: such a trim
+# is priced by hand.
 STACK_TRIMS = [("ZZ", 1.00), ("ED", 0.90)]
-STACK_STAGES = range(1, 13)
+STACK_STAGES = range(1, 21)
 STACK_STAGE_BASE, STACK_PER_STAGE = 0.60, 0.12
 STACK_DISKS = [("1-5", 1.00), ("6-10", 1.35), ("11-20", 1.80), ("21-40", 2.60), ("41-100", 4.00)]
 CC_SHARE = 0.35

@@ -8,6 +8,7 @@
 #include "cli/uCliItems.h"
 #include "exchange/uDutyImport.h"
 #include "exchange/uQuoteExport.h"
+#include "item/uDefaultItemFile.h"
 #include "item/uItemDocument.h"
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
@@ -61,7 +62,7 @@ int CliImportDuties(const std::vector<std::string>& args, xCliContext& context) 
   pageArgs.DBConnection = &db;
   pageArgs.Units = CreateUnits(db);
   pugi::xml_document defaults;
-  const pugi::xml_node templateItem = LoadItemTemplate(ProgramFolder() / "defaultitem.xml", defaults);
+  const pugi::xml_node templateItem = LoadItemTemplate(DefaultItemFileToRead(ProgramFolder(), UserDataFolder()), defaults);
   xDutyImport import;
   ImportDuties(sheet, pageArgs, templateItem, import);
   if (!import.Ok()) {

@@ -370,7 +370,7 @@ int CliInstalledItems(const std::vector<std::string>& args, xCliContext& context
     WriteFileAtomic(csv, CharacteriserCsv(analysed.front()));
   }
   if (request.json) {
-    context.out << CliJsonText(analysed) << "\n";
+    context.out << CliJsonText({{"file", request.file}, {"items", analysed}}) << "\n";
     return 0;
   }
   for (const json& item : analysed)

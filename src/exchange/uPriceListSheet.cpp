@@ -263,9 +263,9 @@ std::vector<xPriceEntry> PricesInForce(const xDBConnection& db, const xPriceList
 }
 
 xPriceListImport ReadPriceListSheet(const xSheet& sheet, const xDBConnection& db, const std::string& name,
-                                    const std::string& date) {
+                                    const std::string& stamp) {
   xPriceListImport result;
-  result.list.info = {name, date, ""};
+  result.list.info = {name, stamp, ""};
   xPriceListReader(sheet, db, result).Read();
   if (result.list.info.currency.empty()) result.list.info.currency = SampleCurrency(db);
   if (!result.Ok()) result.list.entries.clear();
@@ -287,15 +287,6 @@ xSheet ReadPriceListFile(const std::filesystem::path& file) {
 }
 
 namespace {
-
-std::string TodayText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
 
 std::string Counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -321,7 +312,7 @@ xPriceListExport ExportPriceList(const xDBConnection& db, const std::filesystem:
 xPriceListImport ImportPriceList(const xDBConnection& db, const std::filesystem::path& file,
                                  std::string name) {
   if (name.empty()) name = file.filename().string();
-  xPriceListImport import = ReadPriceListSheet(ReadPriceListFile(file), db, name, TodayText());
+  xPriceListImport import = ReadPriceListSheet(ReadPriceListFile(file), db, name, ImportStamp(std::time(nullptr)));
   if (import.Ok()) SavePriceList(import.list, PriceListFile(UserDataFolder()));
   return import;
 }

@@ -34,10 +34,10 @@ struct xPriceListImport {
   bool Ok() const { return errors.empty(); }
 };
 
-/// Reads the sheet as a price list named `name`, imported on `date`; the
+/// Reads the sheet as a price list named `name`, imported at `stamp`; the
 /// currency is the sheet's (one for all rows), else the sample rows'.
 xPriceListImport ReadPriceListSheet(const xSheet& sheet, const xDBConnection& db,
-                                    const std::string& name, const std::string& date);
+                                    const std::string& name, const std::string& stamp);
 
 /// The sheet of a .csv or .xlsx file (an xlsx workbook's "Prices", else its first sheet).
 xSheet ReadPriceListFile(const std::filesystem::path& file);
@@ -56,7 +56,7 @@ struct xPriceListExport {
 xPriceListExport ExportPriceList(const xDBConnection& db, const std::filesystem::path& file);
 
 /// Reads and checks `file` as the price list `name` (the file's name when
-/// empty), imported today, and keeps it as the user's price list only when
+/// empty), imported now, and keeps it as the user's price list only when
 /// it holds no fault; the list in use is untouched otherwise.
 xPriceListImport ImportPriceList(const xDBConnection& db, const std::filesystem::path& file,
                                  std::string name);

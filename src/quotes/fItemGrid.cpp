@@ -9,6 +9,8 @@ namespace {
 constexpr int kRowHeight = 18;
 // Light red: a tag that another item of the quote carries as well.
 const QColor kDuplicateTagColour(255, 199, 199);
+// Orange: the price page's caption of an item priced by another list.
+const QColor kOtherPriceListColour(176, 96, 0);
 
 bool Typed(int column) {
   return column == ItemColumn::Description || column == ItemColumn::Tag;
@@ -72,6 +74,8 @@ void TItemGrid::SetRows(const std::vector<std::vector<QString>>& rows) {
       if (!rows.empty() && Typed(column)) flags |= Qt::ItemIsEditable;
       cell->setFlags(flags);
       cell->setToolTip({});
+      cell->setData(Qt::ForegroundRole, {});
+      cell->setData(Qt::FontRole, {});
       if (column == ItemColumn::Number) {
         cell->setBackground(fixed);
         cell->setTextAlignment(Qt::AlignCenter);
@@ -108,6 +112,20 @@ void TItemGrid::MarkDuplicateTags(const std::vector<std::vector<int>>& groups) {
                            ? QStringLiteral("Item %1 has the same tag.").arg(others.front())
                            : QStringLiteral("Items %1 have the same tag.").arg(others.join(u", ")));
     }
+  }
+  blockSignals(blocked);
+}
+
+void TItemGrid::MarkOtherPriceLists(const std::vector<std::string>& notes) {
+  const bool blocked = blockSignals(true);
+  for (std::size_t row = 0; row < notes.size(); ++row) {
+    QTableWidgetItem* cell = item(static_cast<int>(row), ItemColumn::SellingPrice);
+    if (!cell || notes[row].empty()) continue;
+    QFont bold = font();
+    bold.setBold(true);
+    cell->setForeground(kOtherPriceListColour);
+    cell->setFont(bold);
+    cell->setToolTip(QString::fromStdString(notes[row]));
   }
   blockSignals(blocked);
 }

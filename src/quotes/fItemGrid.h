@@ -5,6 +5,7 @@
 // across the rows, opening each for typing; what was typed is kept on leaving.
 #include <QTableWidget>
 
+#include <string>
 #include <vector>
 
 #include "quotes/uItemRows.h"
@@ -28,6 +29,9 @@ class TItemGrid : public QTableWidget {
   bool Editing() const { return state() == EditingState; }
   /// Marks the tag cells of each group of rows (from 1) that share a tag.
   void MarkDuplicateTags(const std::vector<std::vector<int>>& groups);
+  /// Marks the selling price of each row (from the top) with a note, in
+  /// orange as the price page names another list, the note its tooltip.
+  void MarkOtherPriceLists(const std::vector<std::string>& notes);
 
  signals:
   /// Row `from` was dragged to row `to` (both from 1).

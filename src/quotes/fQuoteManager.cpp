@@ -92,11 +92,13 @@ TfrmProjectManager::TfrmProjectManager(xQuoteStore& store, xUserDialogs& dialogs
   setWindowTitle(QStringLiteral("Pelmar - Dorvik v3.5"));
   setObjectName(QStringLiteral("frmProjectManager"));
   ShowCutTextsInTooltips();
+  store_.SetReferenceData(connection_);
 
   ItemEditor = [this](pugi::xml_node item) {
     // The wizard's saves write the quote as it stands: it asks its own question.
     TfrmSizingWizard wizard(this, item, connection_, units_, dialogs_,
                             [this] { store_.SaveLoadedQuote(); });
+    wizard.DataFolder = store_.Folders().Data;
     wizard.exec();
   };
   OpenDocument = [](const std::filesystem::path& file) {
@@ -217,7 +219,8 @@ QAction* TfrmProjectManager::Action(const QString& name, const QString& objectNa
                                     const QKeySequence& shortcut, QWidget* shortcutScope) {
   auto* action = new QAction(name, this);
   action->setObjectName(objectName);
-  action->setToolTip(name);
+  // A menu caption's mnemonic marks no letter in a hint.
+  action->setToolTip(QString(name).remove(QLatin1Char('&')));
   if (!shortcut.isEmpty()) {
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -541,41 +544,44 @@ QWidget* TfrmProjectManager::BuildItemPanel() {
 
 void TfrmProjectManager::BuildMenu() {
   // The company's price list, kept in the data folder over the sample prices.
-  QMenu* reference = menuBar()->addMenu(QStringLiteral("Reference Data"));
-  reference->addAction(Action(QStringLiteral("Import Price List…"), QStringLiteral("actImportPriceList"), [this] {
-    if (connection_) ImportPriceListFile(*connection_, dialogs_, PriceListErrorsDialog);
+  QMenu* reference = menuBar()->addMenu(QStringLiteral("&Reference Data"));
+  reference->addAction(Action(QStringLiteral("&Import Price List…"), QStringLiteral("actImportPriceList"), [this] {
+    if (!connection_) return;
+    ImportPriceListFile(*connection_, dialogs_, PriceListErrorsDialog);
+    // The items priced by the list just replaced are marked from now on.
+    Run([this] { store_.MarkPriceLists(); });
   }));
-  reference->addAction(Action(QStringLiteral("Export Price List…"), QStringLiteral("actExportPriceList"), [this] {
+  reference->addAction(Action(QStringLiteral("&Export Price List…"), QStringLiteral("actExportPriceList"), [this] {
     if (connection_) ExportPriceListFile(*connection_, dialogs_, store_.Folders().Data);
   }));
-  QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
-  QAction* guide = Action(QStringLiteral("User Guide"), QStringLiteral("actUserGuide"),
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  QAction* guide = Action(QStringLiteral("&User Guide"), QStringLiteral("actUserGuide"),
                           [this] { OpenUserGuide(dialogs_); });
   guide->setShortcut(QKeySequence::HelpContents);
   help->addAction(guide);
-  help->addAction(Action(QStringLiteral("Check for update"), QStringLiteral("actCheckForUpdate"),
+  help->addAction(Action(QStringLiteral("&Check for update"), QStringLiteral("actCheckForUpdate"),
                          [this] { CheckForUpdate(); }));
-  help->addAction(Action(QStringLiteral("Quality Feedback Form"), QStringLiteral("actFeedback"),
+  help->addAction(Action(QStringLiteral("&Quality Feedback Form"), QStringLiteral("actFeedback"),
                          [this] { ShowQualityFeedbackForm(dialogs_); }));
   help->addAction(
-      Action(QStringLiteral("Open Data Folder"), QStringLiteral("actOpenDataFolder"), [this] {
+      Action(QStringLiteral("&Open Data Folder"), QStringLiteral("actOpenDataFolder"), [this] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(Text(store_.Folders().Data.string())));
       }));
-  help->addAction(Action(QStringLiteral("About..."), QStringLiteral("actAbout"),
+  help->addAction(Action(QStringLiteral("&About..."), QStringLiteral("actAbout"),
                          [this] { ShowAboutBox(dialogs_); }));
 }
 
 void TfrmProjectManager::BuildStoreMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("Store"));
-  actHistory_ = Action(QStringLiteral("Quote History..."), QStringLiteral("actQuoteHistory"),
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Store"));
+  actHistory_ = Action(QStringLiteral("Quote &History..."), QStringLiteral("actQuoteHistory"),
                        [this] { ShowQuoteHistory(); });
   actRestoreRevision_ =
-      Action(QStringLiteral("Restore This Revision"), QStringLiteral("actRestoreRevision"),
+      Action(QStringLiteral("&Restore This Revision"), QStringLiteral("actRestoreRevision"),
              [this] { store_.RestoreRevision(); });
   menu->addAction(actHistory_);
   menu->addAction(actRestoreRevision_);
   menu->addSeparator();
-  menu->addAction(Action(QStringLiteral("Quote Store Setting..."),
+  menu->addAction(Action(QStringLiteral("Quote &Store Setting..."),
                          QStringLiteral("actStoreSetting"), [this] { EditStoreSetting(); }));
 }
 
@@ -821,30 +827,32 @@ void TfrmProjectManager::RenderLists() {
 }
 
 void TfrmProjectManager::RenderItems() {
-  std::vector<std::pair<xItemCells, pugi::xml_node>> items;
-  for (const xItemRow& row : store_.Items()) items.emplace_back(row.Cells, row.Item);
+  const std::vector<xItemRow>& items = store_.Items();
   if (items == renderedItems_ &&
       griditems->rowCount() == std::max<int>(1, static_cast<int>(items.size())))
     return;
   std::vector<std::vector<QString>> rows;
-  for (const auto& [cells, item] : items) {
+  std::vector<std::string> otherLists;
+  std::vector<xItemStatus> statuses;
+  for (const xItemRow& row : items) {
     std::vector<QString> texts;
-    for (const std::string& text : cells) texts.push_back(Text(text));
+    for (const std::string& text : row.Cells) texts.push_back(Text(text));
     rows.push_back(std::move(texts));
+    otherLists.push_back(row.OtherPriceList);
+    statuses.push_back(ItemStatusOf(row.Item));
   }
   griditems->SetRows(rows);
   griditems->MarkDuplicateTags(DuplicateTagGroups(store_.ItemTags()));
-  std::vector<xItemStatus> statuses;
-  for (const auto& [cells, item] : items) statuses.push_back(ItemStatusOf(item));
   griditems->ShowStatuses(statuses);
+  griditems->MarkOtherPriceLists(otherLists);
   // A new or reloaded list selects the current row; so does one that lost its
   // selection. A cell being typed into keeps its place.
-  const auto sameItem = [](const auto& a, const auto& b) { return a.second == b.second; };
+  const auto sameItem = [](const xItemRow& a, const xItemRow& b) { return a.Item == b.Item; };
   const bool otherItems = !std::equal(items.begin(), items.end(), renderedItems_.begin(),
                                       renderedItems_.end(), sameItem);
   if (!items.empty() && !griditems->Editing() && (otherItems || griditems->SelectedRows().empty()))
     griditems->selectRow(store_.CurrentRow() - 1);
-  renderedItems_ = std::move(items);
+  renderedItems_ = items;
 }
 
 void TfrmProjectManager::RenderHeaderBoxes() {

@@ -136,7 +136,7 @@ class TfrmProjectManager : public QMainWindow {
   QHash<const xStoreNode*, QTreeWidgetItem*> treeItems_;
   std::vector<std::string> renderedCustomers_;
   std::vector<std::array<std::string, 8>> renderedQuotes_;
-  std::vector<std::pair<xItemCells, pugi::xml_node>> renderedItems_;
+  std::vector<xItemRow> renderedItems_;
 
   QAction* actRemoveCustomer_ = nullptr;
   QAction* actAddQuote_ = nullptr;

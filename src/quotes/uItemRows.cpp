@@ -8,6 +8,7 @@
 
 #include "item/uItemDocument.h"
 #include "sheets/uPriceBuildUp.h"
+#include "sheets/uPriceSection.h"
 #include "wizard/uSizingWizard.h"
 
 namespace {
@@ -176,6 +177,14 @@ std::string SellingPriceText(pugi::xml_node process) {
   if (!cents) return {};
   const std::string symbol = ReadChildText(price, "localcurrency");
   return (symbol.empty() ? std::string("R") : symbol) + " " + GroupedMoney(*cents);
+}
+
+std::string OtherPriceListNote(pugi::xml_node process, const xPriceListInfo& inUse) {
+  const pugi::xml_node price = process.child("pricebuildup");
+  const xPriceListInfo priced = StoredPriceList(price);
+  if (!PricedByAnotherList(priced, inUse) || SellingPriceText(process).empty()) return {};
+  return "Priced by the price list \"" + PriceListText(priced) + "\"; the list in use is \"" +
+         PriceListText(inUse) + "\". Reprice on the price page updates it.";
 }
 
 xItemCells ItemRowCells(pugi::xml_node item, int number, bool& createdProcess) {

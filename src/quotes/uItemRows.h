@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sheets/uPriceList.h"
+
 /// Bits of the PDF options byte, one per document an item can contribute.
 namespace PdfOption {
 inline constexpr int Valve = 1;
@@ -72,6 +74,13 @@ std::string RequiredCvText(pugi::xml_node process);
 /// The stored selling price of the item's price build-up with its local
 /// currency symbol ("R 13,819.50"); "" when the item has not been priced.
 std::string SellingPriceText(pugi::xml_node process);
+
+/// What the Selling Price cell says of an item priced by another list than
+/// `inUse`: "Priced by the price list "Sample prices"; the list in use is
+/// "Acme 2027 (2026-12-18 04:31)". Reprice on the price page updates it."
+/// "" when the item has no selling price or was priced by the list in use
+/// (a build-up saved before lists were recorded counts as priced by it).
+std::string OtherPriceListNote(pugi::xml_node process, const xPriceListInfo& inUse);
 
 /// The fluid of a `process` as the grid shows it: the liquid or gas name (gas
 /// names of saturated items preceded by "Saturated "), "liquid/gas" for two

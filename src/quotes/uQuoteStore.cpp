@@ -15,6 +15,7 @@
 #include "quotes/uQuoteFiles.h"
 #include "quotes/uStoreClash.h"
 #include "quotes/uTeamStore.h"
+#include "sheets/uPriceSection.h"
 #include "item/uItemDocument.h"
 
 namespace {
@@ -444,9 +445,10 @@ void xQuoteStore::ShowItems() {
   int number = 0;
   for (pugi::xml_node item = items.child("item"); item; item = item.next_sibling("item")) {
     bool createdProcess = false;
-    items_.push_back({ItemRowCells(item, ++number, createdProcess), item});
+    items_.push_back({ItemRowCells(item, ++number, createdProcess), item, {}});
     if (createdProcess) quote_.SetModified();
   }
+  MarkPriceLists();
   currentRow_ = 1;
 
   for (std::size_t i = 0; i < kHeaderElements.size(); ++i)
@@ -459,6 +461,19 @@ void xQuoteStore::ShowItems() {
     Error(StoreText::DateFormat);
   }
   panel_ = xStorePanel::Items;
+}
+
+void xQuoteStore::SetReferenceData(const xDBConnection* db) {
+  db_ = db;
+  MarkPriceLists();
+}
+
+void xQuoteStore::MarkPriceLists() {
+  if (items_.empty()) return;
+  const std::optional<xPriceListInfo> inUse =
+      db_ ? std::optional<xPriceListInfo>(PriceListInUse(*db_)) : std::nullopt;
+  for (xItemRow& row : items_)
+    row.OtherPriceList = inUse ? OtherPriceListNote(row.Item.child("process"), *inUse) : std::string();
 }
 
 void xQuoteStore::SetHeaderField(int tag, const std::string& text) {

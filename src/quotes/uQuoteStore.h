@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "item/uDefaultItemFile.h"
 #include "platform/uUserDialogs.h"
 #include "quotes/uItemRows.h"
 #include "quotes/uQuoteBackend.h"
 #include "quotes/uQuoteDocument.h"
 
 class xDataFolderStore;
+class xDBConnection;
 class xTeamStore;
 enum class xStoreSaveResult;
 
@@ -90,6 +92,10 @@ struct xQuoteEntry {
 struct xItemRow {
   xItemCells Cells;
   pugi::xml_node Item;
+  /// Why the selling price is marked: the item was priced by another list
+  /// than the one in use (OtherPriceListNote); "" otherwise.
+  std::string OtherPriceList;
+  bool operator==(const xItemRow&) const = default;
 };
 
 /// The header boxes carry the tags 1 to 8; each edits one child of `quote`.
@@ -98,9 +104,9 @@ inline constexpr std::array<const char*, 8> kHeaderElements = {
 inline constexpr int kHeaderDateTag = 4;
 
 struct xStoreFolders {
-  /// Holds blankquote.xml and defaultitem.xml.
+  /// Holds blankquote.xml and the shipped defaultitem.xml.
   std::filesystem::path Program;
-  /// Holds projman.xml and the folders quotes and pdf.
+  /// Holds projman.xml, the user's own defaultitem.xml and the folders quotes and pdf.
   std::filesystem::path Data;
 };
 
@@ -139,6 +145,13 @@ class xQuoteStore {
   bool EditEnabled() const { return editEnabled_; }
   /// The tag of each item row, top to bottom.
   std::vector<std::string> ItemTags() const;
+  /// The reference data the price lists are read against (the sample rows'
+  /// currency); the items listed are marked again. Without it nothing is marked.
+  void SetReferenceData(const xDBConnection* db);
+  /// Marks each listed item priced by another list than the one in use,
+  /// reading the list in use once: after every listing, and after a price
+  /// list was imported.
+  void MarkPriceLists();
   int CurrentRow() const { return currentRow_; }
   void SetCurrentRow(int row) { currentRow_ = row; }
 
@@ -245,7 +258,10 @@ class xQuoteStore {
   const xStoreFolders& Folders() const { return folders_; }
   std::filesystem::path IndexFile() const { return folders_.Data / "projman.xml"; }
   std::filesystem::path QuotesFolder() const { return folders_.Data / "quotes"; }
-  std::filesystem::path DefaultItemFile() const { return folders_.Program / "defaultitem.xml"; }
+  /// The template new items are made from: the user's own, else the program's.
+  std::filesystem::path DefaultItemFile() const {
+    return DefaultItemFileToRead(folders_.Program, folders_.Data);
+  }
   std::filesystem::path BlankQuoteFile() const { return folders_.Program / "blankquote.xml"; }
 
  private:
@@ -294,6 +310,7 @@ class xQuoteStore {
 
   xStoreFolders folders_;
   xUserDialogs& dialogs_;
+  const xDBConnection* db_ = nullptr;
   std::unique_ptr<xQuoteBackend> backend_;
   /// The backend when it is the data folder; null for a team store.
   xDataFolderStore* folder_ = nullptr;

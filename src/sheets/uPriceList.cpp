@@ -2,6 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
+#include <fstream>
+
 #include "platform/uErrors.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uXmlFile.h"
@@ -49,7 +52,33 @@ std::vector<std::string> ColumnsOfType(const xDBConnection& db, const std::strin
 }  // namespace
 
 std::string PriceListText(const xPriceListInfo& info) {
-  return info.imported.empty() ? info.name : info.name + " (" + info.imported + ")";
+  return info.imported.empty() ? info.name : info.name + " (" + ImportStampText(info.imported) + ")";
+}
+
+std::string ImportStamp(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  // %z gives +0200; the extended form of the stamp writes +02:00.
+  std::string stamp = text;
+  if (stamp.size() == 24) stamp.insert(22, ":");
+  return stamp;
+}
+
+std::string ImportStampText(const std::string& stamp) {
+  const auto digits = [&](std::size_t from, std::size_t count) {
+    for (std::size_t i = from; i < from + count; ++i)
+      if (i >= stamp.size() || !std::isdigit(static_cast<unsigned char>(stamp[i]))) return false;
+    return true;
+  };
+  const bool timed = stamp.size() >= 16 && digits(0, 4) && stamp[4] == '-' && digits(5, 2) && stamp[7] == '-' &&
+                     digits(8, 2) && stamp[10] == 'T' && digits(11, 2) && stamp[13] == ':' && digits(14, 2);
+  return timed ? stamp.substr(0, 10) + " " + stamp.substr(11, 5) : stamp;
+}
+
+bool PricedByAnotherList(const xPriceListInfo& saved, const xPriceListInfo& inUse) {
+  return !saved.name.empty() && !(saved == inUse);
 }
 
 std::optional<double> xPriceList::Find(const std::string& table,
@@ -129,6 +158,59 @@ std::filesystem::path PriceListFile(const std::filesystem::path& dataFolder) {
   return dataFolder / "pricelist.xml";
 }
 
+namespace {
+
+xPriceListInfo InfoOf(pugi::xml_node root) {
+  return {root.attribute("name").as_string(), root.attribute("imported").as_string(),
+          root.attribute("currency").as_string()};
+}
+
+// The start tag of the document's first element, closed, or "" when the
+// text holds none: the attributes without the thousands of prices below.
+std::string FirstStartTag(const std::string& text) {
+  std::size_t at = 0;
+  // Past the declaration, comments and processing instructions.
+  while ((at = text.find('<', at)) != std::string::npos) {
+    if (at + 1 < text.size() && text[at + 1] != '?' && text[at + 1] != '!') break;
+    ++at;
+  }
+  if (at == std::string::npos) return {};
+  char quote = 0;
+  for (std::size_t i = at; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      std::string tag = text.substr(at, i - at);
+      if (!tag.empty() && tag.back() == '/') tag.pop_back();
+      return tag + "/>";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<xPriceListInfo> LoadPriceListInfo(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw xError("Cannot read " + file.string() + ".");
+  // The first element starts the file: read on only until its tag is whole.
+  std::string head, tag;
+  char chunk[4096];
+  while (tag.empty() && in.read(chunk, sizeof chunk).gcount() > 0) {
+    head.append(chunk, static_cast<std::size_t>(in.gcount()));
+    tag = FirstStartTag(head);
+  }
+  pugi::xml_document doc;
+  if (tag.empty() || !doc.load_string(tag.c_str()) || !doc.child("pricelist"))
+    throw xError("Not a price list: " + file.string());
+  return InfoOf(doc.child("pricelist"));
+}
+
 std::optional<xPriceList> LoadPriceList(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return std::nullopt;
@@ -137,8 +219,7 @@ std::optional<xPriceList> LoadPriceList(const std::filesystem::path& file) {
   const pugi::xml_node root = doc.child("pricelist");
   if (!root) throw xError("Not a price list: " + file.string());
   xPriceList list;
-  list.info = {root.attribute("name").as_string(), root.attribute("imported").as_string(),
-               root.attribute("currency").as_string()};
+  list.info = InfoOf(root);
   for (const pugi::xml_node price : root.children("price")) {
     xPriceEntry entry;
     entry.table = price.attribute("table").as_string();

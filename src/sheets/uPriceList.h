@@ -4,6 +4,7 @@
 // of one row of a price table, the row named by its key columns.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,14 +25,29 @@ struct xPriceEntry {
 /// The list that priced a build-up: the company's own, or the sample rows.
 struct xPriceListInfo {
   std::string name;
-  /// The date the list was imported (YYYY-MM-DD); empty for the sample rows.
+  /// When the list was imported, local time with its offset from UTC
+  /// ("2026-12-18T04:31:07+02:00"): two imports of one name on one day tell
+  /// apart. A date alone (YYYY-MM-DD) in lists imported before the time was
+  /// kept; empty for the sample rows.
   std::string imported;
   std::string currency;
   bool operator==(const xPriceListInfo&) const = default;
 };
 
-/// The list as people see it: "Acme 2027 (2026-12-18)", the sample rows by name alone.
+/// The list as people see it: "Acme 2027 (2026-12-18 04:31)", the sample rows by name alone.
 std::string PriceListText(const xPriceListInfo& info);
+
+/// The stamp of an import at `when`: local time to the second with its
+/// offset from UTC, "2026-12-18T04:31:07+02:00".
+std::string ImportStamp(std::time_t when);
+/// A stamp shortly, to the minute: "2026-12-18 04:31". A date alone, and
+/// anything that is not a stamp (a hand-edited file), as it stands.
+std::string ImportStampText(const std::string& stamp);
+
+/// Whether a build-up saved under `saved` was priced by another list than
+/// `inUse`. A build-up from before lists were recorded (no name) was priced
+/// by the list in use.
+bool PricedByAnotherList(const xPriceListInfo& saved, const xPriceListInfo& inUse);
 
 struct xPriceList {
   xPriceListInfo info;
@@ -71,6 +87,11 @@ std::string SampleCurrency(const xDBConnection& db);
 
 /// The user's price list beside the quote index.
 std::filesystem::path PriceListFile(const std::filesystem::path& dataFolder);
+/// The name, stamp and currency of a stored price list, read from its first
+/// element alone: cheap enough to ask once for every listing of the items.
+/// Nothing when the file does not exist; throws xError as LoadPriceList does
+/// for a file that is not a price list.
+std::optional<xPriceListInfo> LoadPriceListInfo(const std::filesystem::path& file);
 /// Reads a stored price list; nothing when the file does not exist. Throws
 /// xError for a file that cannot be read or is not a price list.
 std::optional<xPriceList> LoadPriceList(const std::filesystem::path& file);

@@ -278,6 +278,20 @@ std::optional<xPriceList> UserPriceList(std::vector<std::string>& warnings) {
   }
 }
 
+namespace {
+xPriceListInfo SamplePriceList(const xDBConnection& db) {
+  return {kSamplePriceListName, "", SampleCurrency(db)};
+}
+}  // namespace
+
+xPriceListInfo PriceListInUse(const xDBConnection& db) {
+  try {
+    if (std::optional<xPriceListInfo> info = LoadPriceListInfo(PriceListFile(UserDataFolder()))) return *info;
+  } catch (const xError&) {
+  }
+  return SamplePriceList(db);
+}
+
 xPriceListInfo StoredPriceList(pugi::xml_node section) {
   const pugi::xml_node list = section.child("pricelist");
   return {list.attribute("name").as_string(), list.attribute("imported").as_string(),
@@ -288,14 +302,12 @@ xPriceBuildUp LoadPriceBuildUp(const xPageArgs& args, xPricing pricing) {
   xPriceBuildUp price;
   const pugi::xml_node section = PriceSectionOf(args);
   const std::optional<xPriceList> list = UserPriceList(price.warnings);
-  price.listInUse = list ? list->info
-                         : xPriceListInfo{kSamplePriceListName, "", SampleCurrency(*args.DBConnection)};
+  price.listInUse = list ? list->info : SamplePriceList(*args.DBConnection);
   const xPriceListInfo saved = StoredPriceList(section);
   const pugi::xml_node specsheet = RefreshSpecSheet(args);
   xPriceLines built = BuildPriceLines(*args.DBConnection, SpecChoicesOf(specsheet), list ? &*list : nullptr,
                                       DesignedTrimOf(PhaseItem::Process(args)));
-  // A build-up from before lists were recorded was priced by the list in use.
-  const bool otherList = !saved.name.empty() && !(saved == price.listInUse);
+  const bool otherList = PricedByAnotherList(saved, price.listInUse);
   const std::string savedFor = ReadChildText(section, "pricedfor");
   const bool sameValve = savedFor.empty() || savedFor == built.pricedFor;
   if (otherList && pricing == xPricing::KeepOtherList && sameValve) {

@@ -12,6 +12,7 @@
 #include "sheets/uPriceList.h"
 
 struct xPageArgs;
+class xDBConnection;
 
 struct xPriceBuildUp {
   std::vector<xPriceLine> lines;  ///< priced lines, then the additional lines
@@ -33,7 +34,7 @@ struct xPriceBuildUp {
 
   /// Priced from a list other than the one in use: the lines are the ones
   /// saved, until the user reprices the item.
-  bool ByAnotherList() const { return !(priceList == listInUse); }
+  bool ByAnotherList() const { return PricedByAnotherList(priceList, listInUse); }
 };
 
 /// The chosen option of every stored field, by field number: the option
@@ -48,6 +49,11 @@ std::vector<xDesignedSection> DesignedTrimOf(pugi::xml_node process);
 /// The company's price list in the user's data folder, or nothing when none
 /// was imported. A list that cannot be read is a warning and prices nothing.
 std::optional<xPriceList> UserPriceList(std::vector<std::string>& warnings);
+
+/// The list that prices items now, read from the company's list's first
+/// element alone (LoadPriceListInfo), else the sample rows; a list that
+/// cannot be read leaves the sample rows, as it does on the price page.
+xPriceListInfo PriceListInUse(const xDBConnection& db);
 
 /// The list a saved build-up records; empty for build-ups saved before lists
 /// were recorded.

@@ -124,11 +124,17 @@ TfrmSizingWizard::~TfrmSizingWizard() {
 
 void TfrmSizingWizard::BuildMenu(QVBoxLayout* layout) {
   auto* menu = new QMenuBar(this);
-  QMenu* file = menu->addMenu(QStringLiteral("File"));
-  QAction* save =
-      file->addAction(QStringLiteral("Save"), this, [this] { Run([this] { wizard_->Save(); }); });
-  save->setShortcut(QKeySequence::Save);
-  file->addAction(QStringLiteral("Save and close"), this, [this] {
+  const auto add = [this](QMenu* to, const QString& caption, const char* name,
+                          const std::function<void()>& command) {
+    QAction* action = to->addAction(caption, this, command);
+    action->setObjectName(QLatin1String(name));
+    return action;
+  };
+  // Alt+F is "Finish", so the File menu answers to Alt+I.
+  QMenu* file = menu->addMenu(QStringLiteral("F&ile"));
+  add(file, QStringLiteral("&Save"), "actSave", [this] { Run([this] { wizard_->Save(); }); })
+      ->setShortcut(QKeySequence::Save);
+  add(file, QStringLiteral("Save and &close"), "actSaveAndClose", [this] {
     bool saved = false;
     Run([this, &saved] {
       wizard_->SaveAndClose();
@@ -137,16 +143,14 @@ void TfrmSizingWizard::BuildMenu(QVBoxLayout* layout) {
     if (saved) done(QDialog::Accepted);
   });
   file->addSeparator();
-  file->addAction(QStringLiteral("Save As Default Item"), this, [this] {
-    Run([this] { wizard_->SaveAsDefault(ProgramFolder() / "defaultitem.xml"); });
-  });
-  QMenu* help = menu->addMenu(QStringLiteral("Help"));
-  QAction* guide =
-      help->addAction(QStringLiteral("User Guide"), this, [this] { OpenUserGuide(dialogs_); });
-  guide->setShortcut(QKeySequence::HelpContents);
-  help->addAction(QStringLiteral("About"), this, [this] { ShowAboutBox(dialogs_); });
-  help->addAction(QStringLiteral("Quality Feedback Form"), this,
-                  [this] { ShowQualityFeedbackForm(dialogs_); });
+  add(file, QStringLiteral("Save As &Default Item"), "actSaveAsDefault",
+      [this] { Run([this] { wizard_->SaveAsDefault(ProgramFolder(), DataFolder); }); });
+  QMenu* help = menu->addMenu(QStringLiteral("&Help"));
+  add(help, QStringLiteral("&User Guide"), "actUserGuide", [this] { OpenUserGuide(dialogs_); })
+      ->setShortcut(QKeySequence::HelpContents);
+  add(help, QStringLiteral("&About"), "actAbout", [this] { ShowAboutBox(dialogs_); });
+  add(help, QStringLiteral("&Quality Feedback Form"), "actFeedback",
+      [this] { ShowQualityFeedbackForm(dialogs_); });
   layout->setMenuBar(menu);
 }
 

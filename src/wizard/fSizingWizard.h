@@ -4,9 +4,11 @@
 // "< Back", "Next >" and "Finish" below. What the commands do is xSizingWizard's.
 #include <QDialog>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "platform/uProgramFolders.h"
 #include "wizard/uSizingWizard.h"
 
 class QLabel;
@@ -27,6 +29,9 @@ class TfrmSizingWizard : public QDialog {
                    const xUnits& units, xUserDialogs& dialogs, std::function<void()> saveQuote,
                    xPageFactory* pages = nullptr);
   ~TfrmSizingWizard() override;
+
+  /// Where "Save As Default Item" keeps the user's own template.
+  std::filesystem::path DataFolder = UserDataFolder();
 
   xSizingWizard& Wizard() { return *wizard_; }
   QLabel* LabelHeader() const { return labelHeader_; }

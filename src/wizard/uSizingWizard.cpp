@@ -7,6 +7,7 @@
 #include "platform/uProgramFolders.h"
 #include "platform/uXmlFile.h"
 #include "reference/uDatabase.h"
+#include "item/uDefaultItemFile.h"
 #include "item/uItemDocument.h"
 #include "wizard/uPageSequence.h"
 
@@ -58,7 +59,9 @@ void UpgradeShutoff(pugi::xml_node item) {
     WriteText(specsheet.child("item24"), upgraded);
 }
 
-void SaveAsDefaultItem(pugi::xml_node item, const std::filesystem::path& templateFile) {
+void SaveAsDefaultItem(pugi::xml_node item, const std::filesystem::path& programFolder,
+                       const std::filesystem::path& dataFolder) {
+  const std::filesystem::path templateFile = DefaultItemFileToRead(programFolder, dataFolder);
   std::error_code error;
   if (!std::filesystem::exists(templateFile, error)) throw xError("Error finding default file.");
   pugi::xml_document defaults;
@@ -94,7 +97,8 @@ void SaveAsDefaultItem(pugi::xml_node item, const std::filesystem::path& templat
     for (const char* name : section.names)
       WriteText(FindOrAddChild(to, name), ReadChildText(from, name));
   }
-  SaveXmlFile(defaults, templateFile);
+  std::filesystem::create_directories(dataFolder);
+  SaveXmlFile(defaults, OwnDefaultItemFile(dataFolder));
 }
 
 // ---------------------------------------------------------------- wizard
@@ -256,7 +260,8 @@ void xSizingWizard::Save() {
   opened_ = ItemText(item_);
 }
 
-void xSizingWizard::SaveAsDefault(const std::filesystem::path& templateFile) {
+void xSizingWizard::SaveAsDefault(const std::filesystem::path& programFolder,
+                                  const std::filesystem::path& dataFolder) {
   current_->SaveData();
-  SaveAsDefaultItem(item_, templateFile);
+  SaveAsDefaultItem(item_, programFolder, dataFolder);
 }

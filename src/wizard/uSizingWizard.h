@@ -65,9 +65,12 @@ void UpgradeShutoff(pugi::xml_node item);
 /// Copies the item's settings (PDF options, analysis type, valve choice, noise
 /// and pipe settings, units, actuator supply and shut-off, currencies) into
 /// the default item template; conditions, fluid and results are not copied.
+/// Starts from the template new items are made from now and writes the user's
+/// own in the data folder at once (the program folder's is never written).
 /// Throws xError "Error finding default file." or "Error with default file."
 /// when the template cannot be read, or the write error.
-void SaveAsDefaultItem(pugi::xml_node item, const std::filesystem::path& templateFile);
+void SaveAsDefaultItem(pugi::xml_node item, const std::filesystem::path& programFolder,
+                       const std::filesystem::path& dataFolder);
 
 class xSizingWizard {
  public:
@@ -107,7 +110,8 @@ class xSizingWizard {
   /// Writes the whole quote document to its file.
   void Save();
   /// Saves the page, then makes the item's settings the defaults for new items.
-  void SaveAsDefault(const std::filesystem::path& templateFile);
+  void SaveAsDefault(const std::filesystem::path& programFolder,
+                     const std::filesystem::path& dataFolder);
 
   xPage* CurrentPage() const { return current_.get(); }
   const std::string& CurrentClass() const { return currentClass_; }

@@ -9,7 +9,7 @@ fail() { echo "$*" >&2; failed=1; }
 
 script=$("$dorvik" --bash-completion) || { echo "dorvik --bash-completion failed" >&2; exit 1; }
 eval "$script"
-complete -p dorvik | grep -q -- '-o default -F _dorvik dorvik' || fail "completion not registered"
+grep -q -- '-o default -F _dorvik dorvik' <<<"$(complete -p dorvik)" || fail "completion not registered"
 
 # What completing the words gives, one word a line.
 offered() {

@@ -96,6 +96,10 @@ const std::set<std::string> kSizeItem = {"item", "description", "phase", "valve"
 const std::set<std::string> kPriceItem = {
     "item",        "description",   "tag",      "lines",       "totaldefault", "totalactual",
     "sellingprice", "extsellingprice", "localcurrency", "pricelist", "warnings"};
+const std::set<std::string> kInstalledItem = {
+    "item",    "description", "phase",      "system",     "conditions",  "points",
+    "Qopen",   "authority",   "gainmin",    "gainmax",    "gainratio",   "resolution",
+    "systemcurve", "characteriser", "verdict", "alternatives"};
 const std::set<std::string> kRecommendItem = {"item", "vlvtype", "vlvtrim", "ratings"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,13 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"item", "tag", "quantity", "unitprice", "extended"}},
         JsonFormCase{"InstalledFromInput", "installed", {"installed"},
                      {"points", "Qopen", "authority"}, {}, "installed-liquid.json"},
-        JsonFormCase{"InstalledOfAQuote",
-                     "installed",
-                     {"installed", "@sample_quote.dqf", "--item", "1", "--json"},
-                     {},
-                     {"item", "description", "phase", "system", "conditions", "points", "Qopen",
-                      "authority", "gainmin", "gainmax", "gainratio", "resolution", "systemcurve",
-                      "characteriser", "verdict", "alternatives"}}),
+        JsonFormCase{"InstalledOfAQuote", "installed", {"installed", "@sample_quote.dqf", "--json"},
+                     kFileItems, kInstalledItem},
+        JsonFormCase{"InstalledOfOneItem", "installed",
+                     {"installed", "@sample_quote.dqf", "--item", "1", "--json"}, kFileItems,
+                     kInstalledItem}),
     [](const testing::TestParamInfo<JsonFormCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <cstring>
 #include <string>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "CliRunner.h"
 #include "ExchangeTestSupport.h"
 #include "TempFolder.h"
+#include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
 #include "sheets/uPriceBuildUp.h"
 #include "sheets/uPriceList.h"
@@ -37,6 +41,11 @@ constexpr const char* kBareItem = R"(<?xml version="1.0" encoding="utf-8"?>
 // the price and the currency (columns A to K).
 constexpr const char* kHeader = "Table,Size,Rating,Model,Type,Item,Material,PlateSize,Entry,Price,Currency\n";
 
+// An import's stamp: local time to the second with its offset.
+bool IsStamp(const std::string& text) {
+  return std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)"));
+}
+
 class PriceListTest : public ExchangeTest {
  protected:
   void SetUp() override {
@@ -49,6 +58,14 @@ class PriceListTest : public ExchangeTest {
   std::string Write(const std::string& name, const std::string& text) {
     WriteFileText(folder / name, text);
     return (folder / name).string();
+  }
+  // The first item of `item` as dorvik price --json gives it, with `extra` options.
+  nlohmann::json PriceOf(const std::string& item, std::vector<std::string> extra) {
+    std::vector<std::string> command{"price", item, "--item", "1", "--json"};
+    command.insert(command.end(), extra.begin(), extra.end());
+    const CliRun run = RunCli(command);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(run.out)["items"][0];
   }
   nlohmann::json PriceJson() {
     const CliRun run = RunCli({"price", Write("item.xml", kBareItem), "--item", "1", "--json"});
@@ -72,7 +89,7 @@ TEST_F(PriceListTest, ExportThenImportGivesTheSamePrices) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->info.name, name);
     EXPECT_EQ(list->info.currency, "ZAR");
-    EXPECT_EQ(list->info.imported.size(), 10u) << list->info.imported;  // YYYY-MM-DD
+    EXPECT_TRUE(IsStamp(list->info.imported)) << list->info.imported;
     EXPECT_EQ(list->entries.size(), samples.size());
     for (const xPriceEntry& sample : samples) {
       const std::optional<double> price = list->Find(sample.table, sample.keys, sample.column);
@@ -105,7 +122,7 @@ TEST_F(PriceListTest, AnImportedPricePricesTheBuildUp) {
   const pugi::xml_node list = saved.select_node("//pricebuildup/pricelist").node();
   EXPECT_STREQ(list.attribute("name").as_string(), "Acme 2027");
   EXPECT_STREQ(list.attribute("currency").as_string(), "ZAR");
-  EXPECT_EQ(std::string(list.attribute("imported").as_string()).size(), 10u);
+  EXPECT_TRUE(IsStamp(list.attribute("imported").as_string())) << list.attribute("imported").as_string();
 }
 
 // The company's prices reach a quoted item only when the user asks: the list
@@ -151,15 +168,8 @@ TEST_F(PriceListTest, AnEditedListPricesAReopenedItemAfterReprice) {
   WriteFileText(csv, edited);
   ASSERT_EQ(RunCli({"prices", "import", csv, "--name", "Acme 2027"}).status, 0);
 
-  const auto priced = [&](std::vector<std::string> extra) {
-    std::vector<std::string> command{"price", item, "--item", "1", "--json"};
-    command.insert(command.end(), extra.begin(), extra.end());
-    const CliRun run = RunCli(command);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return nlohmann::json::parse(run.out)["items"][0];
-  };
   const std::string note = "The item keeps the prices of the price list \"Sample prices\"; the list in use is \"Acme 2027 (";
-  const nlohmann::json kept = priced({"--write"});
+  const nlohmann::json kept = PriceOf(item, {"--write"});
   EXPECT_EQ(kept["pricelist"]["name"], kSamplePriceListName);
   EXPECT_FALSE(kept["pricelist"]["inuse"].get<bool>());
   EXPECT_DOUBLE_EQ(kept["totaldefault"].get<double>(), 18300);
@@ -167,7 +177,7 @@ TEST_F(PriceListTest, AnEditedListPricesAReopenedItemAfterReprice) {
   ASSERT_FALSE(kept["warnings"].empty());
   EXPECT_EQ(kept["warnings"].back().get<std::string>().rfind(note, 0), 0u) << kept["warnings"];
 
-  const nlohmann::json repriced = priced({"--reprice", "--write"});
+  const nlohmann::json repriced = PriceOf(item, {"--reprice", "--write"});
   EXPECT_EQ(repriced["pricelist"]["name"], "Acme 2027");
   EXPECT_TRUE(repriced["pricelist"]["inuse"].get<bool>());
   EXPECT_DOUBLE_EQ(repriced["lines"][0]["default"].get<double>(), 13000);
@@ -181,11 +191,96 @@ TEST_F(PriceListTest, AnEditedListPricesAReopenedItemAfterReprice) {
   EXPECT_TRUE(bonnet["stale"].get<bool>());
 
   // Saved repriced, the item is priced by the list in use from then on.
-  const nlohmann::json reopened = priced({});
+  const nlohmann::json reopened = PriceOf(item, {});
   EXPECT_EQ(reopened["pricelist"]["name"], "Acme 2027");
   EXPECT_DOUBLE_EQ(reopened["totalactual"].get<double>(), 19261);
   for (const auto& warning : reopened["warnings"])
     EXPECT_EQ(warning.get<std::string>().find("keeps the prices"), std::string::npos) << warning;
+}
+
+// Two imports of one name on one day are two lists: the item priced by the
+// first keeps its prices, marked, after the second, until it is repriced.
+// Body 13000 from the first list: 18300 - 12535 + 13000 = 18765; 13100 from
+// the second: 18865.
+TEST_F(PriceListTest, TheSameNameImportedAgainTheSameDayIsAnotherList) {
+  const std::string item = Write("item.xml", kBareItem);
+  const std::string body = "Table,Size,Rating,Entry,Price,Currency\nSpec_Prices,\"4\"\"\",ASME 300#,BodyCS,";
+  ASSERT_EQ(RunCli({"prices", "import", Write("morning.csv", body + "13000,ZAR\n"), "--name", "Acme 2027"}).status, 0);
+  const std::string first = LoadPriceList(Stored())->info.imported;
+  ASSERT_EQ(RunCli({"price", item, "--write"}).status, 0);
+  // The next import a second later at the least, as a user's would be.
+  while (ImportStamp(std::time(nullptr)) == first) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(RunCli({"prices", "import", Write("afternoon.csv", body + "13100,ZAR\n"), "--name", "Acme 2027"}).status, 0);
+  const std::string second = LoadPriceList(Stored())->info.imported;
+  ASSERT_NE(second, first);
+
+  const nlohmann::json before = PriceOf(item, {});
+  EXPECT_EQ(before["pricelist"]["name"], "Acme 2027");
+  EXPECT_EQ(before["pricelist"]["imported"], first);
+  EXPECT_FALSE(before["pricelist"]["inuse"].get<bool>());
+  EXPECT_DOUBLE_EQ(before["totaldefault"].get<double>(), 18765);
+  // Named to the minute, so the two read apart where the minutes differ.
+  const std::string named = "The item keeps the prices of the price list \"Acme 2027 (" + ImportStampText(first) +
+                            ")\"; the list in use is \"Acme 2027 (" + ImportStampText(second) + ")\"";
+  ASSERT_FALSE(before["warnings"].empty());
+  EXPECT_EQ(before["warnings"].back().get<std::string>().rfind(named, 0), 0u) << before["warnings"];
+
+  const nlohmann::json repriced = PriceOf(item, {"--reprice", "--write"});
+  EXPECT_EQ(repriced["pricelist"]["imported"], second);
+  EXPECT_TRUE(repriced["pricelist"]["inuse"].get<bool>());
+  EXPECT_DOUBLE_EQ(repriced["totaldefault"].get<double>(), 18865);
+}
+
+// The stamp is the importer's local time with its offset, shown to the minute;
+// a date alone, from before times were kept, reads as it stands.
+TEST(ImportStamp, IsLocalTimeWithItsOffset) {
+  const char* kept = std::getenv("TZ");
+  const std::string before = kept ? kept : "";
+  const struct {
+    const char* zone;
+    const char* stamp;
+  } cases[] = {
+      // 1797561067 s is 2026-12-18 02:31:07 UTC.
+      {"UTC0", "2026-12-18T02:31:07+00:00"},
+      {"SAST-2", "2026-12-18T04:31:07+02:00"},
+      // Newfoundland: three and a half hours behind, the evening before.
+      {"NST3:30", "2026-12-17T23:01:07-03:30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ::setenv("TZ", c.zone, 1);
+    ::tzset();
+    EXPECT_EQ(ImportStamp(1797561067), c.stamp);
+  }
+  if (kept) ::setenv("TZ", before.c_str(), 1);
+  else ::unsetenv("TZ");
+  ::tzset();
+  EXPECT_EQ(ImportStampText("2026-12-18T04:31:07+02:00"), "2026-12-18 04:31");
+  EXPECT_EQ(ImportStampText("2026-12-18T02:31:07Z"), "2026-12-18 02:31");
+  EXPECT_EQ(ImportStampText("2026-12-18"), "2026-12-18");
+  EXPECT_EQ(ImportStampText("last Tuesday"), "last Tuesday");
+  EXPECT_EQ(PriceListText({"Acme 2027", "2026-12-18T04:31:07+02:00", "ZAR"}), "Acme 2027 (2026-12-18 04:31)");
+  EXPECT_EQ(PriceListText({"Acme 2027", "2026-12-18", "ZAR"}), "Acme 2027 (2026-12-18)");
+}
+
+// The list in use is read from the stored list's first element alone, and
+// reads the same as the whole list, awkward names included.
+TEST_F(PriceListTest, TheListInUseReadsFromTheFirstElement) {
+  EXPECT_FALSE(LoadPriceListInfo(Stored()));
+  xPriceList list;
+  list.info = {"Acme \"A&B\" <2027> 'east'", "2026-12-18T04:31:07+02:00", "ZAR"};
+  list.entries.push_back({"Spec_Prices", {{"Size", "4\""}, {"Rating", "ASME 300#"}}, "BodyCS", 13000});
+  SavePriceList(list, Stored());
+  const std::optional<xPriceListInfo> info = LoadPriceListInfo(Stored());
+  ASSERT_TRUE(info);
+  EXPECT_EQ(*info, list.info);
+  EXPECT_EQ(*info, LoadPriceList(Stored())->info);
+  for (const char* text : {"", "not xml at all", "<?xml version=\"1.0\"?>\n<quote number=\"7\"/>",
+                           "<?xml version=\"1.0\"?>\n<pricelist name=\"cut off"}) {
+    SCOPED_TRACE(text);
+    WriteFileText(Stored(), text);
+    EXPECT_THROW(LoadPriceListInfo(Stored()), xError);
+  }
 }
 
 // Prices follow the valve: an item kept under another list whose valve was

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "QuoteManagerDesk.h"
+#include "TypedKeys.h"
 #include "quotes/fItemGrid.h"
 #include "quotes/fQuoteFileHandOver.h"
 #include "quotes/uInstallationSettings.h"
@@ -189,7 +190,10 @@ void TestDesktopProgram::aPackageManagedCopyPointsToThePackageManager() {
   // An update program in the folder must not be started either.
   fs::copy_file(fs::path(DORVIK_SOURCE_DIR) / "tests" / "gui" / "record_arguments.sh",
                 program / kUpdateProgram);
-  window->findChild<QAction*>(QStringLiteral("actCheckForUpdate"))->trigger();
+  // Help › Check for update from the keyboard: Alt+H, the second entry, Enter.
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+  QVERIFY(ChooseFromMenu(window, Qt::Key_H, {Qt::Key_Down, Qt::Key_Return}));
   QCOMPARE(scripted->Take(),
            (std::vector<std::string>{std::string("Information: ") + kUpdateByPackageManager}));
   QTest::qWait(500);
@@ -201,7 +205,10 @@ void TestDesktopProgram::ourOwnInstallationStartsTheUpdateProgram() {
   // program of the program folder checks the signed version document.
   fs::copy_file(fs::path(DORVIK_SOURCE_DIR) / "tests" / "gui" / "record_arguments.sh",
                 program / kUpdateProgram);
-  window->findChild<QAction*>(QStringLiteral("actCheckForUpdate"))->trigger();
+  // Its mnemonic: Alt+H, then C.
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+  QVERIFY(ChooseFromMenu(window, Qt::Key_H, {Qt::Key_C}));
   QTRY_VERIFY_WITH_TIMEOUT(fs::exists(program / "arguments.txt"), 10000);
   std::ifstream recorded(program / "arguments.txt");
   std::string arguments;

@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -17,7 +19,9 @@
 #include "exchange/uPriceListSheet.h"
 #include "exchange/uXlsxReader.h"
 #include "platform/uProgramFolders.h"
+#include "quotes/fItemGrid.h"
 #include "quotes/fPriceListErrors.h"
+#include "quotes/uQuoteStore.h"
 #include "sheets/uPriceList.h"
 
 namespace {
@@ -34,6 +38,7 @@ class TestPriceListWindow : public QObject {
   void exportWritesThePricesInForce();
   void goodSheetBecomesThePriceListInUse();
   void badSheetListsEveryErrorAndKeepsNothing();
+  void itemsPricedByAnotherListAreMarked();
 
  private:
   std::filesystem::path Stored() const { return PriceListFile(UserDataFolder()); }
@@ -125,6 +130,69 @@ void TestPriceListWindow::badSheetListsEveryErrorAndKeepsNothing() {
   QCOMPARE(scripted->Take().size(), std::size_t{2});  // the file and the name, no message
   QCOMPARE(ReadFileText(Stored()), before);
   QVERIFY(QFileInfo(QStringLiteral(DORVIK_ARTEFACTS_DIR "/price_list_errors.png")).size() > 0);
+}
+
+// The grid marks each selling price worked out from another list than the one
+// in use, and says which; an item repriced is no longer marked, until the list
+// is imported again under its own name on the same day.
+void TestPriceListWindow::itemsPricedByAnotherListAreMarked() {
+  TItemGrid* grid = window->griditems;
+  const auto marked = [grid](int row) {
+    const QTableWidgetItem* cell = grid->item(row, ItemColumn::SellingPrice);
+    return cell->foreground().color() == QColor(176, 96, 0) && cell->font().bold() && !cell->toolTip().isEmpty();
+  };
+  const auto tip = [grid](int row) { return grid->item(row, ItemColumn::SellingPrice)->toolTip(); };
+  // The example's items were priced by the sample rows, the list in use here.
+  desk.store->MarkPriceLists();
+  window->Render();
+  QCOMPARE(grid->rowCount(), 3);
+  for (int row = 0; row < 3; ++row) QVERIFY2(!marked(row), qPrintable(tip(row)));
+
+  const auto import = [&](const char* price) {
+    const auto sheet = *desk.temp / "Acme prices.csv";
+    WriteFileText(sheet, std::string(kHeader) + "Spec_ActuatorPrices,PA-200,Price," + price + ",ZAR\n");
+    scripted->Choose(sheet.string());
+    scripted->Type("Acme 2027");
+    desk.Act("actImportPriceList")->trigger();
+    return scripted->Take().size();  // the file, the name, the message
+  };
+  QCOMPARE(import("17000"), std::size_t{3});
+  const xPriceListInfo morning = LoadPriceList(Stored())->info;
+  const QString acme = QStringLiteral("Acme 2027 (%1)").arg(QString::fromStdString(ImportStampText(morning.imported)));
+  for (int row = 0; row < 3; ++row) {
+    QVERIFY(marked(row));
+    QCOMPARE(tip(row), QStringLiteral("Priced by the price list \"Sample prices\"; the list in use is \"%1\". "
+                                      "Reprice on the price page updates it.").arg(acme));
+    // Only the price: the model beside it is as it was.
+    QVERIFY(grid->item(row, ItemColumn::ValveModel)->foreground().color() != QColor(176, 96, 0));
+  }
+
+  // The first item repriced on its price page records the list in use.
+  window->ItemEditor = [&](pugi::xml_node item) {
+    pugi::xml_node list = item.child("process").child("pricebuildup").child("pricelist");
+    list.attribute("name") = morning.name.c_str();
+    list.append_attribute("imported") = morning.imported.c_str();
+    list.attribute("currency") = morning.currency.c_str();
+    desk.store->SaveQuote();
+  };
+  grid->clearSelection();
+  grid->selectRow(0);
+  QTest::mouseClick(window->btnEdit, Qt::LeftButton);
+  QVERIFY2(!marked(0), qPrintable(tip(0)));
+  QVERIFY(marked(1) && marked(2));
+  grid->selectRow(0);
+  QDir().mkpath(QStringLiteral(DORVIK_ARTEFACTS_DIR));
+  QVERIFY(window->grab().save(QStringLiteral(DORVIK_ARTEFACTS_DIR "/quote_manager_other_price_list.png")));
+
+  // The same name again later the same day: the first item is marked again.
+  while (ImportStamp(std::time(nullptr)) == morning.imported) QTest::qWait(50);
+  QCOMPARE(import("17500"), std::size_t{3});
+  const xPriceListInfo afternoon = LoadPriceList(Stored())->info;
+  QVERIFY(afternoon.imported != morning.imported);
+  QVERIFY(marked(0));
+  QCOMPARE(tip(0), QStringLiteral("Priced by the price list \"%1\"; the list in use is \"Acme 2027 (%2)\". "
+                                  "Reprice on the price page updates it.")
+                       .arg(acme, QString::fromStdString(ImportStampText(afternoon.imported))));
 }
 
 QTEST_MAIN(TestPriceListWindow)

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -65,6 +66,7 @@ class TestQuoteManager : public QObject {
   void closingAsksToSaveAModifiedQuote();
   void ctrlNAddsAnItemAndCtrlSSavesTheQuote();
   void f1OpensTheUserGuideBesideTheProgram();
+  void theMenusOpenFromTheKeyboard();
   void editIsDisabledWithoutASelection();
   void duplicateTagsAreMarked();
   void pdfOptionsDialog();
@@ -94,6 +96,7 @@ class TestQuoteManager : public QObject {
 
 void TestQuoteManager::init() {
   SetFormatSettings({});
+  opened.clear();
   temp = std::make_unique<xTempFolder>();
   const auto program = *temp / "program";
   std::filesystem::create_directories(program);
@@ -521,6 +524,40 @@ void TestQuoteManager::f1OpensTheUserGuideBesideTheProgram() {
   QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(Q(guide.string()))});
   QVERIFY(std::filesystem::exists(guide.parent_path() / "images" /
                                   "walkthrough_01_quote_manager.png"));
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
+}
+
+void TestQuoteManager::theMenusOpenFromTheKeyboard() {
+  // Each caption keeps its text; the letter after "&" answers to Alt or,
+  // in the open menu, alone.
+  const struct {
+    const char* name;
+    const char* caption;
+  } captions[] = {{"actImportPriceList", "&Import Price List…"},
+                  {"actExportPriceList", "&Export Price List…"},
+                  {"actUserGuide", "&User Guide"},
+                  {"actCheckForUpdate", "&Check for update"},
+                  {"actFeedback", "&Quality Feedback Form"},
+                  {"actOpenDataFolder", "&Open Data Folder"},
+                  {"actAbout", "&About..."},
+                  {"actQuoteHistory", "Quote &History..."},
+                  {"actRestoreRevision", "&Restore This Revision"},
+                  {"actStoreSetting", "Quote &Store Setting..."}};
+  for (const auto& c : captions) QCOMPARE(Act(c.name)->text(), QString::fromUtf8(c.caption));
+  QStringList menus;
+  for (QAction* menu : window->menuBar()->actions()) menus << menu->text();
+  QCOMPARE(menus, (QStringList{QStringLiteral("&Store"), QStringLiteral("&Reference Data"),
+                               QStringLiteral("&Help")}));
+  QCOMPARE(Act("actAbout")->toolTip(), QStringLiteral("About..."));
+
+  SetProgramFolder(DORVIK_BIN_DIR);
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "captureFile");
+  QVERIFY(ChooseFromMenu(window.get(), Qt::Key_H, {Qt::Key_U}));  // Help › User Guide
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  const auto guide = std::filesystem::path(DORVIK_BIN_DIR) / "doc" / "user-guide.md";
+  QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(Q(guide.string()))});
   QCOMPARE(scripted->Log(), std::vector<std::string>{});
 }
 

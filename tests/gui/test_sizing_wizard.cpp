@@ -22,6 +22,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "TypedKeys.h"
 #include "item/uItemDocument.h"
 #include "platform/uProgramFolders.h"
 #include "platform/uXmlFile.h"
@@ -97,6 +98,7 @@ class TestSizingWizard : public QObject {
   void saveAndCloseReopensWhereTheItemWasLeft();
   void analysisPageWritesTheItem();
   void saveAsDefaultItem();
+  void menusOpenFromTheKeyboard();
   void keysDriveTheWizard();
   void arrowKeysInThePageListKeepThePageShown();
   void f1OpensTheInstalledUserGuide();
@@ -134,6 +136,7 @@ class TestSizingWizard : public QObject {
 };
 
 void TestSizingWizard::init() {
+  opened.clear();
   temp = std::make_unique<xTempFolder>();
   std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / "defaultitem.xml",
                              *temp / "defaultitem.xml");
@@ -339,10 +342,9 @@ void TestSizingWizard::saveAndCloseReopensWhereTheItemWasLeft() {
   Open();
   QTest::keyClick(wizard->NextButton(), Qt::Key_Space);
   QCOMPARE(wizard->LabelHeader()->text(), QStringLiteral("Process Details"));
-  QAction* keep = nullptr;
-  for (QAction* action : wizard->findChildren<QAction*>())
-    if (action->text() == QStringLiteral("Save and close")) keep = action;
+  QAction* keep = wizard->findChild<QAction*>(QStringLiteral("actSaveAndClose"));
   QVERIFY(keep);
+  QCOMPARE(keep->text(), QStringLiteral("Save and &close"));
   keep->trigger();
   QVERIFY(!wizard->isVisible());
   QCOMPARE(saves, 1);
@@ -379,21 +381,57 @@ void TestSizingWizard::analysisPageWritesTheItem() {
 }
 
 void TestSizingWizard::saveAsDefaultItem() {
+  // The program folder may be the system's (installed from the package): the
+  // user's own template goes to his data folder and the shipped one stays.
+  const fs::path data = *temp / "data";
+  const std::string shipped = ReadFileText(*temp / "defaultitem.xml");
   Open();
+  wizard->DataFolder = data;
+  Activate();
   TAnalysisTypePage* page = AnalysisPage();
   QVERIFY(page);
   scripted->Answer(xDialogButton::Ok);
   QTest::mouseClick(page->TwoPhase, Qt::LeftButton);
-  QAction* save = nullptr;
-  for (QAction* action : wizard->findChildren<QAction*>())
-    if (action->text() == QStringLiteral("Save As Default Item")) save = action;
-  QVERIFY(save);
-  save->trigger();
+  Activate();
+  QVERIFY(ChooseFromMenu(wizard.get(), Qt::Key_I, {Qt::Key_D}));  // File › Save As Default Item
   pugi::xml_document saved;
-  QVERIFY(LoadXmlFile(*temp / "defaultitem.xml", saved));
+  QVERIFY(LoadXmlFile(data / "defaultitem.xml", saved));
   QCOMPARE(ReadChildText(saved.document_element().child("item").child("process"), "phase"),
            std::string("Two Phase"));
   QVERIFY(!saved.document_element().child("item").child("process").child("conditions"));
+  QCOMPARE(ReadFileText(*temp / "defaultitem.xml"), shipped);
+}
+
+void TestSizingWizard::menusOpenFromTheKeyboard() {
+  Open();
+  Activate();
+  const struct {
+    const char* name;
+    const char* caption;
+  } captions[] = {{"actSave", "&Save"},
+                  {"actSaveAndClose", "Save and &close"},
+                  {"actSaveAsDefault", "Save As &Default Item"},
+                  {"actUserGuide", "&User Guide"},
+                  {"actAbout", "&About"},
+                  {"actFeedback", "&Quality Feedback Form"}};
+  for (const auto& c : captions)
+    QCOMPARE(wizard->findChild<QAction*>(QLatin1String(c.name))->text(), QLatin1String(c.caption));
+  const fs::path guide = *temp / "doc" / "user-guide.md";
+  fs::create_directories(guide.parent_path());
+  fs::copy_file(fs::path(DORVIK_BIN_DIR) / "doc" / "user-guide.md", guide);
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "captureFile");
+  QVERIFY(ChooseFromMenu(wizard.get(), Qt::Key_H, {Qt::Key_U}));  // Help › User Guide
+  QVERIFY(ChooseFromMenu(wizard.get(), Qt::Key_H, {Qt::Key_Return}));  // the first entry
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(guide.string()));
+  QCOMPARE(opened, (QList<QUrl>{url, url}));
+  // Alt+F stays "Finish": the File menu does not take it.
+  wizard->activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(wizard.get()));
+  QTest::keyClick(wizard.get(), Qt::Key_F, Qt::AltModifier);
+  QVERIFY(!QApplication::activePopupWidget());
+  QTRY_VERIFY(!wizard->isVisible());
+  QCOMPARE(scripted->Log(), std::vector<std::string>{});
 }
 
 void TestSizingWizard::keysDriveTheWizard() {

@@ -101,8 +101,11 @@ UnpackedProgramsRun)
   # Stripped, the programs still carry their version record (the About box
   # and the update program read it from the file).
   for file in dorvik dorvik3 DorvikAutoUpdate; do
-    readelf -S "$program/$file" | grep -q '\.dorvik_version' || fail "$file lost its version record"
-    ! readelf -S "$program/$file" | grep -q '\.debug_info' || fail "$file is not stripped"
+    # The section list is read whole first: under pipefail, grep -q ending the
+    # pipe early would fail readelf with SIGPIPE now and then.
+    sections=$(readelf -S "$program/$file")
+    grep -q '\.dorvik_version' <<<"$sections" || fail "$file lost its version record"
+    ! grep -q '\.debug_info' <<<"$sections" || fail "$file is not stripped"
     missing=$(ldd "$program/$file" | grep 'not found' || true)
     [ -z "$missing" ] || fail "$file needs libraries not installed: $missing"
   done

@@ -70,7 +70,7 @@ class InstalledPage : public ProgramFolderTest {
   json Analysis(int item) {
     const CliRun run = RunCli({"installed", quote_.string(), "--item", std::to_string(item), "--json"});
     EXPECT_EQ(run.status, 0) << run.err;
-    return json::parse(run.out).at(0);
+    return json::parse(run.out).at("items").at(0);
   }
 
   fs::path quote_;

@@ -194,15 +194,17 @@ TEST_F(PriceSheet, PriceCommandWritesTheSheetOfTheItemAsBuiltWithoutChangingTheF
 
 namespace {
 
-// The sheet names the list that priced the build-up, with the day it was
-// imported; a build-up saved before lists were recorded leaves it blank.
+// The sheet names the list that priced the build-up, with the day and minute
+// it was imported (the day alone for lists imported before times were kept); a build-up saved before lists were recorded leaves it blank.
 TEST_F(PriceSheet, TheListThatPricedTheBuildUpIsNamed) {
   struct {
     const char* what;
     const char* list;  // the recorded element, or none
     const char* shown;
   } const cases[] = {
-      {"company list", R"(<pricelist name="Acme 2027" imported="2026-12-18" currency="ZAR"/>)",
+      {"company list", R"(<pricelist name="Acme 2027" imported="2026-12-18T04:31:07+02:00" currency="ZAR"/>)",
+       "(Acme 2027 \\(2026-12-18 04:31\\)) Tj -310 -14 TD"},
+      {"company list stamped with its date alone", R"(<pricelist name="Acme 2027" imported="2026-12-18" currency="ZAR"/>)",
        "(Acme 2027 \\(2026-12-18\\)) Tj -310 -14 TD"},
       {"sample rows", R"(<pricelist name="Sample prices" currency="ZAR"/>)", "(Sample prices) Tj -310 -14 TD"},
       {"older file", nullptr, "() Tj -310 -14 TD"},

@@ -211,6 +211,56 @@ TEST(ItemRowTest, SellingPriceIsTheStoredBuildUp) {
   }
 }
 
+// The selling price is marked when the stored build-up names another list
+// than the one in use; the stamp tells two imports of one name apart, even
+// on one day, and a date-only stamp from before times were kept still reads.
+TEST(ItemRowTest, SellingPriceOfAnotherListIsMarked) {
+  const xPriceListInfo morning{"Acme 2027", "2026-12-18T08:05:41+02:00", "ZAR"};
+  const xPriceListInfo sample{"Sample prices", "", "ZAR"};
+  const struct {
+    const char* name;
+    const char* list;  ///< the build-up's pricelist element
+    xPriceListInfo inUse;
+    const char* note;
+  } cases[] = {
+      {"priced by the list in use", R"(<pricelist name="Acme 2027" imported="2026-12-18T08:05:41+02:00" currency="ZAR"/>)",
+       morning, ""},
+      {"same name, same day, imported again in the afternoon",
+       R"(<pricelist name="Acme 2027" imported="2026-12-18T08:05:41+02:00" currency="ZAR"/>)",
+       {"Acme 2027", "2026-12-18T14:47:03+02:00", "ZAR"},
+       "Priced by the price list \"Acme 2027 (2026-12-18 08:05)\"; the list in use is \"Acme 2027 "
+       "(2026-12-18 14:47)\". Reprice on the price page updates it."},
+      {"sample rows, the company's list in use since", R"(<pricelist name="Sample prices" currency="ZAR"/>)",
+       morning,
+       "Priced by the price list \"Sample prices\"; the list in use is \"Acme 2027 (2026-12-18 08:05)\". "
+       "Reprice on the price page updates it."},
+      {"the company's list, the sample rows in use again", R"(<pricelist name="Acme 2027" imported="2026-12-18T08:05:41+02:00" currency="ZAR"/>)",
+       sample,
+       "Priced by the price list \"Acme 2027 (2026-12-18 08:05)\"; the list in use is \"Sample prices\". "
+       "Reprice on the price page updates it."},
+      {"a date-only stamp of the list still in use", R"(<pricelist name="Acme 2027" imported="2026-12-18" currency="ZAR"/>)",
+       {"Acme 2027", "2026-12-18", "ZAR"}, ""},
+      {"a date-only stamp, the list imported again since", R"(<pricelist name="Acme 2027" imported="2026-12-18" currency="ZAR"/>)",
+       morning,
+       "Priced by the price list \"Acme 2027 (2026-12-18)\"; the list in use is \"Acme 2027 (2026-12-18 08:05)\". "
+       "Reprice on the price page updates it."},
+      {"saved before lists were recorded", "", morning, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document document;
+    const std::string process = std::string("<process><pricebuildup><localcurrency>R</localcurrency>"
+                                            "<sellingprice>18300</sellingprice>") + c.list + "</pricebuildup></process>";
+    ASSERT_TRUE(document.load_string(process.c_str()));
+    EXPECT_EQ(OtherPriceListNote(document.child("process"), c.inUse), c.note);
+  }
+  // Never priced: nothing to mark, whichever list priced nothing.
+  pugi::xml_document unpriced;
+  ASSERT_TRUE(unpriced.load_string(R"(<process><pricebuildup><pricelist name="Sample prices" currency="ZAR"/>)"
+                                   "</pricebuildup></process>"));
+  EXPECT_EQ(OtherPriceListNote(unpriced.child("process"), morning), "");
+}
+
 TEST(ItemRowTest, ValveModelIsTheChosenValve) {
   pugi::xml_document document;
   ASSERT_TRUE(document.load_string(

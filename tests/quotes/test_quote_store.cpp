@@ -739,6 +739,40 @@ TEST_F(QuoteItemsTest, DefaultItemErrorsLeaveTheQuoteUnchanged) {
   EXPECT_FALSE(store->Quote().Modified());
 }
 
+TEST_F(QuoteItemsTest, NewItemsComeFromTheUsersOwnTemplateFirst) {
+  // The user's own template is kept in the data folder; without one, the
+  // program folder's is used: the shipped one, or the one an older version
+  // saved over it where the program folder is the user's.
+  const auto own = folders.Data / "defaultitem.xml";
+  const auto program = folders.Program / "defaultitem.xml";
+  const auto write = [](const std::filesystem::path& file, const char* description) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(LoadXmlFile(std::filesystem::path(DORVIK_BIN_DIR) / "defaultitem.xml", doc));
+    WriteText(doc.document_element().child("item").child("description"), description);
+    SaveXmlFile(doc, file);
+  };
+  struct Case {
+    const char* name;
+    const char* own;      ///< null: the user has none
+    const char* program;  ///< null: the shipped template
+    const char* made;     ///< the new item's description
+  };
+  const Case cases[] = {
+      {"the shipped template", nullptr, nullptr, ""},
+      {"an older version's save in the program folder", nullptr, "older save", "older save"},
+      {"the user's own", "own save", "older save", "own save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(own);
+    if (c.own) write(own, c.own);
+    if (c.program) write(program, c.program);
+    store->NewItem();
+    EXPECT_EQ(ReadChildText(store->Items().back().Item, "description"), c.made);
+  }
+  EXPECT_THAT(dialogs.Take(), IsEmpty());
+}
+
 TEST_F(QuoteItemsTest, EditItemReloadsWhatTheWizardSaved) {
   store->EditItem(2, [&](pugi::xml_node item) {
     WriteText(FindOrAddChild(item, "description"), "sized");

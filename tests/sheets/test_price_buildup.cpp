@@ -9,6 +9,7 @@
 #include "platform/uProgramFolders.h"
 #include "reference/uDatabase.h"
 #include "sheets/uPriceBuildUp.h"
+#include "trim/uDiskStackProfile.h"
 
 namespace fs = std::filesystem;
 
@@ -331,10 +332,11 @@ INSTANTIATE_TEST_SUITE_P(
         DesignedTrimCase{"CombinationTrim", "ZZ", {{1, "zz", 4, 12, 0}, {2, "cc", 0, 0, 48}},
                          {{"Trim section 1, ZZ disk stack: 4 stages, 12 disks", 21190},
                           {"Trim section 2, cavitation control: 48 holes", 4960}}},
-        // Counts beyond the rows, and a section left undesigned, are missing lines.
+        // Counts beyond the rows (more stages than a design gives, from a
+        // hand-edited file), and a section left undesigned, are missing lines.
         DesignedTrimCase{"CountsWithoutARowAreMissing", "ZZ",
-                         {{1, "zz", 14, 12, 0}, {2, "cc", 0, 0, 900}, {3, "zz", 4, 12, 0}, {4, "zz", 0, 0, 0}},
-                         {{"Trim section 1, ZZ disk stack: 14 stages, 12 disks", std::nullopt},
+                         {{1, "zz", 21, 12, 0}, {2, "cc", 0, 0, 900}, {3, "zz", 4, 12, 0}, {4, "zz", 0, 0, 0}},
+                         {{"Trim section 1, ZZ disk stack: 21 stages, 12 disks", std::nullopt},
                           {"Trim section 2, cavitation control: 900 holes", std::nullopt},
                           {"Trim section 3, ZZ disk stack: 4 stages, 12 disks", 21190},
                           {"Trim section 4, ZZ disk stack", std::nullopt}}}),
@@ -342,11 +344,62 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShippedPriceList, AMissingDesignedSectionSaysWhy) {
   const xPriceLines got = BuildPriceLines(*db_, {{5, "4\""}, {19, "ZZ"}}, nullptr,
-                                          {{1, "zz", 14, 12, 0}, {2, "zz", 0, 0, 0}});
+                                          {{1, "zz", 21, 12, 0}, {2, "zz", 0, 0, 0}});
   ASSERT_EQ(got.warnings.size(), 2u);
-  EXPECT_EQ(got.warnings[0], "No price for \"Trim section 1, ZZ disk stack: 14 stages, 12 disks\": "
+  EXPECT_EQ(got.warnings[0], "No price for \"Trim section 1, ZZ disk stack: 21 stages, 12 disks\": "
                              "the price list has no row for these counts of a 4\" valve.");
   EXPECT_EQ(got.warnings[1], "No price for \"Trim section 2, ZZ disk stack\": the section is not designed yet.");
+}
+
+// The largest stack a section can be designed with has its row: the trim
+// design gives a section at most 20 stages, the ED page at most 100 disks.
+// 24" class 300 body 172000 × 1.15 = 197800. An ED section is 172000 × 0.90
+// × (0.60 + 0.12 per stage) × the disk band's factor, to the nearest 10:
+// 20 stages, 100 disks (41-100, 4.00): 172000 × 0.90 × 3.00 × 4.00 = 1857600;
+// 13 stages, the first count past the rows there were, 41 disks:
+// 172000 × 0.90 × 2.16 × 4.00 = 1337472 → 1337470. A ZZ stack keeps to 10
+// stages unless fewer cannot reach the outlet pressure, so it can take 20 as
+// well: 172000 × 1.00 × 3.00 × 4.00 = 2064000.
+TEST_F(ShippedPriceList, TheLargestDesignedStackIsPriced) {
+  ASSERT_EQ(kStageLimit, 20);
+  const xSpecChoices choices = {{5, "24\""}, {70, "ASME 300#"}, {7, "A216 WCB"}, {19, "ED Disk Stack"}};
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"Valve body, A216 WCB", 197800},
+      {"Trim section 1, ED disk stack: 20 stages, 100 disks", 1857600},
+      {"Trim section 2, ED disk stack: 13 stages, 41 disks", 1337470}};
+  const xPriceLines ed =
+      BuildPriceLines(*db_, choices, nullptr, {{1, "ed", kStageLimit, 100, 0}, {2, "ed", 13, 41, 0}});
+  EXPECT_TRUE(ed.warnings.empty()) << ed.warnings.front();
+  ASSERT_EQ(ed.lines.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_EQ(ed.lines[i].description, expected[i].first);
+    EXPECT_FALSE(ed.lines[i].missing);
+    EXPECT_EQ(ed.lines[i].defaultPrice, Units(expected[i].second));
+  }
+  EXPECT_EQ(CalculatePrice(ed.lines, {}).totals.totalActual, Units(197800 + 1857600 + 1337470));
+  const xPriceLines zz = BuildPriceLines(*db_, {{5, "24\""}, {70, "ASME 300#"}, {7, "A216 WCB"}, {19, "ZZ"}}, nullptr,
+                                         {{1, "zz", kStageLimit, 100, 0}});
+  ASSERT_EQ(zz.lines.size(), 2u);
+  EXPECT_EQ(zz.lines[1].description, "Trim section 1, ZZ disk stack: 20 stages, 100 disks");
+  EXPECT_EQ(zz.lines[1].defaultPrice, Units(2064000));
+}
+
+// Every stage count a design can give has a row in each trim, size and disk
+// band: a trim designed with many stages is never short of a line.
+TEST_F(ShippedPriceList, DesignedStackRowsCoverEveryStageCount) {
+  xQuery q(*db_, "select Trim||'/'||Size||'/'||Disks as g, count(distinct cast(Stages as integer)) as n, "
+                 "min(cast(Stages as integer)) as low, max(cast(Stages as integer)) as high "
+                 "from Spec_TrimStackPrices group by Trim, Size, Disks ;");
+  q.Open();
+  int groups = 0;
+  for (; !q.Eof(); q.Next(), ++groups) {
+    SCOPED_TRACE(q.FieldByName("g").AsString());
+    EXPECT_EQ(q.FieldByName("n").AsInteger(), kStageLimit);
+    EXPECT_EQ(q.FieldByName("low").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("high").AsInteger(), kStageLimit);
+  }
+  EXPECT_EQ(groups, 2 * 14 * 5);  // ZZ and ED, 14 sizes, 5 disk bands
 }
 
 // The sample rows of a designed trim cost more for more stages, disks or

@@ -416,13 +416,13 @@ TEST_F(DesignedTrimOfTheItem, UncalculatedOrUnlistedCountsAreNotPricedSilently) 
   pugi::xml_node section = Design(0, "12");
   WriteText(section.child("stages"), "4");
   EXPECT_EQ(TrimLine(LoadPriceBuildUp(args_)).description, "Trim, ZZ");
-  Design(13, "12");
+  Design(21, "12");
   const xPriceBuildUp price = LoadPriceBuildUp(args_);
   ASSERT_EQ(price.lines.size(), kLines + 1);
   EXPECT_TRUE(price.lines[kTrim].missing);
   EXPECT_EQ(price.lines[kTrim].description, "Trim section 1, ZZ disk stack");
   EXPECT_TRUE(price.lines[kTrim + 1].missing);
-  EXPECT_EQ(price.lines[kTrim + 1].description, "Trim section 2, ZZ disk stack: 13 stages, 12 disks");
+  EXPECT_EQ(price.lines[kTrim + 1].description, "Trim section 2, ZZ disk stack: 21 stages, 12 disks");
   EXPECT_EQ(price.result.totals.totalDefault, Units(24500 + 2940 + 980));
 }
 

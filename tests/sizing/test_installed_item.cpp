@@ -144,7 +144,7 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
   const std::string csv = (folder_ / "characteriser.csv").string();
   const CliRun run = RunCli({"installed", quote_, "--item", "1", "--json", "--csv", csv});
   ASSERT_EQ(run.status, 0) << run.err;
-  const json item = json::parse(run.out).at(0);
+  const json item = json::parse(run.out).at("items").at(0);
   // The three conditions (180, 120 and 45 m³/h) rise in travel with flow and
   // the installed flow at full travel lies beyond the largest.
   const json& conditions = item["conditions"];
@@ -199,7 +199,7 @@ TEST_F(InstalledItemCommand, SizedLiquidItemFromItsConditions) {
   // flow (40, 38, 36 bar(g) at 30000, 20000, 8000 Sm³/h), the third is two-phase.
   const CliRun every = RunCli({"installed", quote_, "--json"});
   ASSERT_EQ(every.status, 0) << every.err;
-  EXPECT_EQ(json::parse(every.out).size(), 1u);
+  EXPECT_EQ(json::parse(every.out).at("items").size(), 1u);
   EXPECT_EQ(every.err,
             "Item 2: not analysed: The inlet pressure rises with the flow across the conditions (a "
             "negative upstream resistance), so the line cannot be fitted from them; give the "
@@ -264,7 +264,7 @@ TEST_F(InstalledItemCommand, GasItemInTheLineItsSectionGives) {
 
   const CliRun run = RunCli({"installed", quote_, "--item", "2", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const json item = json::parse(run.out).at(0);
+  const json item = json::parse(run.out).at("items").at(0);
   EXPECT_EQ(item["phase"], "gas");
   EXPECT_EQ(item["system"]["from"], "line");
   EXPECT_FALSE(item["system"].contains("a"));
@@ -325,7 +325,7 @@ TEST_F(InstalledItemCommand, GraphsAreWrittenAsSvgHoldingTheCurvesPoints) {
   const std::filesystem::path folder = folder_ / "graphs";
   const CliRun run = RunCli({"installed", quote_, "--item", "1", "--json", "--svg", folder.string()});
   ASSERT_EQ(run.status, 0) << run.err;
-  const json item = json::parse(run.out).at(0);
+  const json item = json::parse(run.out).at("items").at(0);
   ASSERT_EQ(item["svg"].size(), 3u);
   struct Graph {
     const char* file;

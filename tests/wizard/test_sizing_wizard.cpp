@@ -12,6 +12,7 @@
 #include "platform/uErrors.h"
 #include "platform/uProgramFolders.h"
 #include "platform/uXmlFile.h"
+#include "item/uDefaultItemFile.h"
 #include "item/uItemDocument.h"
 #include "wizard/uPageSequence.h"
 #include "wizard/uSizingWizard.h"
@@ -488,10 +489,36 @@ TEST(EngineeringUserShippedTest, TheShippedTableIsEmpty) {
   EXPECT_FALSE(IsEngineeringUser(connection, ComputerName()));
 }
 
-TEST(SaveAsDefaultTest, CopiesTheSettingsAndNothingElse) {
-  xTempFolder temp;
-  const auto file = temp / "defaultitem.xml";
-  std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / "defaultitem.xml", file);
+/// The program folder as installed, holding the shipped template, and a data
+/// folder the first save has to make.
+class SaveAsDefaultTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(program_);
+    std::filesystem::copy_file(kShipped, program_ / "defaultitem.xml");
+  }
+  /// The template with its item's description set: the description is no
+  /// setting, so a save keeps it and shows which template the save started from.
+  static void WriteTemplate(const std::filesystem::path& file, const std::string& description) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(LoadXmlFile(kShipped, doc));
+    WriteText(doc.document_element().child("item").child("description"), description);
+    SaveXmlFile(doc, file);
+  }
+  void Save(pugi::xml_node item) { SaveAsDefaultItem(item, program_, data_); }
+  pugi::xml_node Saved(pugi::xml_document& doc) {
+    EXPECT_TRUE(LoadXmlFile(data_ / "defaultitem.xml", doc));
+    return doc.document_element().child("item");
+  }
+
+  inline static const std::filesystem::path kShipped =
+      std::filesystem::path(DORVIK_BIN_DIR) / "defaultitem.xml";
+  xTempFolder temp_;
+  const std::filesystem::path program_ = temp_ / "program";
+  const std::filesystem::path data_ = temp_ / "data";
+};
+
+TEST_F(SaveAsDefaultTest, CopiesTheSettingsAndNothingElse) {
   pugi::xml_document item;
   ASSERT_TRUE(item.load_string(R"(<item><description>Feed pump</description>
     <process><phase>Gas</phase><maxnoise>80</maxnoise>
@@ -502,11 +529,10 @@ TEST(SaveAsDefaultTest, CopiesTheSettingsAndNothingElse) {
     </process>
     <pdfoptions><valve>false</valve><actuator>true</actuator><trim>false</trim><specsheet>true</specsheet></pdfoptions>
     </item>)"));
-  SaveAsDefaultItem(item.child("item"), file);
+  Save(item.child("item"));
 
   pugi::xml_document saved;
-  ASSERT_TRUE(LoadXmlFile(file, saved));
-  const auto target = saved.document_element().child("item");
+  const auto target = Saved(saved);
   const auto process = target.child("process");
   EXPECT_EQ(ReadChildText(process, "phase"), "Gas");
   EXPECT_EQ(ReadChildText(process, "maxnoise"), "80");
@@ -521,15 +547,96 @@ TEST(SaveAsDefaultTest, CopiesTheSettingsAndNothingElse) {
   EXPECT_FALSE(process.child("conditions"));
   EXPECT_FALSE(process.child("fluid"));
   EXPECT_EQ(ReadChildText(process.child("management"), "pagecount"), "1");
+  EXPECT_EQ(ReadFileText(program_ / "defaultitem.xml"), ReadFileText(kShipped))
+      << "the shipped template is never written";
 }
 
-TEST(SaveAsDefaultTest, AMissingOrBrokenTemplateIsReported) {
-  xTempFolder temp;
+TEST_F(SaveAsDefaultTest, StartsFromTheTemplateNewItemsAreMadeFrom) {
+  struct Case {
+    const char* name;
+    const char* own;      ///< the user's own template's description; none when null
+    const char* program;  ///< the program folder's; null: the shipped one
+    const char* kept;     ///< the description the saved template keeps
+  };
+  const Case cases[] = {
+      {"first save: the shipped template", nullptr, nullptr, ""},
+      {"an older version saved over the program folder's", nullptr, "older save", "older save"},
+      {"the user's own comes first", "own save", "older save", "own save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(data_);
+    if (c.own) {
+      std::filesystem::create_directories(data_);
+      WriteTemplate(data_ / "defaultitem.xml", c.own);
+    }
+    if (c.program) WriteTemplate(program_ / "defaultitem.xml", c.program);
+    const std::string programBefore = ReadFileText(program_ / "defaultitem.xml");
+    EXPECT_EQ(DefaultItemFileToRead(program_, data_),
+              (c.own ? data_ : program_) / "defaultitem.xml");
+
+    pugi::xml_document item;
+    item.append_child("item").append_child("process").append_child("phase").text().set(
+        "Two Phase");
+    Save(item.child("item"));
+
+    pugi::xml_document saved;
+    const auto target = Saved(saved);
+    EXPECT_EQ(ReadChildText(target, "description"), c.kept);
+    EXPECT_EQ(ReadChildText(target.child("process"), "phase"), "Two Phase");
+    EXPECT_EQ(ReadFileText(program_ / "defaultitem.xml"), programBefore);
+    EXPECT_EQ(DefaultItemFileToRead(program_, data_), data_ / "defaultitem.xml")
+        << "new items come from the saved template now";
+  }
+}
+
+TEST_F(SaveAsDefaultTest, AReadOnlyProgramFolderIsNoHindrance) {
+  // Installed from the package the program folder is the system's: nothing
+  // in it may be written, and saving the defaults must not try.
+  namespace fs = std::filesystem;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec |
+                             fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(program_ / "defaultitem.xml", fs::perms::owner_read | fs::perms::group_read |
+                                                    fs::perms::others_read);
+  fs::permissions(program_, readOnly);
+  pugi::xml_document item;
+  item.append_child("item").append_child("process").append_child("phase").text().set("Gas");
+  EXPECT_EQ(FailureOf([&] { Save(item.child("item")); }), "(no failure)");
+  fs::permissions(program_, fs::perms::owner_all);
+
+  pugi::xml_document saved;
+  EXPECT_EQ(ReadChildText(Saved(saved).child("process"), "phase"), "Gas");
+  EXPECT_EQ(ReadFileText(program_ / "defaultitem.xml"), ReadFileText(kShipped));
+  EXPECT_EQ(std::distance(fs::directory_iterator(program_), {}), 1)
+      << "no temporary copy beside the shipped template either";
+}
+
+TEST_F(SaveAsDefaultTest, ASecondSaveReplacesTheOwnTemplateWhole) {
+  pugi::xml_document item;
+  pugi::xml_node phase =
+      item.append_child("item").append_child("process").append_child("phase");
+  for (const char* saved : {"Two Phase", "Gas"}) {
+    phase.text().set(saved);
+    Save(item.child("item"));
+  }
+  pugi::xml_document saved;
+  EXPECT_EQ(ReadChildText(Saved(saved).child("process"), "phase"), "Gas");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_), {}), 1)
+      << "the data folder holds the template and no temporary copy";
+}
+
+TEST_F(SaveAsDefaultTest, AMissingOrBrokenTemplateIsReported) {
   pugi::xml_document item;
   item.append_child("item").append_child("process");
-  const auto save = [&] { SaveAsDefaultItem(item.child("item"), temp / "defaultitem.xml"); };
+  const auto save = [&] { Save(item.child("item")); };
+  std::filesystem::remove(program_ / "defaultitem.xml");
   EXPECT_EQ(FailureOf(save), "Error finding default file.");
-  WriteFileText(temp / "defaultitem.xml", "<xml><item>");
+  // The user's own template broken (typed over by hand): it is reported and
+  // left for him to see, not silently replaced by the shipped one.
+  std::filesystem::copy_file(kShipped, program_ / "defaultitem.xml");
+  std::filesystem::create_directories(data_);
+  WriteFileText(data_ / "defaultitem.xml", "<xml><item>");
   EXPECT_EQ(FailureOf(save), "Error with default file.");
-  EXPECT_EQ(ReadFileText(temp / "defaultitem.xml"), "<xml><item>");
+  EXPECT_EQ(ReadFileText(data_ / "defaultitem.xml"), "<xml><item>");
 }
