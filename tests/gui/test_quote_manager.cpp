@@ -18,8 +18,7 @@
 
 #include <memory>
 
-#include "ScriptedDialogs.h"
-#include "TempFolder.h"
+#include "QuoteManagerDesk.h"
 #include "TypedKeys.h"
 #include "item/uItemDocument.h"
 #include "platform/uNumberFormat.h"
@@ -45,7 +44,7 @@ void DoubleClick(QWidget* widget, const QPoint& at) {
 }
 }  // namespace
 
-class TestQuoteManager : public QObject {
+class TestQuoteManager : public QObject, xQuoteManagerDesk {
   Q_OBJECT
 
  private slots:
@@ -79,47 +78,24 @@ class TestQuoteManager : public QObject {
   QList<QUrl> opened;
   /// Imports the sample quote through the customer panel's tool bar.
   void ImportExample();
-  QAction* Act(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
   QTreeWidgetItem* TreeItem(const QStringList& path);
   QString Cell(int row, int column) { return window->griditems->item(row, column)->text(); }
   QRect CellRect(int row, int column) {
     return window->griditems->visualRect(window->griditems->model()->index(row, column));
   }
 
-  std::unique_ptr<xTempFolder> temp;
   std::filesystem::path example;
-  std::unique_ptr<xScriptedDialogs> scripted;
-  xReferenceData reference;
-  std::unique_ptr<xQuoteStore> store;
-  std::unique_ptr<TfrmProjectManager> window;
 };
 
 void TestQuoteManager::init() {
-  SetFormatSettings({});
   opened.clear();
-  temp = std::make_unique<xTempFolder>();
-  const auto program = *temp / "program";
-  std::filesystem::create_directories(program);
-  for (const char* name : {"blankquote.xml", "defaultitem.xml"})
-    std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / name, program / name);
-  PrepareDataFolder(*temp / "data");
+  PrepareFolders();
   example = *temp / kExample;
   std::filesystem::copy_file(std::filesystem::path(DORVIK_EXAMPLES_DIR) / kExample, example);
-  reference = OpenReferenceData(std::string(DORVIK_BIN_DIR) + "/dorvik.db");
-  scripted = std::make_unique<xScriptedDialogs>();
-  store = std::make_unique<xQuoteStore>(xStoreFolders{program, *temp / "data"}, *scripted);
-  window = std::make_unique<TfrmProjectManager>(*store, *scripted, reference.DBConnection.get(),
-                                                reference.Units);
-  window->resize(1280, 800);
-  window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QVERIFY(ShowWindow());
 }
 
-void TestQuoteManager::cleanup() {
-  window.reset();
-  store.reset();
-  temp.reset();
-}
+void TestQuoteManager::cleanup() { Close(); }
 
 void TestQuoteManager::ImportExample() {
   scripted->Choose(example.string());

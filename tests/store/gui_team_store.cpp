@@ -18,8 +18,7 @@
 #include <fstream>
 #include <memory>
 
-#include "ScriptedDialogs.h"
-#include "TempFolder.h"
+#include "QuoteManagerDesk.h"
 #include "item/uItemDocument.h"
 #include "platform/uNumberFormat.h"
 #include "platform/uXmlFile.h"
@@ -84,7 +83,7 @@ bool BobSaves(xQuoteBackend& bob, const std::string& project, int basedOn) {
 
 }  // namespace
 
-class TestTeamQuoteManager : public QObject {
+class TestTeamQuoteManager : public QObject, xQuoteManagerDesk {
   Q_OBJECT
 
  private slots:
@@ -112,27 +111,15 @@ class TestTeamQuoteManager : public QObject {
   void TypeProject(const QString& text);
   QString Project() const { return window->headerBoxes[2]->text(); }
 
-  std::unique_ptr<xTempFolder> temp;
   std::string database;
-  std::unique_ptr<xScriptedDialogs> scripted;
-  xReferenceData reference;
   std::unique_ptr<xTeamStore> bob;
-  std::unique_ptr<xQuoteStore> store;
-  std::unique_ptr<TfrmProjectManager> window;
 };
 
 void TestTeamQuoteManager::init() {
-  SetFormatSettings({});
   QVERIFY2(!ServerPort().empty(),
            "The private PostgreSQL server is not running; run this test through ctest, whose "
            "fixture store_server starts it.");
-  temp = std::make_unique<xTempFolder>();
-  const auto program = *temp / "program";
-  std::filesystem::create_directories(program);
-  for (const char* name : {"blankquote.xml", "defaultitem.xml"})
-    std::filesystem::copy_file(std::filesystem::path(DORVIK_BIN_DIR) / name, program / name);
-  PrepareDataFolder(*temp / "data");
-  reference = OpenReferenceData(std::string(DORVIK_BIN_DIR) + "/dorvik.db");
+  PrepareFolders();
 }
 
 void TestTeamQuoteManager::OpenWindow(const std::string& name) {
@@ -150,14 +137,7 @@ void TestTeamQuoteManager::OpenWindow(const std::string& name) {
   QVERIFY(bob->Save(kCustomer, kNumber, sample, 0, "Imported").Saved);
 
   scripted = std::make_unique<xScriptedDialogs>();
-  store = std::make_unique<xQuoteStore>(xStoreFolders{*temp / "program", *temp / "data"},
-                                        std::make_unique<xTeamStore>(Uri("alice", database)),
-                                        *scripted);
-  window = std::make_unique<TfrmProjectManager>(*store, *scripted, reference.DBConnection.get(),
-                                                reference.Units);
-  window->resize(1280, 800);
-  window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QVERIFY(ShowWindow(std::make_unique<xTeamStore>(Uri("alice", database))));
 }
 
 void TestTeamQuoteManager::CloseWindow() {

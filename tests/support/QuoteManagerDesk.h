@@ -14,6 +14,7 @@
 #include "platform/uNumberFormat.h"
 #include "platform/uProgramFolders.h"
 #include "quotes/fQuoteManager.h"
+#include "quotes/uQuoteBackend.h"
 #include "quotes/uStartup.h"
 
 struct xQuoteManagerDesk {
@@ -25,6 +26,13 @@ struct xQuoteManagerDesk {
 
   /// Shows the window on an empty data folder; false when it did not open.
   bool Show() {
+    PrepareFolders();
+    return ShowWindow();
+  }
+
+  /// A scratch folder with the program's templates and an empty data
+  /// folder, the reference database and scripted dialogs; no window yet.
+  void PrepareFolders() {
     SetFormatSettings({});
     SetProgramFolder(DORVIK_BIN_DIR);
     temp = std::make_unique<xTempFolder>();
@@ -34,7 +42,14 @@ struct xQuoteManagerDesk {
     PrepareDataFolder(*temp / "data");
     reference = OpenReferenceData(std::string(DORVIK_BIN_DIR) + "/dorvik.db");
     scripted = std::make_unique<xScriptedDialogs>();
-    store = std::make_unique<xQuoteStore>(xStoreFolders{Program(), *temp / "data"}, *scripted);
+  }
+
+  /// Shows the window on the data folder, or on `backend` when one is given;
+  /// false when it did not open.
+  bool ShowWindow(std::unique_ptr<xQuoteBackend> backend = nullptr) {
+    const xStoreFolders folders{Program(), *temp / "data"};
+    store = backend ? std::make_unique<xQuoteStore>(folders, std::move(backend), *scripted)
+                    : std::make_unique<xQuoteStore>(folders, *scripted);
     window = std::make_unique<TfrmProjectManager>(*store, *scripted, reference.DBConnection.get(),
                                                   reference.Units);
     window->resize(1280, 800);
