@@ -121,7 +121,7 @@ void TActuatorPage::PlaceCell(TCellGrid* grid, int row, xGridObj* cell, const QS
 QComboBox* TActuatorPage::NewList(const char* name) {
   auto* box = new QComboBox(this);
   box->setObjectName(QString::fromLatin1(name));
-  box->setMinimumWidth(170);
+  box->setMinimumWidth(150);
   return box;
 }
 
