@@ -53,9 +53,14 @@ int xPgResult::Integer(int row, int column) const {
 long long xPgResult::Long(int row, int column) const { return ParseLong(Text(row, column)); }
 
 xPgConnection::xPgConnection(const std::string& uri) : uri_(uri) {
-  // Later keywords win, so the URI's own connect_timeout overrides ours.
-  const char* keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
-  const char* values[] = {"10", "dorvik", uri.c_str(), nullptr};
+  // Later keywords win, so the URI's own settings override ours. A server or
+  // network that goes silent must not hold the window for the minutes the
+  // system's TCP timeouts take: keepalives and an unacknowledged-send limit
+  // end the wait after about half a minute, and the save says it did not complete.
+  const char* keywords[] = {"connect_timeout", "keepalives",       "keepalives_idle",
+                            "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                            "application_name", "dbname",           nullptr};
+  const char* values[] = {"10", "1", "10", "5", "3", "30000", "dorvik", uri.c_str(), nullptr};
   conn_ = PQconnectdbParams(keywords, values, 1);
   if (!conn_) throw xError("The quote store at " + RedactedStoreUri(uri) + " cannot be opened: out of memory.");
   if (PQstatus(conn_) != CONNECTION_OK) {
